@@ -1,0 +1,69 @@
+// generate() through a trivial backend, cached and uncached, against the
+// price of copying a std::locale: the generator's own overhead.
+#include <halyx/locale/generator.hpp>
+#include <halyx/locale/info.hpp>
+#include <halyx/locale/localization_backend.hpp>
+
+#include <benchmark/benchmark.h>
+
+namespace hl = halyx::locale;
+
+namespace {
+
+struct trivial_backend : hl::localization_backend {
+    localization_backend* clone() const override { return new trivial_backend(*this); }
+    void set_option(const std::string& name, const std::string& value) override
+    {
+        if (name == "locale")
+            locale = value;
+    }
+    void clear_options() override { locale.clear(); }
+    std::locale install(const std::locale& base, hl::category_mask cat, hl::char_type_mask) override
+    {
+        return cat == hl::cat_information ? hl::util::create_info(base, locale) : base;
+    }
+    std::string locale;
+};
+
+hl::localization_backend_manager trivial_manager()
+{
+    hl::localization_backend_manager m;
+    m.adopt_backend("trivial", new trivial_backend);
+    return m;
+}
+
+void BM_peer_locale_copy(benchmark::State& state)
+{
+    const std::locale l = hl::util::create_info(std::locale::classic(), "de_DE.UTF-8");
+    for (auto _ : state) {
+        std::locale copy(l);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_peer_locale_copy);
+
+void BM_generate_cached(benchmark::State& state)
+{
+    hl::generator gen(trivial_manager());
+    gen.locale_cache_enabled(true);
+    gen.generate("de_DE.UTF-8");
+    for (auto _ : state) {
+        std::locale l = gen.generate("de_DE.UTF-8");
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_generate_cached);
+
+void BM_generate_uncached(benchmark::State& state)
+{
+    hl::generator gen(trivial_manager());
+    for (auto _ : state) {
+        std::locale l = gen.generate("de_DE.UTF-8");
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_generate_uncached);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#ifndef HALYX_LOCALE_HPP
+#define HALYX_LOCALE_HPP
+
+#include <halyx/locale/boundary.hpp>
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/config.hpp>
+#include <halyx/locale/conversion.hpp>
+#include <halyx/locale/date_time_facet.hpp>
+#include <halyx/locale/encoding.hpp>
+#include <halyx/locale/generator.hpp>
+#include <halyx/locale/info.hpp>
+#include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/message.hpp>
+#include <halyx/locale/util/locale_data.hpp>
+
+#endif

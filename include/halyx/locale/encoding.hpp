@@ -1,0 +1,22 @@
+#ifndef HALYX_LOCALE_ENCODING_HPP
+#define HALYX_LOCALE_ENCODING_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace conv {
+namespace impl {
+
+/// The canonical form of an encoding name: ASCII letters lowered, digits
+/// kept, everything else dropped ("UTF-8" and "utf_8" both give "utf8").
+HALYX_LOCALE_API std::string normalize_encoding(const char* name);
+
+} // namespace impl
+} // namespace conv
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,66 @@
+#ifndef HALYX_LOCALE_GENERATOR_HPP
+#define HALYX_LOCALE_GENERATOR_HPP
+
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/config.hpp>
+
+#include <locale>
+#include <memory>
+#include <string>
+
+namespace halyx {
+namespace locale {
+
+class localization_backend;
+class localization_backend_manager;
+
+/// The front door: configure once, then ask for locales by name.
+///
+///     halyx::locale::generator gen;
+///     std::locale de = gen("de_DE.UTF-8");
+///
+/// `generate` may run on several threads at once; the configuration calls may not.
+class HALYX_LOCALE_API generator {
+public:
+    generator();
+    explicit generator(const localization_backend_manager& manager);
+    ~generator();
+    generator(const generator&) = delete;
+    generator& operator=(const generator&) = delete;
+
+    void categories(category_mask cats);
+    category_mask categories() const;
+    void characters(char_type_mask chars);
+    char_type_mask characters() const;
+
+    /// Appends a catalog domain ("name" or "name/keys-encoding") unless present.
+    void add_messages_domain(const std::string& domain);
+    /// Moves or inserts `domain` to the front: the first domain is the default one.
+    void set_default_messages_domain(const std::string& domain);
+    void clear_domains();
+    void add_messages_path(const std::string& path);
+    void clear_paths();
+
+    void clear_cache();
+    void locale_cache_enabled(bool enabled);
+    bool locale_cache_enabled() const;
+    void use_ansi_encoding(bool enabled);
+    bool use_ansi_encoding() const;
+
+    std::locale generate(const std::string& name) const;
+    /// `base` plus the library's facets for `name`. With the cache on, a cached
+    /// locale is returned for `name` whatever `base` is.
+    std::locale generate(const std::locale& base, const std::string& name) const;
+    std::locale operator()(const std::string& name) const { return generate(name); }
+
+private:
+    void set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const;
+
+    struct data;
+    std::unique_ptr<data> d;
+};
+
+} // namespace locale
+} // namespace halyx
+
+#endif

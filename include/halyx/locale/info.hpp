@@ -1,0 +1,58 @@
+#ifndef HALYX_LOCALE_INFO_HPP
+#define HALYX_LOCALE_INFO_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <cstddef>
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+
+/// What a generated locale knows about its own name.
+class HALYX_LOCALE_API info : public std::locale::facet {
+public:
+    static std::locale::id id;
+
+    enum string_propery {
+        info_language = 0,
+        info_country = 1,
+        info_variant = 2,
+        info_encoding = 3,
+        info_name = 4,
+    };
+    enum integer_property {
+        info_utf8 = 0,
+    };
+
+    explicit info(std::size_t refs = 0) : std::locale::facet(refs) {}
+
+    std::string language() const { return get_string_property(info_language); }
+    std::string country() const { return get_string_property(info_country); }
+    std::string variant() const { return get_string_property(info_variant); }
+    std::string encoding() const { return get_string_property(info_encoding); }
+    std::string name() const { return get_string_property(info_name); }
+    bool utf8() const { return get_integer_property(info_utf8) != 0; }
+
+    virtual std::string get_string_property(string_propery v) const = 0;
+    virtual int get_integer_property(integer_property v) const = 0;
+
+protected:
+    ~info() override;
+};
+
+namespace util {
+
+/// The default locale name: LC_CTYPE, then LC_ALL, then LANG, else "C".
+/// The argument has no effect.
+HALYX_LOCALE_API std::string get_system_locale(bool use_utf8_on_windows = false);
+
+/// `in` with an info facet describing `name`.
+HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::string& name);
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,69 @@
+#ifndef HALYX_LOCALE_LOCALIZATION_BACKEND_HPP
+#define HALYX_LOCALE_LOCALIZATION_BACKEND_HPP
+
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/config.hpp>
+
+#include <locale>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+
+/// A producer of the facets of one or more categories.
+class HALYX_LOCALE_API localization_backend {
+public:
+    localization_backend() = default;
+    localization_backend(const localization_backend&) = default;
+    localization_backend& operator=(const localization_backend&) = default;
+    virtual ~localization_backend();
+
+    /// A new heap copy with the same options; the caller owns it.
+    virtual localization_backend* clone() const = 0;
+    virtual void set_option(const std::string& name, const std::string& value) = 0;
+    virtual void clear_options() = 0;
+    /// `base` plus the facets of one category bit and one character-type bit
+    /// (0 for categories without a character type); unsupported combinations
+    /// return a copy of `base`.
+    virtual std::locale install(const std::locale& base, category_mask category, char_type_mask type) = 0;
+};
+
+/// A registry of named backends that routes each category to one of them.
+/// Copies are deep: every backend is cloned.
+class HALYX_LOCALE_API localization_backend_manager {
+public:
+    class impl;
+
+    localization_backend_manager();
+    localization_backend_manager(const localization_backend_manager& other);
+    localization_backend_manager& operator=(const localization_backend_manager& other);
+    ~localization_backend_manager();
+
+    /// A new composite backend that forwards each category to its routed backend.
+    std::unique_ptr<localization_backend> get() const;
+    /// Same as get(); the caller must delete the result.
+    localization_backend* create() const;
+
+    void add_backend(const std::string& name, std::unique_ptr<localization_backend> backend);
+    /// Takes ownership; a name already registered keeps its first backend.
+    void adopt_backend(const std::string& name, localization_backend* backend);
+    void remove_all_backends();
+    std::vector<std::string> get_all_backends() const;
+    /// Routes every category bit of `mask` to `name`; unknown names are ignored.
+    void select(const std::string& name, category_mask mask = cat_all);
+
+    /// A copy of the process-wide registry.
+    static localization_backend_manager global();
+    /// Installs a copy of `in` process-wide and returns the previous registry.
+    static localization_backend_manager global(const localization_backend_manager& in);
+
+private:
+    std::unique_ptr<impl> pimpl_;
+};
+
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef HALYX_LOCALE_UTIL_LOCALE_DATA_HPP
+#define HALYX_LOCALE_UTIL_LOCALE_DATA_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace util {
+
+/// A locale name split as language_COUNTRY.encoding@variant.
+/// parse() never throws: a part that does not fit leaves its fields at the defaults.
+class HALYX_LOCALE_API locale_data {
+public:
+    std::string lang_code = "C";
+    std::string country_code;
+    std::string variant_tag;
+    std::string charset_name = "us-ascii";
+    bool is_utf8 = false;
+
+    locale_data() = default;
+    explicit locale_data(const std::string& name) { parse(name); }
+
+    void parse(const std::string& name);
+
+private:
+    void reset();
+    void parse_from_lang(const std::string& input);
+    void parse_from_country(const std::string& input);
+    void parse_from_encoding(const std::string& input);
+    void parse_from_variant(const std::string& input);
+};
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the library and runs the whole test suite.
+#   scripts/test.sh                 build/ with the default compiler
+#   scripts/test.sh --sanitize      build-sanitize/ with address and undefined sanitizers
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/ensure_packages.sh"
+build=$root/build
+args=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=$root/build-sanitize
+  args+=(-DHALYX_LOCALE_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DHALYX_LOCALE_BUILD_EXAMPLES=ON)
+  export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+fi
+jobs=$(nproc)
+cmake -S "$root" -B "$build" -G Ninja -DHALYX_LOCALE_BUILD_TESTS=ON "${args[@]}"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" -j "$jobs" --output-on-failure

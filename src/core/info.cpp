@@ -1,0 +1,54 @@
+#include "simple_info.hpp"
+
+#include <cstdlib>
+
+namespace halyx {
+namespace locale {
+
+info::~info() = default;
+
+namespace util {
+
+std::string get_system_locale(bool /*use_utf8_on_windows*/)
+{
+    // LC_CTYPE first: it decides the encoding, which is what callers need most.
+    for (const char* var : {"LC_CTYPE", "LC_ALL", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return "C";
+}
+
+simple_info::simple_info(const std::string& name, std::size_t refs)
+    : info(refs), data_(name), locale_name_(name)
+{
+}
+
+std::string simple_info::get_string_property(string_propery v) const
+{
+    switch (v) {
+    case info_language: return data_.lang_code;
+    case info_country: return data_.country_code;
+    case info_variant: return data_.variant_tag;
+    case info_encoding: return data_.charset_name;
+    case info_name: return locale_name_;
+    }
+    return std::string();
+}
+
+int simple_info::get_integer_property(integer_property v) const
+{
+    if (v == info_utf8)
+        return data_.is_utf8 ? 1 : 0;
+    return 0;
+}
+
+std::locale create_info(const std::locale& in, const std::string& name)
+{
+    return std::locale(in, new simple_info(name, 0));
+}
+
+} // namespace util
+} // namespace locale
+} // namespace halyx

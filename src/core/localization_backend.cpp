@@ -1,0 +1,216 @@
+#include <halyx/locale/localization_backend.hpp>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
+namespace halyx {
+namespace locale {
+
+localization_backend::~localization_backend() = default;
+
+namespace {
+
+constexpr int route_count = 32;
+using route_table = std::array<std::int32_t, route_count>;
+using backend_ptr = std::shared_ptr<localization_backend>;
+
+route_table no_routes()
+{
+    route_table t;
+    t.fill(-1);
+    return t;
+}
+
+} // namespace
+
+class localization_backend_manager::impl {
+public:
+    class actual_backend;
+
+    std::vector<std::pair<std::string, backend_ptr>> named_backends;
+    route_table category_routes = no_routes();
+
+    impl() = default;
+    impl(const impl& other) : category_routes(other.category_routes)
+    {
+        named_backends.reserve(other.named_backends.size());
+        for (const auto& entry : other.named_backends)
+            named_backends.emplace_back(entry.first, backend_ptr(entry.second->clone()));
+    }
+    impl& operator=(const impl&) = delete;
+
+    localization_backend* create() const;
+
+    void adopt_backend(const std::string& name, localization_backend* raw)
+    {
+        backend_ptr backend(raw);
+        if (named_backends.empty()) {
+            named_backends.emplace_back(name, std::move(backend));
+            category_routes.fill(0);
+            return;
+        }
+        for (const auto& entry : named_backends) {
+            if (entry.first == name)
+                return; // the first registration under a name wins
+        }
+        named_backends.emplace_back(name, std::move(backend));
+    }
+
+    void select(const std::string& name, category_mask mask)
+    {
+        for (std::size_t i = 0; i < named_backends.size(); ++i) {
+            if (named_backends[i].first != name)
+                continue;
+            for (int bit = 0; bit < route_count; ++bit) {
+                if (mask & (category_mask(1) << bit))
+                    category_routes[bit] = static_cast<std::int32_t>(i);
+            }
+            return;
+        }
+    }
+};
+
+class localization_backend_manager::impl::actual_backend : public localization_backend {
+public:
+    actual_backend(const std::vector<backend_ptr>& backends, const route_table& routes)
+        : category_routes_(routes)
+    {
+        instances_.reserve(backends.size());
+        for (const auto& b : backends)
+            instances_.emplace_back(b->clone());
+    }
+
+    localization_backend* clone() const override { return new actual_backend(instances_, category_routes_); }
+
+    void set_option(const std::string& name, const std::string& value) override
+    {
+        for (const auto& b : instances_)
+            b->set_option(name, value);
+    }
+
+    void clear_options() override
+    {
+        for (const auto& b : instances_)
+            b->clear_options();
+    }
+
+    std::locale install(const std::locale& base, category_mask category, char_type_mask type) override
+    {
+        // Exactly one bit must be set; anything else installs nothing.
+        if (category == 0 || (category & (category - 1)) != 0)
+            return base;
+        int bit = 0;
+        while ((category_mask(1) << bit) != category)
+            ++bit;
+        const std::int32_t route = category_routes_[bit];
+        if (route < 0 || static_cast<std::size_t>(route) >= instances_.size())
+            return base;
+        return instances_[route]->install(base, category, type);
+    }
+
+private:
+    std::vector<backend_ptr> instances_;
+    route_table category_routes_;
+};
+
+localization_backend* localization_backend_manager::impl::create() const
+{
+    std::vector<backend_ptr> backends;
+    backends.reserve(named_backends.size());
+    for (const auto& entry : named_backends)
+        backends.push_back(entry.second);
+    return new actual_backend(backends, category_routes);
+}
+
+localization_backend_manager::localization_backend_manager() : pimpl_(new impl()) {}
+
+localization_backend_manager::localization_backend_manager(const localization_backend_manager& other)
+    : pimpl_(new impl(*other.pimpl_))
+{
+}
+
+localization_backend_manager& localization_backend_manager::operator=(const localization_backend_manager& other)
+{
+    if (this != &other) {
+        std::unique_ptr<impl> copy(new impl(*other.pimpl_));
+        pimpl_ = std::move(copy);
+    }
+    return *this;
+}
+
+localization_backend_manager::~localization_backend_manager() = default;
+
+std::unique_ptr<localization_backend> localization_backend_manager::get() const
+{
+    return std::unique_ptr<localization_backend>(create());
+}
+
+localization_backend* localization_backend_manager::create() const
+{
+    return pimpl_->create();
+}
+
+void localization_backend_manager::add_backend(const std::string& name, std::unique_ptr<localization_backend> backend)
+{
+    pimpl_->adopt_backend(name, backend.release());
+}
+
+void localization_backend_manager::adopt_backend(const std::string& name, localization_backend* backend)
+{
+    pimpl_->adopt_backend(name, backend);
+}
+
+void localization_backend_manager::remove_all_backends()
+{
+    pimpl_->named_backends.clear();
+    pimpl_->category_routes = no_routes();
+}
+
+std::vector<std::string> localization_backend_manager::get_all_backends() const
+{
+    std::vector<std::string> names;
+    names.reserve(pimpl_->named_backends.size());
+    for (const auto& entry : pimpl_->named_backends)
+        names.push_back(entry.first);
+    return names;
+}
+
+void localization_backend_manager::select(const std::string& name, category_mask mask)
+{
+    pimpl_->select(name, mask);
+}
+
+namespace {
+
+std::mutex& localization_backend_manager_mutex()
+{
+    static std::mutex the_mutex;
+    return the_mutex;
+}
+
+localization_backend_manager& localization_backend_manager_global()
+{
+    static localization_backend_manager the_manager;
+    return the_manager;
+}
+
+} // namespace
+
+localization_backend_manager localization_backend_manager::global()
+{
+    std::lock_guard<std::mutex> lock(localization_backend_manager_mutex());
+    return localization_backend_manager_global();
+}
+
+localization_backend_manager localization_backend_manager::global(const localization_backend_manager& in)
+{
+    std::lock_guard<std::mutex> lock(localization_backend_manager_mutex());
+    localization_backend_manager previous = localization_backend_manager_global();
+    localization_backend_manager_global() = in;
+    return previous;
+}
+
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,90 @@
+#include <halyx/locale/info.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace hl = halyx::locale;
+
+namespace {
+
+TEST(info_facet, reports_the_parsed_name)
+{
+    const std::locale l = hl::util::create_info(std::locale::classic(), "sr_RS.UTF-8@Latin");
+    ASSERT_TRUE(std::has_facet<hl::info>(l));
+    const auto& f = std::use_facet<hl::info>(l);
+    EXPECT_EQ(f.get_string_property(hl::info::info_language), "sr");
+    EXPECT_EQ(f.get_string_property(hl::info::info_country), "RS");
+    EXPECT_EQ(f.get_string_property(hl::info::info_variant), "latin");
+    EXPECT_EQ(f.get_string_property(hl::info::info_encoding), "utf-8");
+    EXPECT_EQ(f.get_string_property(hl::info::info_name), "sr_RS.UTF-8@Latin");
+    EXPECT_EQ(f.get_integer_property(hl::info::info_utf8), 1);
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(5)), "");
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(-1)), "");
+    EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(1)), 0);
+}
+
+TEST(info_facet, replaces_an_existing_info_and_keeps_other_facets)
+{
+    std::locale l = hl::util::create_info(std::locale::classic(), "de_DE.UTF-8");
+    l = hl::util::create_info(l, "fr_FR.ISO-8859-1");
+    const auto& f = std::use_facet<hl::info>(l);
+    EXPECT_EQ(f.language(), "fr");
+    EXPECT_FALSE(f.utf8());
+    EXPECT_TRUE(std::has_facet<std::ctype<char>>(l));
+}
+
+TEST(info_facet, classic_locale_has_none)
+{
+    EXPECT_FALSE(std::has_facet<hl::info>(std::locale::classic()));
+}
+
+/// Sets or unsets one environment variable for the life of the object.
+class scoped_env {
+public:
+    scoped_env(const char* name, std::optional<std::string> value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~scoped_env()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(system_locale, lc_ctype_then_lc_all_then_lang)
+{
+    struct env_case {
+        std::optional<std::string> lc_ctype, lc_all, lang;
+        std::string expected;
+    };
+    const env_case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, "C"},
+        {std::string(""), std::string("fr_FR"), std::nullopt, "fr_FR"},
+        {std::string("de_DE"), std::string("fr_FR"), std::string("en_US"), "de_DE"},
+        {std::nullopt, std::nullopt, std::string("en_US.UTF-8"), "en_US.UTF-8"},
+        {std::string(""), std::string(""), std::string(""), "C"},
+        {std::string("not a locale!"), std::nullopt, std::nullopt, "not a locale!"},
+    };
+    for (const auto& c : cases) {
+        scoped_env a("LC_CTYPE", c.lc_ctype), b("LC_ALL", c.lc_all), d("LANG", c.lang);
+        EXPECT_EQ(hl::util::get_system_locale(), c.expected);
+        EXPECT_EQ(hl::util::get_system_locale(true), c.expected);
+    }
+}
+
+} // namespace
