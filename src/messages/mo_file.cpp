@@ -131,8 +131,9 @@ mo_file::pair_type mo_file::value_of(std::uint64_t entry) const
     const std::uint64_t record = translation_table_offset + entry * 8;
     const std::uint32_t length = word_at(record);
     const std::uint32_t offset = word_at(record + 4);
-    // 64-bit sum: a huge length must not wrap round into the image.
-    if (offset >= image_size || std::uint64_t(offset) + length >= image_size)
+    // 64-bit sum: a huge length must not wrap round into the image. Callers
+    // read the result as a C string, so it must end at its NUL.
+    if (offset >= image_size || std::uint64_t(offset) + length >= image_size || image[offset + length] != '\0')
         bad_format();
     return {image + offset, image + offset + length};
 }

@@ -306,6 +306,19 @@ TEST_P(mo_file_damaged, translation_length_that_wraps_round)
     EXPECT_EQ(text(mo->find("menu", "two")), "zwei"); // the rest stays usable
 }
 
+// A length that stops short of the NUL would let a C-string reader of the
+// translation run on, past the image when the bytes came without a spare zero.
+TEST_P(mo_file_damaged, translation_length_must_end_at_its_nul)
+{
+    const mo_builder b = three_entries(5);
+    std::vector<char> bytes = b.build();
+    b.put(bytes, b.translation_record(1), 3); // "ein" of "eins"
+    const auto mo = load(bytes);
+    EXPECT_EQ(error_of([&] { mo->value(1); }), "Bad mo-file format");
+    EXPECT_EQ(error_of([&] { mo->find(nullptr, "one"); }), "Bad mo-file format");
+    EXPECT_EQ(text(mo->find("menu", "two")), "zwei");
+}
+
 TEST_P(mo_file_damaged, translation_must_end_before_the_image_ends)
 {
     const mo_builder b = three_entries(5);
