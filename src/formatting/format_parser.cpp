@@ -74,6 +74,16 @@ int to_int(const std::string& s)
     return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// The standard streams pad, and format floating point, in stack buffers sized
+// by the width and the precision: a format string must not be able to
+// exhaust the stack through them.
+constexpr int max_width_or_precision = 4096;
+
+int bounded(int v)
+{
+    return v > max_width_or_precision ? max_width_or_precision : v;
+}
+
 std::uint64_t date_style_of(const std::string& v)
 {
     return style_of(v, date_style_short, date_style_medium, date_style_long, date_style_full);
@@ -169,9 +179,9 @@ void format_parser::set_one_flag(const std::string& key, const std::string& valu
     } else if (key == "timezone" || key == "tz") {
         state.time_zone(value);
     } else if (key == "w" || key == "width") {
-        ios_.width(to_int(value));
+        ios_.width(bounded(to_int(value)));
     } else if (key == "p" || key == "precision") {
-        ios_.precision(to_int(value));
+        ios_.precision(bounded(to_int(value)));
     } else if (key == "locale") {
         if (!d->locale_changed) {
             d->saved_locale = ios_.getloc();

@@ -163,14 +163,29 @@ TEST(format_parser, time_zone_width_and_precision)
         std::streamsize precision;
     } cases[] = {
         {"w", "10", 10, 6},           {"width", "abc", 0, 6},      {"p", "-3", 0, -3},
-        {"precision", "4x", 0, 4},    {"w", " +12", 12, 4},        {"w", "99999999999999", 2147483647, 4},
-        {"p", "-99999999999999", 2147483647, -2147483647 - 1},
+        {"precision", "4x", 0, 4},    {"w", " +12", 12, 4},        {"w", "99999999999999", 4096, 4},
+        {"p", "-99999999999999", 4096, -2147483647 - 1},             {"p", "4097", 4096, 4096},
     };
     for (const auto& c : cases) {
         p.set_one_flag(c.key, c.value);
         EXPECT_EQ(ss.width(), c.width) << c.key << '=' << c.value;
         EXPECT_EQ(ss.precision(), c.precision) << c.key << '=' << c.value;
     }
+}
+
+// The stream pads and formats floating point in stack buffers of the width
+// and precision: a huge value from a format string used to overflow the stack.
+TEST(format_parser, huge_width_and_precision_are_bounded)
+{
+    std::ostringstream ss;
+    format_parser p(ss, cookie(ss), imbue_stream);
+    p.set_one_flag("w", "2000000000");
+    ss << 1.5;
+    EXPECT_EQ(ss.str().size(), 4096u);
+    ss.str("");
+    p.set_one_flag("p", "2000000000");
+    ss << std::fixed << 1.5;
+    EXPECT_EQ(ss.str().size(), 4098u); // "1." and 4096 digits
 }
 
 TEST(format_parser, restore_puts_the_stream_back)
