@@ -2,6 +2,7 @@
 // time zone names from users: both must take any text.
 #include "fuzz_input.hpp"
 
+#include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/util/parse_tz.hpp>
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& kv : options) {
             try {
                 parser.set_one_flag(kv.first, kv.second);
-            } catch (const std::runtime_error&) {
-                // only "locale" may fail, when the generator refuses the name
+            } catch (const std::exception&) {
+                // Only "locale" may fail: when the stream's locale has no info
+                // facet (bad_cast), or the generator refuses the name.
                 HALYX_FUZZ_CHECK(kv.first == "locale");
             }
         }
