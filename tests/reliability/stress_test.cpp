@@ -1,6 +1,8 @@
-// Threads sharing one generator and the locales it made. Run under the thread
-// sanitizer these find data races; in the plain build they check that every
-// thread sees the same answers as a single thread does.
+// Threads sharing one generator and the locales it made, all at once:
+// translating, formatting numbers and dates, collating, converting case,
+// building calendars, while the process-wide time zone changes. Under the
+// thread sanitizer this finds data races; in every build each thread must get
+// exactly the answers a single thread gets.
 #include "test_locales.hpp"
 
 #include <halyx/locale.hpp>
@@ -8,22 +10,32 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace hl = halyx::locale;
+namespace as = halyx::locale::as;
 
 namespace {
 
 constexpr int thread_count = 8;
-constexpr int rounds = 40;
+constexpr int rounds = 24;
 
-const std::vector<std::string> names = {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.ISO-8859-1", "ru_RU.KOI8-R",
-                                        "ja_JP.UTF-8", "C"};
+const std::vector<std::string> names = {"de_DE.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.ISO-8859-1",
+                                        "fr_FR.UTF-8", "C"};
+const char* const zones[] = {"GMT+1", "UTC-3:30"};
 
-// Runs `work(thread, round)` on thread_count threads at once, started together.
+void configure(hl::generator& gen)
+{
+    gen.add_messages_domain("stress");
+    gen.add_messages_path(halyx_test::binary_path("reliability/catalogs"));
+}
+
+// Runs `work(thread, round)` on thread_count threads, started together.
 void run_together(const std::function<void(int, int)>& work)
 {
     std::atomic<int> waiting{thread_count};
@@ -40,42 +52,103 @@ void run_together(const std::function<void(int, int)>& work)
         th.join();
 }
 
+std::string or_null(const char* s)
+{
+    return s != nullptr ? s : "(null)";
+}
+
+// Everything one round does with a locale, as one string; `r` varies the input.
+std::string use(const std::locale& l, int r)
+{
+    std::string out;
+    const auto& inf = std::use_facet<hl::info>(l);
+    out += inf.name() + "|" + inf.encoding() + "|";
+
+    const auto& cat = std::use_facet<hl::message_format<char>>(l);
+    const int domain = cat.domain("stress");
+    out += or_null(cat.get(domain, nullptr, "hello")) + "|" + or_null(cat.get(domain, "menu", "Open")) + "|" +
+           or_null(cat.get(domain, nullptr, "file", r)) + "|";
+    const auto& wcat = std::use_facet<hl::message_format<wchar_t>>(l);
+    const wchar_t* wide = wcat.get(wcat.domain("stress"), nullptr, L"file", r + 1);
+    out += std::to_string(wide != nullptr ? std::wcslen(wide) : 0) + "|";
+
+    std::ostringstream ss;
+    ss.imbue(l);
+    ss << as::number << 1234567.25 + r << '|' << as::percent << 0.25 << '|' << as::time_zone("GMT+2")
+       << as::datetime << as::date_medium << as::time_short << static_cast<std::time_t>(1700000000 + 3600 * r) << '|'
+       << as::ftime("%Y-%m-%d %H") << static_cast<std::time_t>(1000000000 + 86400 * r);
+    out += ss.str() + "|";
+
+    const auto& coll = std::use_facet<std::collate<char>>(l);
+    const std::string a = "apple" + std::to_string(r), b = "Apfel";
+    out += std::to_string(coll.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size())) + "|";
+
+    const auto& conv = std::use_facet<hl::converter<char>>(l);
+    const std::string text = inf.utf8() ? "stra\xc3\x9f" "e \xc3\xa4rger" : "strasse";
+    out += conv.convert(hl::converter_base::to_upper_case, text.data(), text.data() + text.size()) + "|";
+
+    const hl::calendar cal(l, "GMT+3");
+    hl::date_time when(1700000000.0 + 86400.0 * r, cal);
+    when += hl::period::month(1);
+    out += std::to_string(when.get(hl::period::year())) + "-" + std::to_string(when.get(hl::period::month())) + "-" +
+           std::to_string(when.get(hl::period::day())) + " w" + std::to_string(when.get(hl::period::week_of_year())) +
+           " f" + std::to_string(cal.first_day_of_week());
+    return out;
+}
+
 class Stress : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         for (const auto& n : names)
             HALYX_REQUIRE_LOCALE(n);
+        configure(gen);
         gen.locale_cache_enabled(GetParam());
     }
+    void TearDown() override { hl::time_zone::global(""); }
 
     hl::generator gen;
 };
 
-// What a locale answers, in one string, so that threads compare against one
-// another and against a single-threaded run.
-std::string describe(const std::locale& l)
+TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
 {
-    if (!std::has_facet<hl::info>(l))
-        return "no info";
-    const auto& inf = std::use_facet<hl::info>(l);
-    return inf.name() + "|" + inf.language() + "|" + inf.country() + "|" + inf.encoding() + "|" +
-           std::to_string(inf.utf8());
-}
-
-TEST_P(Stress, shared_generator_yields_the_same_locales_on_every_thread)
-{
-    std::vector<std::string> expected;
+    std::vector<std::vector<std::string>> expected(names.size());
     {
         hl::generator single;
-        for (const auto& n : names)
-            expected.push_back(describe(single.generate(n)));
+        configure(single);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::locale l = single.generate(names[i]);
+            for (int r = 0; r < rounds; ++r)
+                expected[i].push_back(use(l, r));
+        }
     }
+    // The answers must depend on the locale, or this test would prove little.
+    ASSERT_NE(expected[0][1], expected[1][1]);
+    ASSERT_NE(expected[0][1], expected[3][1]);
+
+    // Locales shared by all threads, beside the ones each generates itself.
+    std::vector<std::locale> shared;
+    for (const auto& n : names)
+        shared.push_back(gen.generate(n));
+
     std::atomic<int> wrong{0};
     run_together([&](int t, int r) {
         const std::size_t i = static_cast<std::size_t>(t + r) % names.size();
-        if (describe(gen.generate(names[i])) != expected[i])
+        const std::locale l = (r % 2 == 0) ? gen.generate(names[i]) : shared[i];
+        if (use(l, r) != expected[i][r])
             ++wrong;
+
+        // Streams and calendars made now copy whichever zone is current.
+        if (t == 0)
+            hl::time_zone::global(zones[r % 2]);
+        const std::string now = hl::calendar(l).get_time_zone();
+        std::ostringstream ss;
+        ss << as::local_time;
+        const std::string stream_zone = hl::ios_info::get(ss).time_zone();
+        for (const std::string& z : {now, stream_zone})
+            if (z != "" && z != zones[0] && z != zones[1])
+                ++wrong;
+        (void)hl::localization_backend_manager::global();
     });
     EXPECT_EQ(wrong.load(), 0);
 }
