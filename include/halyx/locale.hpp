@@ -9,10 +9,13 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/generic_codecvt.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/utf.hpp>
+#include <halyx/locale/utf8_codecvt.hpp>
+#include <halyx/locale/util.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 
 #endif
