@@ -10,6 +10,7 @@
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/generic_codecvt.hpp>
+#include <halyx/locale/iconv_converter.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/message.hpp>

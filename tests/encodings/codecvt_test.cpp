@@ -1,3 +1,4 @@
+#include "backend_posix/codecvt.hpp"
 #include "iconv_reference.hpp"
 #include "test_locales.hpp"
 
@@ -350,4 +351,10 @@ INSTANTIATE_TEST_SUITE_P(kinds, file_round_trip, ::testing::Values(
     file_case{"koi8u_code_converter", "KOI8-U",
               [] { return util::create_codecvt(std::locale::classic(), util::create_simple_converter("koi8-u"),
                                                hl::chars_wide); },
-              long_text(L"\u0490\u0456\u0457 ")}));
+              long_text(L"\u0490\u0456\u0457 ")},
+    file_case{"gbk", "GBK",
+              [] { return hl::impl_posix::create_codecvt(std::locale::classic(), "GBK", hl::chars_wide); },
+              long_text(L"\u4e2d\u6587\u5b57\u7b26 a\u6d4b\u8bd5\uff0c")},
+    file_case{"big5", "BIG5",
+              [] { return hl::impl_posix::create_codecvt(std::locale::classic(), "BIG5", hl::chars_wide); },
+              long_text(L"\u4e2d\u6587\u6e2c\u8a66 ")}));
