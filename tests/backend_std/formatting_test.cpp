@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"de_DE.UTF-8", 1234567, 2.5, "1.234.567", "2,5"},
         number_case{"en_US.UTF-8", 1234567, 2.5, "1,234,567", "2.5"},
         number_case{"de_DE.ISO-8859-1", 1234567, 2.5, "1.234.567", "2,5"},
+        // A decimal point outside ASCII becomes '.'; no separator at all means no grouping.
+        number_case{"ps_AF.UTF-8", 1234567, 2.5, "1234567", "2.5"},
+        number_case{"bg_BG.UTF-8", 1234567, 2.5, "1234567", "2,5"},
         number_case{"C", 1234567, 2.5, "1234567", "2.5"}));
 
 TEST(std_formatting, wide_numbers_keep_the_wide_separators)
