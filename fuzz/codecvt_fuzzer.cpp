@@ -3,7 +3,9 @@
 #include "fuzz_input.hpp"
 #include "utf8_check.hpp"
 
-#include CODECVT_HEADERS
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/iconv_converter.hpp>
+#include <halyx/locale/util.hpp>
 
 #include <cwchar>
 #include <locale>

@@ -41,7 +41,7 @@ const halyx::locale::generator& cheap_generator()
 {
     static halyx::locale::generator gen;
     static const bool configured = [] {
-        gen.categories(halyx::locale::cat_information | halyx::locale::cat_calendar | halyx::locale::cat_codepage);
+        gen.categories(halyx::locale::cat_information | halyx::locale::cat_calendar | halyx::locale::cat_collation);
         gen.characters(halyx::locale::chars_narrow | halyx::locale::chars_wide);
         return true;
     }();

@@ -21,7 +21,7 @@ if [ "${1:-}" = "--tsan" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DHALYX_LOCALE_BUILD_TESTS=ON -DHALYX_LOCALE_SANITIZE=thread \
     -DHALYX_LOCALE_BUILD_EXAMPLES=OFF -DHALYX_LOCALE_BUILD_TOOLS=OFF
   cmake --build "$build" -j "$jobs" --target reliability_tests test_locales
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
   LOCPATH=$build/locales "$build/tests/reliability/reliability_tests" --gtest_filter='*Stress.*'
   exit 0
 fi

@@ -23,7 +23,7 @@ namespace as = halyx::locale::as;
 namespace {
 
 constexpr int thread_count = 8;
-constexpr int rounds = 24;
+constexpr int rounds = 64;
 
 const std::vector<std::string> names = {"de_DE.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.ISO-8859-1",
                                         "fr_FR.UTF-8", "C"};
@@ -74,10 +74,16 @@ std::string use(const std::locale& l, int r)
 
     std::ostringstream ss;
     ss.imbue(l);
-    ss << as::number << 1234567.25 + r << '|' << as::percent << 0.25 << '|' << as::time_zone("GMT+2")
+    ss << as::number << 12345.5 + r << '|' << as::percent << 0.25 << '|' << as::time_zone("GMT+2")
        << as::datetime << as::date_medium << as::time_short << static_cast<std::time_t>(1700000000 + 3600 * r) << '|'
        << as::ftime("%Y-%m-%d %H") << static_cast<std::time_t>(1000000000 + 86400 * r);
     out += ss.str() + "|";
+
+    std::wostringstream ws;
+    ws.imbue(l);
+    ws << as::number << 9876.5 - r << L'|' << as::time_zone("UTC") << as::date_full
+       << as::date << static_cast<std::time_t>(1600000000 + 86400 * r);
+    out += hl::conv::from_utf(ws.str(), "UTF-8") + "|";
 
     const auto& coll = std::use_facet<std::collate<char>>(l);
     const std::string a = "apple" + std::to_string(r), b = "Apfel";
