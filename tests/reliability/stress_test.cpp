@@ -102,25 +102,42 @@ std::string use(const std::locale& l, int r)
     return out;
 }
 
-class Stress : public ::testing::TestWithParam<bool> {
+struct setup {
+    bool cache;
+    const char* backend; ///< serves every category
+};
+
+void PrintTo(const setup& s, std::ostream* os)
+{
+    *os << s.backend << (s.cache ? " cache on" : " cache off");
+}
+
+hl::localization_backend_manager registry(const setup& s)
+{
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select(s.backend, hl::cat_all);
+    return m;
+}
+
+class Stress : public ::testing::TestWithParam<setup> {
 protected:
     void SetUp() override
     {
         for (const auto& n : names)
             HALYX_REQUIRE_LOCALE(n);
         configure(gen);
-        gen.locale_cache_enabled(GetParam());
+        gen.locale_cache_enabled(GetParam().cache);
     }
     void TearDown() override { hl::time_zone::global(""); }
 
-    hl::generator gen;
+    hl::generator gen{registry(GetParam())};
 };
 
 TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
 {
     std::vector<std::vector<std::string>> expected(names.size());
     {
-        hl::generator single;
+        hl::generator single(registry(GetParam()));
         configure(single);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::locale l = single.generate(names[i]);
@@ -159,7 +176,11 @@ TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(cache, Stress, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "cache_on" : "cache_off"; });
+INSTANTIATE_TEST_SUITE_P(backends, Stress,
+                         ::testing::Values(setup{false, "posix"}, setup{true, "posix"}, setup{false, "std"},
+                                           setup{true, "std"}),
+                         [](const ::testing::TestParamInfo<setup>& p) {
+                             return std::string(p.param.backend) + (p.param.cache ? "_cache_on" : "_cache_off");
+                         });
 
 } // namespace
