@@ -223,7 +223,8 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     std::tm tm{};
     bool ok = false;
     if (!tz.empty()) {
-        const int offset = parse_tz(tz);
+        // Names of three characters or fewer never carry an offset.
+        const int offset = tz.size() <= 3 ? 0 : parse_tz(tz);
         std::time_t shifted = 0;
         ok = !__builtin_add_overflow(time, offset, &shifted) && gmtime_r(&shifted, &tm) != nullptr;
         if (ok && offset != 0) {
@@ -241,31 +242,30 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     }
 
     const std::locale& loc = ios.getloc();
+    const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
-    impl::text_buf<CharType>& text = scratch.text();
-    put_pattern(std::use_facet<std::time_put<CharType>>(loc), iter_type(&text), scratch.fresh_default(), fill, tm,
-                format);
-
-    // Only a width asks for the text to be measured.
     const std::streamsize w = ios.width();
+    ios.width(0);
+    if (w <= 0) // nothing to measure: the text can go straight out
+        return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
+
+    impl::text_buf<CharType>& text = scratch.text();
+    put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
+    const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
     std::size_t pad_before = 0;
     std::size_t pad_after = 0;
-    if (w > 0) {
-        const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
-        if (n < static_cast<std::size_t>(w)) {
-            const std::size_t pad = static_cast<std::size_t>(w) - n;
-            if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
-                pad_after = pad;
-            else
-                pad_before = pad;
-        }
+    if (n < static_cast<std::size_t>(w)) {
+        const std::size_t pad = static_cast<std::size_t>(w) - n;
+        if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
+            pad_after = pad;
+        else
+            pad_before = pad;
     }
     for (; pad_before > 0; --pad_before)
         *out++ = fill;
     out = std::copy(text.begin(), text.end(), out);
     for (; pad_after > 0; --pad_after)
         *out++ = fill;
-    ios.width(0);
     return out;
 }
 
