@@ -1,6 +1,8 @@
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/stream_info.hpp"
+
 #include <cstdint>
 #include <utility>
 
@@ -50,7 +52,7 @@ void ios_info::time_flags(std::uint64_t flags) { flags_ = (flags_ & ~time_mask) 
 
 ios_info& ios_info::get(std::ios_base& ios)
 {
-    return impl::ios_prop<ios_info>::get(ios);
+    return impl::stream_info(ios);
 }
 
 namespace impl {
@@ -58,22 +60,16 @@ namespace {
 
 void* const invalid_slot = reinterpret_cast<void*>(~std::uintptr_t(0));
 
-bool holds_record(void* p)
-{
-    return p != nullptr && p != invalid_slot;
-}
-
 } // namespace
 
 int ios_prop<ios_info>::get_id()
 {
-    static const int id = std::ios_base::xalloc();
-    return id;
+    return ios_info_slot();
 }
 
 bool ios_prop<ios_info>::has(std::ios_base& ios)
 {
-    return holds_record(ios.pword(get_id()));
+    return holds_ios_info(ios.pword(get_id()));
 }
 
 void ios_prop<ios_info>::set(const ios_info& value, std::ios_base& ios)
@@ -100,7 +96,7 @@ ios_info& ios_prop<ios_info>::get(std::ios_base& ios)
 void ios_prop<ios_info>::callback(std::ios_base::event ev, std::ios_base& ios, int index)
 {
     void*& slot = ios.pword(index);
-    if (!holds_record(slot))
+    if (!holds_ios_info(slot))
         return;
     switch (ev) {
     case std::ios_base::copyfmt_event:
