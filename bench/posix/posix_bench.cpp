@@ -198,9 +198,9 @@ BENCHMARK(BM_peer_icu_sort_words)->Unit(benchmark::kMillisecond);
 
 // ---- case conversion -----------------------------------------------------
 
-// 70 bytes of UTF-8 with accents.
+// 70 bytes of UTF-8 with accents and an ellipsis.
 const std::string sentence = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln: \xc3\xa4rgerliche B\xc3\xa4ren, "
-                             "s\xc3\xbc\xc3\x9f" "e Fr\xc3\xbc" "chte und \xc3\xa9" "clairs!";
+                             "s\xc3\xbc\xc3\x9f" "e Fr\xc3\xbc" "chte und \xc3\xa9" "clairs\xe2\x80\xa6";
 
 void BM_to_upper(benchmark::State& state)
 {
