@@ -37,8 +37,10 @@ void run(benchmark::State& state, const std::locale& l, std::uint64_t display, d
     hl::ios_info::get(os).display_flags(display);
     hl::ios_info::get(os).time_zone("GMT");
     os << value;
-    // A locale without the library's facets would write plain numbers.
-    if (os.str().empty() || os.str() == std::to_string(value))
+    // A locale without the library's facets would write classic numbers.
+    std::ostringstream plain;
+    plain << std::fixed << std::setprecision(2) << value;
+    if (os.str().empty() || os.str() == plain.str())
         state.SkipWithError("the generated locale does not format");
     for (auto _ : state) {
         os.str(std::string());
