@@ -222,9 +222,10 @@ mo_message<CharType>::get(int domain_id, const char_type* context, const char_ty
         return p;
     // Forms are NUL-separated inside [p, end); a missing form is null so
     // that the caller falls back to its own text.
+    using traits = std::char_traits<char_type>;
     for (; form > 0; --form) {
-        p = std::find(p, end, char_type(0));
-        if (p == end || ++p >= end)
+        p = traits::find(p, static_cast<std::size_t>(end - p), char_type(0));
+        if (p == nullptr || ++p >= end)
             return nullptr;
     }
     return p;
