@@ -1,6 +1,8 @@
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/stream_info.hpp"
+
 #include <cstdint>
 #include <utility>
 
@@ -50,7 +52,7 @@ void ios_info::time_flags(std::uint64_t flags) { flags_ = (flags_ & ~time_mask) 
 
 ios_info& ios_info::get(std::ios_base& ios)
 {
-    return impl::ios_prop<ios_info>::get(ios);
+    return impl::stream_info(ios);
 }
 
 namespace impl {
@@ -63,12 +65,25 @@ bool holds_record(void* p)
     return p != nullptr && p != invalid_slot;
 }
 
-} // namespace
-
-int ios_prop<ios_info>::get_id()
+int slot_id()
 {
     static const int id = std::ios_base::xalloc();
     return id;
+}
+
+} // namespace
+
+ios_info& stream_info(std::ios_base& ios)
+{
+    void* p = ios.pword(slot_id());
+    if (holds_record(p))
+        return *static_cast<ios_info*>(p);
+    return ios_prop<ios_info>::get(ios);
+}
+
+int ios_prop<ios_info>::get_id()
+{
+    return slot_id();
 }
 
 bool ios_prop<ios_info>::has(std::ios_base& ios)
