@@ -30,30 +30,33 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 work=$build/fuzz
 mkdir -p "$work/logs" "$work/artifacts" "$work/corpus"
 
-# Targets that generate locales: glibc's newlocale loses a little memory on
-# every call under LOCPATH (suppressed in tests/lsan.supp), and libFuzzer then
-# runs a full leak check after every input, twenty times slower. They fuzz
-# without leak checks, and every input of their final corpus is then run
-# once more with them.
-export late_leak_check=" fuzz_locale_name fuzz_format "
+# Targets that open locales by name. glibc's newlocale loses a little memory
+# on every call under LOCPATH (suppressed in tests/lsan.supp), which makes
+# libFuzzer run a full leak check after every input; and glibc keeps every
+# name it was asked for in a list it searches linearly, so one long process
+# slows down more and more. These targets fuzz in fresh child processes
+# (-fork=1) without leak checks, and every input of their final corpus is run
+# once more with leak checks.
+export locale_opening=" fuzz_locale_name fuzz_format "
 
 run_one() {
   local target=$1 seconds=$2 root=$3 work=$4
   local corpus=$work/corpus/$target
-  local leaks=1
-  case "$late_leak_check" in *" $target "*) leaks=0 ;; esac
+  local leaks=1 mode=()
+  case "$locale_opening" in *" $target "*) leaks=0 mode=(-fork=1) ;; esac
   mkdir -p "$corpus"
   cp -n "$root/fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true
   local status=ok
-  (cd "$work" && "$work/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -detect_leaks=$leaks \
-      -artifact_prefix="$work/artifacts/$target-" -print_final_stats=1 "$corpus") >"$work/logs/$target.log" 2>&1 ||
-    status=FAULT
-  if [ $status = ok ] && [ $leaks = 0 ]; then
+  (cd "$work" && "$work/$target" "${mode[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+      -detect_leaks=$leaks -artifact_prefix="$work/artifacts/$target-" -print_final_stats=1 "$corpus") \
+      >"$work/logs/$target.log" 2>&1 || status=FAULT
+  if [ "$status" = ok ] && [ $leaks = 0 ]; then
     (cd "$work" && "$work/$target" -runs=0 -detect_leaks=1 -artifact_prefix="$work/artifacts/$target-" \
         "$corpus") >"$work/logs/$target.leaks.log" 2>&1 || status="FAULT (leak, see $work/logs/$target.leaks.log)"
   fi
   local done_line
-  done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/logs/$target.log" | tail -1 || true)
+  # The last statistics line: "#N DONE cov: ..." or, forked, "#N: cov: ...".
+  done_line=$(grep -E '^#[0-9]+([[:space:]]+DONE|: cov:)' "$work/logs/$target.log" | tail -1 || true)
   echo "$status $target ${done_line:-(no final line, see $work/logs/$target.log)}"
   [ "$status" = ok ]
 }
