@@ -4,6 +4,7 @@
 
 #include <halyx/locale/date_time_facet.hpp>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -22,12 +23,35 @@ mark any_mark(halyx_fuzz::fuzz_input& in)
     return static_cast<mark>(in.byte() % 20); // includes two values past the last mark
 }
 
-// Every field of every kind, so that reading reaches all table rows.
+// Every field of every kind, so that reading reaches all table rows; each
+// field with a fixed range lies inside its own reported range.
 void read_all(const abstract_calendar& c)
 {
     for (int m = 0; m < 20; ++m)
         for (int v = 0; v < 8; ++v)
             (void)c.get_value(static_cast<mark>(m), static_cast<abstract_calendar::value_type>(v));
+    using hl::period::marks::period_mark;
+    for (period_mark m : {period_mark::mark_month, period_mark::mark_day, period_mark::mark_day_of_year,
+                          period_mark::mark_day_of_week, period_mark::mark_day_of_week_in_month,
+                          period_mark::mark_day_of_week_local, period_mark::mark_hour, period_mark::mark_hour_12,
+                          period_mark::mark_am_pm, period_mark::mark_minute, period_mark::mark_second}) {
+        const int lowest = c.get_value(m, abstract_calendar::value_absolute_minimum);
+        const int low = c.get_value(m, abstract_calendar::value_actual_minimum);
+        const int now = c.get_value(m, abstract_calendar::value_current);
+        const int high = c.get_value(m, abstract_calendar::value_actual_maximum);
+        const int highest = c.get_value(m, abstract_calendar::value_absolute_maximum);
+        if (!(lowest <= low && low <= now && now <= high && high <= highest)) {
+            std::fprintf(stderr, "mark %d: %d %d %d %d %d at %lld in '%s'\n", static_cast<int>(m), lowest, low, now,
+                         high, highest, static_cast<long long>(c.get_time().seconds), c.get_timezone().c_str());
+            halyx_fuzz::fail("a field outside its range");
+        }
+    }
+    // A first partial week may count as the last week of the month or year
+    // before, so these stay inside the absolute range only.
+    const int week = c.get_value(period_mark::mark_week_of_year, abstract_calendar::value_current);
+    HALYX_FUZZ_CHECK(week >= 1 && week <= 53);
+    const int week_of_month = c.get_value(period_mark::mark_week_of_month, abstract_calendar::value_current);
+    HALYX_FUZZ_CHECK(week_of_month >= 1 && week_of_month <= 5);
     (void)c.get_time();
     (void)c.get_option(abstract_calendar::is_dst);
     HALYX_FUZZ_CHECK(c.get_option(abstract_calendar::is_gregorian) == 1);
@@ -71,10 +95,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 c.adjust_value(any_mark(in), static_cast<abstract_calendar::update_type>(in.byte() % 2),
                                static_cast<std::int8_t>(in.byte()));
                 break;
-            case 5: c.set_timezone(zones[in.byte() % std::size(zones)]); break;
-            case 6: c.set_timezone(in.short_string(12)); break;
-            case 7: (void)c.difference(&other, any_mark(in)); break;
-            case 8: c.set_time(hl::posix_time{in.integer<std::int64_t>(), 0}); break;
+            case 5: {
+                const std::string tz = zones[in.byte() % std::size(zones)];
+                c.set_timezone(tz);
+                HALYX_FUZZ_CHECK(c.get_timezone() == tz);
+                break;
+            }
+            case 6: {
+                const std::string tz = in.short_string(12);
+                c.set_timezone(tz);
+                HALYX_FUZZ_CHECK(c.get_timezone() == tz);
+                break;
+            }
+            case 7: {
+                const mark m = any_mark(in);
+                const int n = c.difference(&other, m);
+                const std::int64_t seconds = other.get_time().seconds - c.get_time().seconds;
+                if (m == mark::mark_second && seconds >= INT_MIN && seconds <= INT_MAX)
+                    HALYX_FUZZ_CHECK(n == seconds);
+                break;
+            }
+            case 8: {
+                const std::int64_t t = in.integer<std::int64_t>() >> (in.byte() % 64);
+                c.set_time(hl::posix_time{t, 0});
+                HALYX_FUZZ_CHECK(c.get_time().seconds == t);
+                break;
+            }
             case 9: {
                 std::unique_ptr<abstract_calendar> copy(c.clone());
                 HALYX_FUZZ_CHECK(copy->same(&c) && c.same(copy.get()));
