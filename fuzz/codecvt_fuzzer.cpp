@@ -4,6 +4,7 @@
 #include "utf8_check.hpp"
 
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/iconv_converter.hpp>
 #include <halyx/locale/util.hpp>
 
@@ -132,6 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::wstring wide = decode(cvt, bytes, room, consumed);
         for (wchar_t c : wide)
             HALYX_FUZZ_CHECK(halyx_fuzz::is_valid_code_point(static_cast<unsigned long>(c)));
+
+        // What in() accepted, iconv decodes to the same characters.
+        HALYX_FUZZ_CHECK(hl::conv::to_utf<wchar_t>(bytes.data(), bytes.data() + consumed, cases[which].encoding,
+                                                   hl::conv::stop_on_invalid) == wide);
 
         // length() counts the bytes of the characters that in() delivers.
         std::mbstate_t state{};
