@@ -28,7 +28,7 @@ inline std::size_t widen_ascii(const char* from, CharType* to, std::size_t n)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (sizeof(CharType) == 4) {
+    if constexpr (sizeof(CharType) == 4) {
         const __m128i zero = _mm_setzero_si128();
         for (; i + 16 <= n; i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
@@ -63,7 +63,7 @@ inline std::size_t narrow_ascii(const CharType* from, char* to, std::size_t n)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (sizeof(CharType) == 4) {
+    if constexpr (sizeof(CharType) == 4) {
         const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFFFF80u));
         for (; i + 16 <= n; i += 16) {
             const __m128i* in = reinterpret_cast<const __m128i*>(from + i);
