@@ -42,6 +42,46 @@ void set_failbit(std::ios_base& ios)
         s->setstate(std::ios_base::failbit);
 }
 
+/// The pattern's characters as the standard time_put::put reads them: a
+/// character that is not ASCII never starts or modifies a conversion.
+template<typename CharType>
+char narrow_ascii(CharType c)
+{
+    const auto code = static_cast<std::make_unsigned_t<CharType>>(c);
+    return code < 0x80 ? static_cast<char>(code) : '\0';
+}
+
+/// time_put::put over a whole pattern: text copied, each %c, %Ec or %Oc
+/// handed to the facet's single-conversion put. Done here so that the
+/// pattern needs no ctype lookup per value.
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& facet,
+                                               std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                               CharType fill, const std::tm& tm,
+                                               const std::basic_string<CharType>& pattern)
+{
+    const CharType* p = pattern.data();
+    const CharType* const end = p + pattern.size();
+    for (; p != end; ++p) {
+        if (narrow_ascii(*p) != '%') {
+            *out++ = *p;
+            continue;
+        }
+        if (++p == end)
+            break;
+        char format = narrow_ascii(*p);
+        char modifier = 0;
+        if (format == 'E' || format == 'O') {
+            if (++p == end)
+                break;
+            modifier = format;
+            format = narrow_ascii(*p);
+        }
+        out = facet.put(out, ios, fill, &tm, format, modifier);
+    }
+    return out;
+}
+
 template<typename CharType>
 std::basic_string<CharType> widen_pattern(const char* p)
 {
@@ -183,7 +223,8 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     std::tm tm{};
     bool ok = false;
     if (!tz.empty()) {
-        const int offset = parse_tz(tz);
+        // Names of three characters or fewer never carry an offset.
+        const int offset = tz.size() <= 3 ? 0 : parse_tz(tz);
         std::time_t shifted = 0;
         ok = !__builtin_add_overflow(time, offset, &shifted) && gmtime_r(&shifted, &tm) != nullptr;
         if (ok && offset != 0) {
@@ -201,31 +242,30 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     }
 
     const std::locale& loc = ios.getloc();
+    const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
-    impl::text_buf<CharType>& text = scratch.text();
-    std::use_facet<std::time_put<CharType>>(loc).put(iter_type(&text), scratch.fresh_default(), fill, &tm,
-                                                     format.data(), format.data() + format.size());
-
-    // Only a width asks for the text to be measured.
     const std::streamsize w = ios.width();
+    ios.width(0);
+    if (w <= 0) // nothing to measure: the text can go straight out
+        return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
+
+    impl::text_buf<CharType>& text = scratch.text();
+    put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
+    const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
     std::size_t pad_before = 0;
     std::size_t pad_after = 0;
-    if (w > 0) {
-        const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
-        if (n < static_cast<std::size_t>(w)) {
-            const std::size_t pad = static_cast<std::size_t>(w) - n;
-            if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
-                pad_after = pad;
-            else
-                pad_before = pad;
-        }
+    if (n < static_cast<std::size_t>(w)) {
+        const std::size_t pad = static_cast<std::size_t>(w) - n;
+        if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
+            pad_after = pad;
+        else
+            pad_before = pad;
     }
     for (; pad_before > 0; --pad_before)
         *out++ = fill;
     out = std::copy(text.begin(), text.end(), out);
     for (; pad_after > 0; --pad_after)
         *out++ = fill;
-    ios.width(0);
     return out;
 }
 

@@ -60,35 +60,16 @@ namespace {
 
 void* const invalid_slot = reinterpret_cast<void*>(~std::uintptr_t(0));
 
-bool holds_record(void* p)
-{
-    return p != nullptr && p != invalid_slot;
-}
-
-int slot_id()
-{
-    static const int id = std::ios_base::xalloc();
-    return id;
-}
-
 } // namespace
-
-ios_info& stream_info(std::ios_base& ios)
-{
-    void* p = ios.pword(slot_id());
-    if (holds_record(p))
-        return *static_cast<ios_info*>(p);
-    return ios_prop<ios_info>::get(ios);
-}
 
 int ios_prop<ios_info>::get_id()
 {
-    return slot_id();
+    return ios_info_slot();
 }
 
 bool ios_prop<ios_info>::has(std::ios_base& ios)
 {
-    return holds_record(ios.pword(get_id()));
+    return holds_ios_info(ios.pword(get_id()));
 }
 
 void ios_prop<ios_info>::set(const ios_info& value, std::ios_base& ios)
@@ -115,7 +96,7 @@ ios_info& ios_prop<ios_info>::get(std::ios_base& ios)
 void ios_prop<ios_info>::callback(std::ios_base::event ev, std::ios_base& ios, int index)
 {
     void*& slot = ios.pword(index);
-    if (!holds_record(slot))
+    if (!holds_ios_info(slot))
         return;
     switch (ev) {
     case std::ios_base::copyfmt_event:

@@ -8,8 +8,19 @@ namespace halyx {
 namespace locale {
 namespace util {
 
+namespace {
+
+/// Puts errno back as the caller had it: reading the numbers is no failure of theirs.
+struct errno_guard {
+    int saved = errno;
+    ~errno_guard() { errno = saved; }
+};
+
+} // namespace
+
 int parse_tz(const std::string& tz)
 {
+    const errno_guard keep_errno;
     // Matches the GMT/UTC prefix on the fly, ignoring spaces and the case of
     // ASCII letters, and keeps only the rest for the number reader.
     std::size_t i = 0;

@@ -141,6 +141,11 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     // Names that are not of the GMT/UTC form are shown in UTC.
     out << as::time_zone("Europe/Berlin") << as::ftime("%H:%M") << 0UL;
     EXPECT_EQ(take(), "00:00");
+    // Modifiers reach the time_put facet; a dangling % or modifier ends the pattern.
+    out << as::gmt << as::ftime("%Ey|%Od|%%|%") << 0;
+    EXPECT_EQ(take(), "70|01|%|");
+    out << as::ftime("a%E") << 0;
+    EXPECT_EQ(take(), "a");
     // Floating values are cut toward zero.
     out << as::gmt << as::ftime("%H:%M:%S") << -0.5 << ' ' << 59.9L;
     EXPECT_EQ(take(), "00:00:00 00:00:59");
@@ -175,6 +180,9 @@ TEST_F(formatting, dates_are_padded_by_code_points_in_utf8)
     wide.imbue(halyx_test::formatting_locale("ru_RU.UTF-8"));
     wide << as::gmt << as::ftime(L"%a") << std::setfill(L'.') << std::setw(5) << 0;
     EXPECT_EQ(wide.str(), L"...\u0427\u0442");
+    wide.str(L"");
+    wide << as::ftime(L"\u00e9%Od\u00e9") << 0;
+    EXPECT_EQ(wide.str(), L"\u00e901\u00e9");
 }
 
 TEST_F(formatting, pattern_of_the_wrong_character_type_throws)
