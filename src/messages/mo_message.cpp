@@ -55,6 +55,16 @@ std::vector<std::string> name_variants(const messages_info& info)
     return names;
 }
 
+// The later of two entries with equal keys wins.
+template<typename Catalog, typename String>
+void store(Catalog& into, const String& key, const String& translation)
+{
+    std::pmr::memory_resource* memory = into.get_allocator().resource();
+    using mapped = typename Catalog::mapped_type;
+    using key_type = typename Catalog::key_type;
+    into.insert_or_assign(key_type(key.data(), key.size(), memory), mapped(translation.data(), translation.size(), memory));
+}
+
 } // namespace
 
 template<>
@@ -72,7 +82,10 @@ mo_message<CharType>::mo_message(const messages_info& info)
 {
     const std::vector<std::string> names = name_variants(info);
     const std::size_t domains = info.domain_list.size();
-    converted_catalogs.resize(domains);
+    for (std::size_t i = 0; i < domains; ++i) {
+        catalog_memory.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>());
+        converted_catalogs.emplace_back(catalog_memory.back().get());
+    }
     direct_catalogs.resize(domains);
     plural_rules.resize(domains);
 
@@ -165,9 +178,9 @@ void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string
     for (int j = 0; j < n; ++j) {
         const char* key = catalog.key_at(j);
         const mo_file::pair_type text = catalog.value(j);
-        message_key<char> k(conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid));
-        std::string translation = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
-        into.insert_or_assign(std::move(k), std::move(translation));
+        const std::string k = conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid);
+        const std::string t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
+        store(into, k, t);
     }
 }
 
@@ -178,9 +191,9 @@ void mo_message<wchar_t>::convert_catalog(const mo_file& catalog, const std::str
     for (int j = 0; j < n; ++j) {
         const char* key = catalog.key_at(j);
         const mo_file::pair_type text = catalog.value(j);
-        message_key<wchar_t> k(conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid));
-        std::wstring translation = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
-        into.insert_or_assign(std::move(k), std::move(translation));
+        const std::wstring k = conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid);
+        const std::wstring t = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
+        store(into, k, t);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -48,7 +49,8 @@ public:
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
 
 private:
-    using catalog_type = std::unordered_map<message_key<CharType>, string_type, hash_function<CharType>>;
+    using catalog_type =
+        std::pmr::unordered_map<message_key<CharType>, std::pmr::basic_string<CharType>, hash_function<CharType>>;
     using pair_type = std::pair<const char_type*, const char_type*>;
 
     bool load_file(const std::string& file_name, const std::string& locale_encoding,
@@ -57,6 +59,8 @@ private:
     void convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const;
     pair_type get_string(int domain_id, const char_type* context, const char_type* id) const;
 
+    // Declared first: the catalogs' memory outlives them.
+    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> catalog_memory;
     std::vector<catalog_type> converted_catalogs;
     std::vector<std::shared_ptr<mo_file>> direct_catalogs;
     std::vector<lambda::plural_ptr> plural_rules;
