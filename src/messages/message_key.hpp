@@ -87,8 +87,6 @@ private:
 /// and id: for char the value of the MO hash table.
 template<typename CharType>
 struct hash_function {
-    // Not noexcept on purpose: the standard map then keeps each entry's hash
-    // and compares it before comparing the texts.
     std::size_t operator()(const message_key<CharType>& key) const
     {
         const CharType* context = key.context();

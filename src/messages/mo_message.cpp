@@ -55,16 +55,6 @@ std::vector<std::string> name_variants(const messages_info& info)
     return names;
 }
 
-// The later of two entries with equal keys wins.
-template<typename Catalog, typename String>
-void store(Catalog& into, const String& key, const String& translation)
-{
-    std::pmr::memory_resource* memory = into.get_allocator().resource();
-    using mapped = typename Catalog::mapped_type;
-    using key_type = typename Catalog::key_type;
-    into.insert_or_assign(key_type(key.data(), key.size(), memory), mapped(translation.data(), translation.size(), memory));
-}
-
 } // namespace
 
 template<>
@@ -82,10 +72,7 @@ mo_message<CharType>::mo_message(const messages_info& info)
 {
     const std::vector<std::string> names = name_variants(info);
     const std::size_t domains = info.domain_list.size();
-    for (std::size_t i = 0; i < domains; ++i) {
-        catalog_memory.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>());
-        converted_catalogs.emplace_back(catalog_memory.back().get());
-    }
+    converted_catalogs.resize(domains);
     direct_catalogs.resize(domains);
     plural_rules.resize(domains);
 
@@ -180,7 +167,7 @@ void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string
         const mo_file::pair_type text = catalog.value(j);
         const std::string k = conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid);
         const std::string t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
-        store(into, k, t);
+        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
     }
 }
 
@@ -193,7 +180,7 @@ void mo_message<wchar_t>::convert_catalog(const mo_file& catalog, const std::str
         const mo_file::pair_type text = catalog.value(j);
         const std::wstring k = conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid);
         const std::wstring t = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
-        store(into, k, t);
+        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
     }
 }
 
@@ -207,11 +194,10 @@ mo_message<CharType>::get_string(int domain_id, const char_type* context, const 
         if (const mo_file* direct = direct_catalogs[domain_id].get())
             return direct->find(context, id);
     }
-    const catalog_type& catalog = converted_catalogs[domain_id];
-    const auto it = catalog.find(message_key<CharType>(context, id));
-    if (it == catalog.end())
+    const auto* text = converted_catalogs[domain_id].find(message_key<CharType>(context, id));
+    if (text == nullptr)
         return {nullptr, nullptr};
-    return {it->second.data(), it->second.data() + it->second.size()};
+    return {text->data(), text->data() + text->size()};
 }
 
 template<typename CharType>

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 
+#include "messages/catalog_map.hpp"
 #include "messages/message_key.hpp"
 #include "messages/mo_file.hpp"
 #include "messages/plural.hpp"
@@ -11,9 +12,7 @@
 
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,8 +48,7 @@ public:
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
 
 private:
-    using catalog_type =
-        std::pmr::unordered_map<message_key<CharType>, std::pmr::basic_string<CharType>, hash_function<CharType>>;
+    using catalog_type = catalog_map<CharType>;
     using pair_type = std::pair<const char_type*, const char_type*>;
 
     bool load_file(const std::string& file_name, const std::string& locale_encoding,
@@ -59,8 +57,6 @@ private:
     void convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const;
     pair_type get_string(int domain_id, const char_type* context, const char_type* id) const;
 
-    // Declared first: the catalogs' memory outlives them.
-    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> catalog_memory;
     std::vector<catalog_type> converted_catalogs;
     std::vector<std::shared_ptr<mo_file>> direct_catalogs;
     std::vector<lambda::plural_ptr> plural_rules;
