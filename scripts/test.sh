@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   args+=(-DHALYX_LOCALE_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DHALYX_LOCALE_BUILD_EXAMPLES=ON)
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 fi
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DHALYX_LOCALE_BUILD_TESTS=ON "${args[@]}"

@@ -101,7 +101,8 @@ TEST(backend_manager, copies_and_composites_clone_every_backend)
         EXPECT_EQ(counted_backend::alive, 1);
         hl::localization_backend_manager copy(m);
         EXPECT_EQ(counted_backend::alive, 2);
-        copy = copy;
+        hl::localization_backend_manager& self = copy;
+        copy = self;
         EXPECT_EQ(counted_backend::alive, 2);
         copy = m;
         EXPECT_EQ(counted_backend::alive, 2);

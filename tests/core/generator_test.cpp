@@ -199,11 +199,8 @@ TEST_F(generator_calls, concurrent_generation_with_the_cache_on)
     }
     for (auto& th : threads)
         th.join();
-    for (int i = 0; i < 8 * 50; ++i) {
-        const std::locale cached = gen.generate("name" + std::to_string(i % 50 % 5));
-        EXPECT_TRUE(std::has_facet<hl::info>(results[i]));
-        (void)cached;
-    }
+    for (const std::locale& l : results)
+        EXPECT_TRUE(std::has_facet<hl::info>(l));
     // Once filled, every name answers from the cache.
     const std::size_t calls = log->calls.size();
     for (int i = 0; i < 5; ++i)
