@@ -75,7 +75,8 @@ inline std::string translate(const std::string& id)
 
 constexpr std::size_t catalog_size = 10000;
 
-// Every tenth entry has a plural form.
+// Ids of 10 to 200 bytes; every tenth entry has a plural form, with a
+// shorter id (9 to 60 bytes) as plural messages tend to have ("%d files ...").
 inline std::vector<catalog_entry> catalog_entries()
 {
     text_source src(12345);
@@ -83,11 +84,12 @@ inline std::vector<catalog_entry> catalog_entries()
     std::vector<catalog_entry> entries;
     while (entries.size() < catalog_size) {
         catalog_entry e;
-        e.id = src.sentence(10, 200);
+        const bool plural = entries.size() % 10 == 0;
+        e.id = plural ? "%d " + src.sentence(6, 57) : src.sentence(10, 200);
         if (!seen.insert(e.id).second)
             continue;
         e.translation = translate(e.id);
-        if (entries.size() % 10 == 0) {
+        if (plural) {
             e.plural_id = e.id + "s";
             e.translation_plural = e.translation + " (mehrere)";
         }

@@ -4,6 +4,7 @@
 #include "formatting/stream_info.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace halyx {
@@ -77,8 +78,11 @@ void ios_prop<ios_info>::set(const ios_info& value, std::ios_base& ios)
     const int id = get_id();
     void*& slot = ios.pword(id);
     if (slot == nullptr) {
-        slot = new ios_info(value);
+        // Registered before the record is attached, so that a failed
+        // registration leaves the slot as it was and nothing owned by no one.
+        std::unique_ptr<ios_info> record(new ios_info(value));
         ios.register_callback(callback, id);
+        slot = record.release();
     } else if (slot == invalid_slot) {
         slot = new ios_info(value);
     } else if (static_cast<ios_info*>(slot) != &value) {
@@ -102,11 +106,12 @@ void ios_prop<ios_info>::callback(std::ios_base::event ev, std::ios_base& ios, i
     case std::ios_base::copyfmt_event:
         // The slot was copied from the source stream and points at its record.
         // The standard library swallows exceptions from callbacks, so a copy
-        // that cannot be made must leave the slot empty rather than shared.
+        // that cannot be made must not leave the record shared: the slot is
+        // marked empty, with this callback still registered.
         try {
             slot = new ios_info(*static_cast<ios_info*>(slot));
         } catch (...) {
-            slot = nullptr;
+            slot = invalid_slot;
         }
         break;
     case std::ios_base::imbue_event:

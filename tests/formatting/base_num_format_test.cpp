@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace hl = halyx::locale;
 namespace as = halyx::locale::as;
@@ -258,6 +259,40 @@ TEST(formatting_size, counts_code_points_only_in_utf8_locales)
     EXPECT_EQ(traits::size(s, hl::util::create_info(std::locale::classic(), "de_DE.ISO-8859-1")), s.size());
     EXPECT_EQ(traits::size(s, std::locale::classic()), s.size());
     EXPECT_EQ(hl::util::formatting_size_traits<wchar_t>::size(L"\u00e9t\u00e9", std::locale::classic()), 3u);
+}
+
+} // namespace
+
+namespace {
+
+/// Writes a classic double and a date when its thread ends, after the
+/// formatting facet's per-thread state (created later) is gone.
+struct writes_at_thread_exit {
+    std::locale loc;
+    std::string* result = nullptr;
+    ~writes_at_thread_exit()
+    {
+        std::ostringstream out;
+        out.imbue(loc);
+        out << 2.5 << ' ' << std::setw(12) << as::gmt << as::date << 0;
+        *result = out.str();
+    }
+};
+
+TEST(formatting_threads, numbers_written_by_thread_exit_destructors)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale de = halyx_test::formatting_locale("de_DE.UTF-8");
+    std::string result;
+    std::thread([&] {
+        thread_local writes_at_thread_exit late;
+        late.loc = de;
+        late.result = &result;
+        std::ostringstream early;
+        early.imbue(de);
+        early << 1.5 << std::setw(3) << as::gmt << as::date << 0;
+    }).join();
+    EXPECT_EQ(result, "2.5   01.01.1970");
 }
 
 } // namespace
