@@ -9,6 +9,13 @@ namespace impl_posix {
 ctype_posix<char>::ctype_posix(posix_locale lc, std::size_t refs)
     : std::ctype<char>(nullptr, false, refs), lc_(std::move(lc))
 {
+    // std::ctype<char> fills its widen and narrow tables on first use, which
+    // races when that use happens on several threads sharing the locale.
+    // Fill them now, while the facet has one owner.
+    const char c = 'a';
+    char out;
+    widen(&c, &c + 1, &out);
+    narrow(&c, &c + 1, '?', &out);
 }
 
 ctype_posix<wchar_t>::ctype_posix(posix_locale lc, std::size_t refs) : std::ctype<wchar_t>(refs), lc_(std::move(lc))

@@ -292,6 +292,28 @@ TEST(posix_ctype, narrow_classes_are_the_classic_ones)
     }
 }
 
+#if defined(__GLIBCXX__)
+// The standard narrow ctype fills its widen and narrow tables on the first
+// call; threads sharing a fresh locale made that call at once and raced on
+// the tables. The facet must be complete before the locale is handed out.
+struct ctype_tables : std::ctype<char> {
+    static bool filled(const std::ctype<char>& ct)
+    {
+        return ct.*(&ctype_tables::_M_widen_ok) != 0 && ct.*(&ctype_tables::_M_narrow_ok) != 0;
+    }
+};
+
+TEST(posix_ctype, narrow_tables_are_filled_before_first_use)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale l = formatting_locale("de_DE.UTF-8");
+    const auto& ct = std::use_facet<std::ctype<char>>(l);
+    EXPECT_TRUE(ctype_tables::filled(ct));
+    EXPECT_EQ(ct.widen('x'), 'x');
+    EXPECT_EQ(ct.narrow('y', '?'), 'y');
+}
+#endif
+
 TEST(posix_ctype, wide_classes_come_from_the_locale)
 {
     HALYX_REQUIRE_LOCALE("ru_RU.UTF-8");
