@@ -3,10 +3,12 @@
 
 #include <halyx/locale/boundary.hpp>
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/collator.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 #include <halyx/locale/encoding.hpp>
+#include <halyx/locale/format.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
