@@ -9,10 +9,13 @@
 #include <halyx/locale/date_time_facet.hpp>
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/format.hpp>
+#include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/message.hpp>
+#include <halyx/locale/time_zone.hpp>
 #include <halyx/locale/util/locale_data.hpp>
+#include <halyx/locale/util/parse_tz.hpp>
 
 #endif

@@ -2,6 +2,8 @@
 // order holds by construction rather than by link order.
 #include "ids.hpp"
 
+#include <halyx/locale/formatting.hpp>
+
 namespace halyx {
 namespace locale {
 namespace impl {
@@ -10,6 +12,7 @@ namespace {
 struct load_time_initialiser {
     load_time_initialiser()
     {
+        ios_prop<ios_info>::get_id();
         number_facet_ids();
     }
 };
