@@ -8,6 +8,7 @@
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 #include <halyx/locale/encoding.hpp>
+#include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
@@ -15,6 +16,7 @@
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/time_zone.hpp>
+#include <halyx/locale/utf.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 #include <halyx/locale/util/parse_tz.hpp>
 

@@ -1,0 +1,87 @@
+#include "encodings/iconv_converters.hpp"
+#include "encodings/utf8_codec.hpp"
+
+#include <halyx/locale/encoding.hpp>
+
+#include <cstring>
+#include <memory>
+
+namespace halyx {
+namespace locale {
+namespace conv {
+namespace impl {
+
+namespace {
+
+// Between exactly these two names the library's own codec gives iconv's
+// results at several times its speed.
+bool is_internal_utf8(const char* charset)
+{
+    return std::strcmp(charset, "UTF-8") == 0;
+}
+
+bool by_codec(const char*, const char*, const char*, method_type, std::string&)
+{
+    return false;
+}
+
+bool by_codec(const char* begin, const char* end, const char* charset, method_type how, std::wstring& out)
+{
+    if (!is_internal_utf8(charset))
+        return false;
+    out = utf8_codec::to_utf32(begin, end, how);
+    return true;
+}
+
+bool by_codec(const wchar_t* begin, const wchar_t* end, const char* charset, method_type how, std::string& out)
+{
+    if (!is_internal_utf8(charset))
+        return false;
+    out = utf8_codec::from_utf32(begin, end, how);
+    return true;
+}
+
+} // namespace
+
+template<typename CharType>
+std::basic_string<CharType> convert_to(const char* begin, const char* end, const char* charset, method_type how)
+{
+    std::basic_string<CharType> out;
+    if (by_codec(begin, end, charset, how, out))
+        return out;
+    std::unique_ptr<converter_to_utf<CharType>> cvt(new iconv_to_utf<CharType>());
+    if (!cvt->open(charset, how))
+        throw invalid_charset_error(charset);
+    return cvt->convert(begin, end);
+}
+
+template<typename CharType>
+std::string convert_from(const CharType* begin, const CharType* end, const char* charset, method_type how)
+{
+    std::string out;
+    if (by_codec(begin, end, charset, how, out))
+        return out;
+    std::unique_ptr<converter_from_utf<CharType>> cvt(new iconv_from_utf<CharType>());
+    if (!cvt->open(charset, how))
+        throw invalid_charset_error(charset);
+    return cvt->convert(begin, end);
+}
+
+std::string convert_between(const char* begin, const char* end, const char* to_charset, const char* from_charset,
+                            method_type how)
+{
+    std::unique_ptr<converter_between> cvt(new iconv_between());
+    if (!cvt->open(to_charset, from_charset, how))
+        throw invalid_charset_error(std::string(to_charset) + " or " + from_charset);
+    return cvt->convert(begin, end);
+}
+
+template HALYX_LOCALE_API std::string convert_to<char>(const char*, const char*, const char*, method_type);
+template HALYX_LOCALE_API std::wstring convert_to<wchar_t>(const char*, const char*, const char*, method_type);
+template HALYX_LOCALE_API std::string convert_from<char>(const char*, const char*, const char*, method_type);
+template HALYX_LOCALE_API std::string convert_from<wchar_t>(const wchar_t*, const wchar_t*, const char*, method_type);
+
+} // namespace impl
+} // namespace conv
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,185 @@
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_ICONV_CONVERTERS_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_ICONV_CONVERTERS_HPP
+
+#include "encodings/iconv_handle.hpp"
+
+#include <halyx/locale/encoding_errors.hpp>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace conv {
+namespace impl {
+
+/// iconv's names of the library's internal Unicode forms.
+template<typename CharType>
+const char* utf_name();
+template<>
+inline const char* utf_name<char>() { return "UTF-8"; }
+template<>
+inline const char* utf_name<wchar_t>() { return "UTF-32LE"; }
+
+class converter_between {
+public:
+    virtual bool open(const char* to_charset, const char* from_charset, method_type how) = 0;
+    virtual std::string convert(const char* begin, const char* end) = 0;
+    virtual ~converter_between() = default;
+};
+
+template<typename CharType>
+class converter_to_utf {
+public:
+    virtual bool open(const char* charset, method_type how) = 0;
+    virtual std::basic_string<CharType> convert(const char* begin, const char* end) = 0;
+    virtual ~converter_to_utf() = default;
+};
+
+template<typename CharType>
+class converter_from_utf {
+public:
+    virtual bool open(const char* charset, method_type how) = 0;
+    virtual std::string convert(const CharType* begin, const CharType* end) = 0;
+    virtual ~converter_from_utf() = default;
+};
+
+/// The descriptor and method every iconv converter carries, and the loop
+/// around iconv they share.
+class iconverter_base {
+public:
+    bool do_open(const char* to, const char* from, method_type how)
+    {
+        how_ = how;
+        return cd_.open(to, from);
+    }
+
+    /// Converts [begin, end) as a loop of iconv calls would that handed over
+    /// a fresh 64-unit block per call, appended each block, skipped one input
+    /// unit after each invalid or cut-off sequence (skip_invalid) and
+    /// finished with a flushing call, only in as few calls as possible: the
+    /// output area is sized from the input and grows when iconv fills it.
+    template<typename OutChar, typename InChar>
+    std::basic_string<OutChar> real_convert(const InChar* begin, const InChar* end)
+    {
+        static_assert(sizeof(OutChar) == 1 || sizeof(OutChar) == 4, "char or UTF-32 output");
+        const std::size_t in_units = static_cast<std::size_t>(end - begin);
+        std::size_t capacity = initial_units<OutChar, InChar>(in_units);
+        std::basic_string<OutChar> out;
+        for (;;) {
+            // With stop_on_invalid a full output area forces a restart with a
+            // bigger one: iconv's count of irreversible conversions is lost
+            // in a call that ends because the output is full.
+            bool restart = false;
+            out.resize(capacity);
+            cd_.reset();
+            const char* pos = reinterpret_cast<const char*>(begin);
+            const char* const stop = reinterpret_cast<const char*>(end);
+            std::size_t used = 0; // bytes written into out
+            bool flushing = false;
+            for (;;) {
+                std::size_t in_left = static_cast<std::size_t>(stop - pos);
+                if (in_left == 0)
+                    flushing = true;
+                char* const base = reinterpret_cast<char*>(&out[0]);
+                char* o = base + used;
+                std::size_t out_left = out.size() * sizeof(OutChar) - used;
+                const std::size_t r = flushing ? cd_.flush(&o, &out_left) : cd_.convert(&pos, &in_left, &o, &out_left);
+                const int err = errno;
+                used = static_cast<std::size_t>(o - base);
+                if (r != 0 && r != static_cast<std::size_t>(-1) && how_ == stop_on_invalid)
+                    throw conversion_error();
+                if (r != static_cast<std::size_t>(-1)) {
+                    if (flushing)
+                        break;
+                    continue;
+                }
+                if (err == E2BIG) {
+                    if (how_ == stop_on_invalid && !flushing) {
+                        restart = true;
+                        break;
+                    }
+                    out.resize(out.size() * 2);
+                    continue;
+                }
+                if (how_ == stop_on_invalid)
+                    throw conversion_error();
+                if (err != EILSEQ && err != EINVAL)
+                    break; // some other failure: keep what was converted
+                if (flushing)
+                    break;
+                pos += sizeof(InChar);
+                // A skip that reaches the end still goes through the flushing
+                // call: a stateful target needs its closing shift sequence.
+            }
+            if (restart) {
+                capacity *= 2;
+                continue;
+            }
+            out.resize(used / sizeof(OutChar));
+            if (out.capacity() > 2 * out.size() + 64)
+                out.shrink_to_fit();
+            return out;
+        }
+    }
+
+private:
+    template<typename OutChar, typename InChar>
+    static std::size_t initial_units(std::size_t in_units)
+    {
+        // Output units per input unit: one for bytes to UTF-32 and mostly
+        // so between byte encodings; wide to bytes needs more for UTF-8.
+        std::size_t n = in_units;
+        if (sizeof(OutChar) == 1)
+            n += in_units / 2;
+        if (sizeof(InChar) == 4)
+            n += in_units;
+        return n + 64;
+    }
+
+    ::halyx::locale::impl::iconv_handle cd_;
+    method_type how_ = skip_invalid;
+};
+
+class iconv_between final : public converter_between, private iconverter_base {
+public:
+    bool open(const char* to_charset, const char* from_charset, method_type how) override
+    {
+        return do_open(to_charset, from_charset, how);
+    }
+    std::string convert(const char* begin, const char* end) override { return real_convert<char, char>(begin, end); }
+};
+
+template<typename CharType>
+class iconv_to_utf final : public converter_to_utf<CharType>, private iconverter_base {
+public:
+    bool open(const char* charset, method_type how) override
+    {
+        return do_open(utf_name<CharType>(), charset, how);
+    }
+    std::basic_string<CharType> convert(const char* begin, const char* end) override
+    {
+        return real_convert<CharType, char>(begin, end);
+    }
+};
+
+template<typename CharType>
+class iconv_from_utf final : public converter_from_utf<CharType>, private iconverter_base {
+public:
+    bool open(const char* charset, method_type how) override
+    {
+        return do_open(charset, utf_name<CharType>(), how);
+    }
+    std::string convert(const CharType* begin, const CharType* end) override
+    {
+        return real_convert<char, CharType>(begin, end);
+    }
+};
+
+} // namespace impl
+} // namespace conv
+} // namespace locale
+} // namespace halyx
+
+#endif

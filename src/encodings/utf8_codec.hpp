@@ -1,0 +1,85 @@
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODEC_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODEC_HPP
+
+// The library's own strict UTF-8 <-> UTF-32 (wchar_t) codec for whole strings.
+//
+// Guarantees: decoding accepts exactly the well-formed UTF-8 of U+0000..U+10FFFF
+// without surrogates or overlong forms; encoding accepts exactly those code
+// points. With skip_invalid, input that is not part of a valid character is
+// dropped one unit (byte or wchar_t) at a time and decoding resumes at the
+// next unit; with stop_on_invalid any such unit throws conv::conversion_error.
+// Results equal glibc iconv's "UTF-8" <-> "UTF-32LE" conversion under the same
+// method (a differential test holds it to that), so conv uses it in place of
+// iconv between exactly those two names. Everything is inline: usable from
+// any subsystem without exported symbols.
+
+#include <halyx/locale/encoding_errors.hpp>
+#include <halyx/locale/utf.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace utf8_codec {
+
+using traits = utf::utf_traits<char>;
+
+/// UTF-8 bytes [begin, end) to UTF-32 code points.
+inline std::wstring to_utf32(const char* begin, const char* end, conv::method_type how)
+{
+    static_assert(sizeof(wchar_t) == 4, "wchar_t must hold UTF-32");
+    std::wstring out;
+    out.resize(static_cast<std::size_t>(end - begin));
+    wchar_t* const first = out.empty() ? nullptr : &out[0];
+    wchar_t* o = first;
+    const char* p = begin;
+    while (p != end) {
+        // ASCII runs are the common case; copy them without decoding.
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            *o++ = static_cast<wchar_t>(*p++);
+            continue;
+        }
+        const char* const start = p;
+        const utf::code_point c = traits::decode(p, end);
+        if (c == utf::illegal || c == utf::incomplete) {
+            if (how == conv::stop_on_invalid)
+                throw conv::conversion_error();
+            p = start + 1;
+            continue;
+        }
+        *o++ = static_cast<wchar_t>(c);
+    }
+    out.resize(static_cast<std::size_t>(o - first));
+    return out;
+}
+
+/// UTF-32 code points [begin, end) to UTF-8 bytes.
+inline std::string from_utf32(const wchar_t* begin, const wchar_t* end, conv::method_type how)
+{
+    std::size_t size = 0;
+    for (const wchar_t* p = begin; p != end; ++p) {
+        const utf::code_point c = static_cast<utf::code_point>(*p);
+        if (utf::is_valid_codepoint(c))
+            size += static_cast<std::size_t>(traits::width(c));
+        else if (how == conv::stop_on_invalid)
+            throw conv::conversion_error();
+    }
+    std::string out;
+    out.resize(size);
+    char* o = size == 0 ? nullptr : &out[0];
+    for (const wchar_t* p = begin; p != end; ++p) {
+        const utf::code_point c = static_cast<utf::code_point>(*p);
+        if (c < 0x80)
+            *o++ = static_cast<char>(c);
+        else if (utf::is_valid_codepoint(c))
+            o = traits::encode(c, o);
+    }
+    return out;
+}
+
+} // namespace utf8_codec
+} // namespace locale
+} // namespace halyx
+
+#endif

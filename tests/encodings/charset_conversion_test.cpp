@@ -1,0 +1,231 @@
+#include "iconv_reference.hpp"
+
+#include <halyx/locale/encoding.hpp>
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace conv = halyx::locale::conv;
+using halyx_test::reference_convert;
+
+namespace {
+
+template<typename F>
+std::string message_of(F f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
+
+bool iconv_knows(const char* to, const char* from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+// Japanese text in UTF-8 and the same in ISO-2022-JP.
+const std::string nihongo = "\xe6\x97\xa5\xe6\x9c\xac"; // 日本
+const std::string nihongo_jis = "\x1b$BF|K\\\x1b(B";
+
+} // namespace
+
+TEST(conversion_errors, messages)
+{
+    EXPECT_STREQ(conv::conversion_error().what(), "Conversion failed");
+    EXPECT_EQ(message_of([] { conv::to_utf<char>("x", "NO-SUCH-SET"); }),
+              "Invalid or unsupported charset:NO-SUCH-SET");
+    EXPECT_EQ(message_of([] { conv::from_utf<wchar_t>(L"x", "NO-SUCH-SET"); }),
+              "Invalid or unsupported charset:NO-SUCH-SET");
+    EXPECT_EQ(message_of([] { conv::between("x", "NO-SUCH-SET", "ISO-8859-1"); }),
+              "Invalid or unsupported charset:NO-SUCH-SET or ISO-8859-1");
+    EXPECT_EQ(message_of([] { conv::between("x", "ISO-8859-1", "NO-SUCH-SET"); }),
+              "Invalid or unsupported charset:ISO-8859-1 or NO-SUCH-SET");
+    EXPECT_EQ(message_of([] { conv::to_utf<char>("\xff", "UTF-8", conv::stop_on_invalid); }),
+              "Conversion failed");
+    // Thrown by value and caught across the library boundary by type.
+    EXPECT_THROW(conv::to_utf<wchar_t>("x", "NO-SUCH-SET"), std::runtime_error);
+    EXPECT_THROW(conv::to_utf<wchar_t>("x", "NO-SUCH-SET"), conv::invalid_charset_error);
+}
+
+TEST(charset_conversion, names_reach_iconv_unchanged)
+{
+    for (const char* name : {"UTF-8", "utf8", "utf-8", "Latin1", "ISO_8859-1", "iso88591"}) {
+        if (iconv_knows("UTF-8", name))
+            EXPECT_EQ(conv::to_utf<char>("abc", name), "abc") << name;
+        else
+            EXPECT_THROW(conv::to_utf<char>("abc", name), conv::invalid_charset_error) << name;
+    }
+}
+
+TEST(charset_conversion, everyday_conversions)
+{
+    EXPECT_EQ(conv::to_utf<char>("gr\xfc\xdf", "ISO-8859-1"), "gr\xc3\xbc\xc3\x9f");
+    EXPECT_EQ(conv::to_utf<wchar_t>("gr\xfc\xdf", "ISO-8859-1"), L"gr\u00fc\u00df");
+    EXPECT_EQ(conv::to_utf<wchar_t>(std::string("a\0b", 3), "UTF-8"), std::wstring(L"a\0b", 3));
+    EXPECT_EQ(conv::from_utf<char>("gr\xc3\xbc\xc3\x9f", "ISO-8859-1"), "gr\xfc\xdf");
+    EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"\u20ac1"), "ISO-8859-15"), "\xa4"
+                                                                                   "1");
+    EXPECT_EQ(conv::between("\xa4", "UTF-8", "ISO-8859-15"), "\xe2\x82\xac");
+    EXPECT_EQ(conv::to_utf<wchar_t>(nihongo, "UTF-8"), L"\u65e5\u672c");
+    // Valid UTF-8 comes back unchanged.
+    const std::string mixed = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80";
+    EXPECT_EQ(conv::to_utf<char>(mixed, "UTF-8"), mixed);
+    EXPECT_EQ(conv::to_utf<wchar_t>(mixed, "UTF-8"), L"a\u00e9\u20ac\U0001F600");
+}
+
+TEST(charset_conversion, empty_input)
+{
+    EXPECT_EQ(conv::to_utf<wchar_t>("", "ISO-2022-JP", conv::stop_on_invalid), L"");
+    EXPECT_EQ(conv::from_utf<char>("", "ISO-2022-JP", conv::stop_on_invalid), "");
+    EXPECT_EQ(conv::between("", "UTF-16", "UTF-8", conv::stop_on_invalid), "");
+    const char* nothing = nullptr;
+    EXPECT_EQ(conv::to_utf<char>(nothing, nothing, "ISO-8859-1"), "");
+}
+
+TEST(charset_conversion, skip_drops_what_stop_rejects)
+{
+    struct bad_case {
+        const char* charset;
+        std::string input, skipped;
+    };
+    const bad_case cases[] = {
+        {"UTF-8", "ab\xff" "cd", "abcd"},
+        {"UTF-8", "ab\xe2\x82", "ab"},                 // cut off at the end
+        {"UTF-8", "\xe2\x82" "A\xe2\x82\xac", "A\xe2\x82\xac"},
+        {"ISO-2022-JP", "\x1b$BF|F", "\xe6\x97\xa5"},
+        {"SHIFT_JIS", "a\x82", "a"},                   // lead byte at the end
+        {"ASCII", "a\xe9z", "az"},
+    };
+    for (const bad_case& c : cases) {
+        EXPECT_EQ(conv::to_utf<char>(c.input, c.charset, conv::skip_invalid), c.skipped) << c.charset;
+        EXPECT_THROW(conv::to_utf<char>(c.input, c.charset, conv::stop_on_invalid), conv::conversion_error)
+            << c.charset;
+        EXPECT_THROW(conv::to_utf<wchar_t>(c.input, c.charset, conv::stop_on_invalid), conv::conversion_error)
+            << c.charset;
+    }
+    EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"a\u0416b"), "ISO-8859-1"), "ab");
+    EXPECT_THROW(conv::from_utf<wchar_t>(std::wstring(L"a\u0416b"), "ISO-8859-1", conv::stop_on_invalid),
+                 conv::conversion_error);
+    EXPECT_THROW(conv::between("a\xff", "UTF-16LE", "UTF-8", conv::stop_on_invalid), conv::conversion_error);
+}
+
+TEST(charset_conversion, irreversible_conversion_accepted_only_when_skipping)
+{
+    // iconv substitutes for what the target lacks when asked to transliterate.
+    const std::string text = "caf\xc3\xa9 \xe2\x88\x9e";
+    const std::string skipped = conv::from_utf<char>(text, "ASCII//TRANSLIT");
+    EXPECT_EQ(skipped.substr(0, 3), "caf");
+    EXPECT_THROW(conv::from_utf<char>(text, "ASCII//TRANSLIT", conv::stop_on_invalid), conv::conversion_error);
+    // Also when it happens long before the end, where iconv's count of
+    // irreversible conversions is lost in a call that fills the output.
+    const std::string early = "\xe2\x88\x9e" + repeat("plain ascii ", 2000);
+    EXPECT_THROW(conv::from_utf<char>(early, "ASCII//TRANSLIT", conv::stop_on_invalid), conv::conversion_error);
+    EXPECT_THROW(conv::from_utf<wchar_t>(conv::to_utf<wchar_t>(early, "UTF-8"), "ASCII//TRANSLIT",
+                                         conv::stop_on_invalid),
+                 conv::conversion_error);
+}
+
+TEST(charset_conversion, stateful_target_gets_its_closing_shift)
+{
+    EXPECT_EQ(conv::from_utf<char>(nihongo, "ISO-2022-JP", conv::stop_on_invalid), nihongo_jis);
+    EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"\u65e5\u672c"), "ISO-2022-JP"), nihongo_jis);
+    // Skipping invalid input at the very end still ends in the initial state.
+    EXPECT_EQ(conv::from_utf<char>(nihongo + "\xff", "ISO-2022-JP"), nihongo_jis);
+    EXPECT_EQ(conv::from_utf<char>(nihongo + "\xe6\x97", "ISO-2022-JP"), nihongo_jis);
+    EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"\u65e5\u672c\xd800"), "ISO-2022-JP"), nihongo_jis);
+    EXPECT_EQ(conv::between(nihongo + "\xff", "ISO-2022-JP", "UTF-8"), nihongo_jis);
+}
+
+TEST(charset_conversion, long_output_is_complete)
+{
+    const std::string cyr = repeat("\xd0\x96\xd0\xb8\xd0\xb2", 3000); // Жив
+    const std::string koi = conv::from_utf<char>(cyr, "KOI8-R", conv::stop_on_invalid);
+    EXPECT_EQ(koi.size(), 9000u);
+    EXPECT_EQ(conv::to_utf<char>(koi, "KOI8-R", conv::stop_on_invalid), cyr);
+    EXPECT_EQ(conv::to_utf<wchar_t>(koi, "KOI8-R").size(), 9000u);
+    const std::string jis = conv::from_utf<char>(repeat(nihongo, 5000), "ISO-2022-JP");
+    EXPECT_EQ(conv::to_utf<char>(jis, "ISO-2022-JP", conv::stop_on_invalid), repeat(nihongo, 5000));
+    const std::string utf16 = conv::between(cyr, "UTF-16LE", "UTF-8", conv::stop_on_invalid);
+    EXPECT_EQ(utf16.size(), 18000u);
+}
+
+// The library's loop (and its own UTF-8 codec) against plain iconv in small
+// blocks, for every shape of conversion, on valid and damaged text.
+namespace {
+
+struct diff_case {
+    const char* charset;
+    std::string text; // in `charset`
+};
+
+void PrintTo(const diff_case& c, std::ostream* os)
+{
+    *os << c.charset << " (" << c.text.size() << " bytes)";
+}
+
+class against_iconv : public ::testing::TestWithParam<diff_case> {};
+
+template<typename T, typename F>
+void expect_same(const std::optional<T>& want, F got)
+{
+    if (want) {
+        EXPECT_EQ(got(), *want);
+    } else {
+        EXPECT_THROW(got(), conv::conversion_error);
+    }
+}
+
+} // namespace
+
+TEST_P(against_iconv, every_shape_and_method)
+{
+    const diff_case& c = GetParam();
+    // Back again, from what iconv makes of the text, damaged further.
+    const std::string u8 = *reference_convert<char>("UTF-8", c.charset, c.text, conv::skip_invalid) + "\xc3";
+    const std::wstring w = *reference_convert<wchar_t>("UTF-32LE", "UTF-8", u8, conv::skip_invalid) + static_cast<wchar_t>(0x110000);
+    for (conv::method_type how : {conv::skip_invalid, conv::stop_on_invalid}) {
+        SCOPED_TRACE(how == conv::skip_invalid ? "skip_invalid" : "stop_on_invalid");
+        expect_same(reference_convert<char>("UTF-8", c.charset, c.text, how),
+                    [&] { return conv::to_utf<char>(c.text, c.charset, how); });
+        expect_same(reference_convert<wchar_t>("UTF-32LE", c.charset, c.text, how),
+                    [&] { return conv::to_utf<wchar_t>(c.text, c.charset, how); });
+        expect_same(reference_convert<char>("UTF-16", c.charset, c.text, how),
+                    [&] { return conv::between(c.text, "UTF-16", c.charset, how); });
+        expect_same(reference_convert<char>(c.charset, "UTF-8", u8, how),
+                    [&] { return conv::from_utf<char>(u8, c.charset, how); });
+        expect_same(reference_convert<char>(c.charset, "UTF-32LE", w, how),
+                    [&] { return conv::from_utf<wchar_t>(w, c.charset, how); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, against_iconv, ::testing::Values(
+    diff_case{"UTF-8", repeat("plain ", 40)},
+    diff_case{"UTF-8", repeat("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", 50)},
+    diff_case{"UTF-8", repeat("ok \xc0\x80 \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82", 30)},
+    diff_case{"ISO-8859-1", repeat("gr\xfc\xdf ", 40)},
+    diff_case{"KOI8-R", repeat("\xea\xc9\xd7 ", 40)},
+    diff_case{"ISO-2022-JP", repeat(nihongo_jis + "x", 30)},
+    diff_case{"ISO-2022-JP", repeat("\x1b$BF|\x1b(Bx\x1b$B", 20)},
+    diff_case{"SHIFT_JIS", repeat("\x93\xfa\x96\x7b a\x82", 30)},
+    diff_case{"GBK", repeat("\xc4\xe3\xba\xc3\xff", 30)},
+    diff_case{"UTF-8", ""}));
