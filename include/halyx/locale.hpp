@@ -6,6 +6,7 @@
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/conversion.hpp>
+#include <halyx/locale/date_time.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>

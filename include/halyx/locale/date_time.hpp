@@ -1,0 +1,299 @@
+#ifndef HALYX_LOCALE_DATE_TIME_HPP
+#define HALYX_LOCALE_DATE_TIME_HPP
+
+#include <halyx/locale/config.hpp>
+#include <halyx/locale/date_time_facet.hpp>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <locale>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+namespace period {
+
+/// Names one calendar field.
+class period_type {
+public:
+    period_type(marks::period_mark m = marks::mark_invalid) : mark_(m) {}
+    marks::period_mark mark() const { return mark_; }
+    bool operator==(const period_type& other) const { return mark_ == other.mark_; }
+    bool operator!=(const period_type& other) const { return mark_ != other.mark_; }
+
+private:
+    marks::period_mark mark_;
+};
+
+} // namespace period
+
+/// This field, this many units.
+struct date_time_period {
+    period::period_type type;
+    int value;
+    /// One unit of `f` unless told otherwise, so a field name serves as a period.
+    date_time_period(period::period_type f = period::period_type(), int v = 1) : type(f), value(v) {}
+};
+
+/// An ordered list of periods, applied in order.
+class date_time_period_set {
+public:
+    date_time_period_set() = default;
+    date_time_period_set(const date_time_period& p) { add(p); }
+
+    /// Appends `p`; a period without a field is dropped, it would end the list.
+    void add(const date_time_period& p)
+    {
+        if (p.type.mark() == period::marks::mark_invalid)
+            return;
+        const std::size_t n = size();
+        if (n < 4)
+            basic_[n] = p;
+        else
+            periods_.push_back(p);
+    }
+
+    std::size_t size() const
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (basic_[i].type.mark() == period::marks::mark_invalid)
+                return i;
+        return 4 + periods_.size();
+    }
+
+    const date_time_period& operator[](std::size_t n) const
+    {
+        if (n >= size())
+            throw std::out_of_range("Invalid index to date_time_period");
+        return n < 4 ? basic_[n] : periods_[n - 4];
+    }
+
+private:
+    date_time_period basic_[4];
+    std::vector<date_time_period> periods_;
+};
+
+namespace details {
+
+inline int checked_period_value(std::int64_t v)
+{
+    if (v < INT_MIN || v > INT_MAX)
+        throw date_time_error("halyx::locale::date_time_period: amount out of range");
+    return static_cast<int>(v);
+}
+
+} // namespace details
+
+/// The same field, the opposite amount.
+inline date_time_period operator-(const date_time_period& p)
+{
+    return date_time_period(p.type, details::checked_period_value(-std::int64_t(p.value)));
+}
+
+inline date_time_period operator*(const date_time_period& p, int n)
+{
+    return date_time_period(p.type, details::checked_period_value(std::int64_t(p.value) * n));
+}
+
+inline date_time_period operator*(int n, const date_time_period& p)
+{
+    return p * n;
+}
+
+inline date_time_period_set operator+(const date_time_period_set& a, const date_time_period& b)
+{
+    date_time_period_set r(a);
+    r.add(b);
+    return r;
+}
+
+inline date_time_period_set operator-(const date_time_period_set& a, const date_time_period& b)
+{
+    return a + (-b);
+}
+
+inline date_time_period_set operator+(const date_time_period& a, const date_time_period& b)
+{
+    return date_time_period_set(a) + b;
+}
+
+inline date_time_period_set operator-(const date_time_period& a, const date_time_period& b)
+{
+    return date_time_period_set(a) + (-b);
+}
+
+inline date_time_period_set operator+(const date_time_period_set& a, const date_time_period_set& b)
+{
+    date_time_period_set r(a);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        r.add(b[i]);
+    return r;
+}
+
+inline date_time_period_set operator-(const date_time_period_set& a, const date_time_period_set& b)
+{
+    date_time_period_set r(a);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        r.add(-b[i]);
+    return r;
+}
+
+namespace period {
+
+// Field names reach these through argument lookup in this namespace.
+inline date_time_period operator*(period_type f, int n) { return date_time_period(f, n); }
+inline date_time_period operator*(int n, period_type f) { return date_time_period(f, n); }
+inline date_time_period operator-(period_type f) { return date_time_period(f, -1); }
+inline date_time_period_set operator+(period_type a, period_type b)
+{
+    return date_time_period(a) + date_time_period(b);
+}
+inline date_time_period_set operator-(period_type a, period_type b)
+{
+    return date_time_period(a) - date_time_period(b);
+}
+
+// One named field per mark: `period::day()` names the field, `period::day(3)`
+// is three days.
+#define HALYX_LOCALE_NAMED_PERIOD(name)                                                  \
+    inline period_type name() { return period_type(marks::mark_##name); }                \
+    inline date_time_period name(int v) { return date_time_period(period_type(marks::mark_##name), v); }
+
+HALYX_LOCALE_NAMED_PERIOD(era)
+HALYX_LOCALE_NAMED_PERIOD(year)
+HALYX_LOCALE_NAMED_PERIOD(year_alias)
+HALYX_LOCALE_NAMED_PERIOD(month)
+HALYX_LOCALE_NAMED_PERIOD(day)
+HALYX_LOCALE_NAMED_PERIOD(day_of_year)
+HALYX_LOCALE_NAMED_PERIOD(day_of_week)
+HALYX_LOCALE_NAMED_PERIOD(day_of_week_in_month)
+HALYX_LOCALE_NAMED_PERIOD(day_of_week_local)
+HALYX_LOCALE_NAMED_PERIOD(hour)
+HALYX_LOCALE_NAMED_PERIOD(hour_12)
+HALYX_LOCALE_NAMED_PERIOD(am_pm)
+HALYX_LOCALE_NAMED_PERIOD(minute)
+HALYX_LOCALE_NAMED_PERIOD(second)
+HALYX_LOCALE_NAMED_PERIOD(week_of_year)
+HALYX_LOCALE_NAMED_PERIOD(week_of_month)
+HALYX_LOCALE_NAMED_PERIOD(first_day_of_week)
+
+#undef HALYX_LOCALE_NAMED_PERIOD
+
+} // namespace period
+
+/// A locale's calendar rules in one time zone.
+class HALYX_LOCALE_API calendar {
+public:
+    /// The stream's locale and its time zone.
+    explicit calendar(std::ios_base& ios);
+    calendar(const std::locale& l, const std::string& zone);
+    /// The global locale in `zone`.
+    explicit calendar(const std::string& zone);
+    /// `l` in the default time zone.
+    explicit calendar(const std::locale& l);
+    /// The global locale in the default time zone.
+    calendar();
+    calendar(const calendar& other);
+    calendar& operator=(const calendar& other);
+    ~calendar();
+
+    std::locale get_locale() const;
+    std::string get_time_zone() const;
+    bool is_gregorian() const;
+
+    int minimum(period::period_type f) const;
+    int greatest_minimum(period::period_type f) const;
+    int maximum(period::period_type f) const;
+    int least_maximum(period::period_type f) const;
+    /// 1 = Sunday .. 7 = Saturday.
+    int first_day_of_week() const;
+
+    /// Same rules and offset; locale and zone names are not compared.
+    bool operator==(const calendar& other) const;
+    bool operator!=(const calendar& other) const;
+
+private:
+    friend class date_time;
+    std::locale locale_;
+    std::string tz_;
+    std::unique_ptr<abstract_calendar> impl_;
+};
+
+/// An instant with field access and arithmetic under a calendar.
+class HALYX_LOCALE_API date_time {
+public:
+    /// Now, under the global locale's calendar in the default time zone.
+    date_time();
+    /// Seconds since the epoch, under the global locale's calendar.
+    explicit date_time(double t);
+    date_time(double t, const calendar& cal);
+    /// The calendar's own instant.
+    explicit date_time(const calendar& cal);
+    /// Now with the fields of `s` set, in order.
+    explicit date_time(const date_time_period_set& s);
+    date_time(const date_time_period_set& s, const calendar& cal);
+    date_time(const date_time& other);
+    date_time(const date_time& other, const date_time_period_set& s);
+    date_time& operator=(const date_time& other);
+    date_time& operator=(const date_time_period_set& s);
+    ~date_time();
+
+    void swap(date_time& other);
+
+    void set(period::period_type f, int v);
+    int get(period::period_type f) const;
+
+    date_time operator+(const date_time_period& p) const;
+    date_time operator-(const date_time_period& p) const;
+    date_time operator<<(const date_time_period& p) const;
+    date_time operator>>(const date_time_period& p) const;
+    date_time& operator+=(const date_time_period& p);
+    date_time& operator-=(const date_time_period& p);
+    date_time& operator<<=(const date_time_period& p);
+    date_time& operator>>=(const date_time_period& p);
+
+    date_time operator+(const date_time_period_set& s) const;
+    date_time operator-(const date_time_period_set& s) const;
+    date_time operator<<(const date_time_period_set& s) const;
+    date_time operator>>(const date_time_period_set& s) const;
+    date_time& operator+=(const date_time_period_set& s);
+    date_time& operator-=(const date_time_period_set& s);
+    date_time& operator<<=(const date_time_period_set& s);
+    date_time& operator>>=(const date_time_period_set& s);
+
+    /// Seconds since the epoch.
+    double time() const;
+    void time(double t);
+
+    bool operator==(const date_time& other) const;
+    bool operator!=(const date_time& other) const;
+    bool operator<(const date_time& other) const;
+    bool operator<=(const date_time& other) const;
+    bool operator>(const date_time& other) const;
+    bool operator>=(const date_time& other) const;
+
+    /// Whole units of `f` from this instant to `other`.
+    int difference(const date_time& other, period::period_type f) const;
+    /// The range of `f` at this instant (e.g. 1..28 for days in February 2023).
+    int minimum(period::period_type f) const;
+    int maximum(period::period_type f) const;
+    bool is_in_daylight_saving_time() const;
+
+private:
+    std::unique_ptr<abstract_calendar> impl_;
+};
+
+inline void swap(date_time& a, date_time& b)
+{
+    a.swap(b);
+}
+
+} // namespace locale
+} // namespace halyx
+
+#endif

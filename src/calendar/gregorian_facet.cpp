@@ -1,0 +1,26 @@
+#include "calendar/gregorian_facet.hpp"
+
+#include "calendar/gregorian_calendar.hpp"
+
+namespace halyx {
+namespace locale {
+namespace util {
+
+abstract_calendar* gregorian_facet::create_calendar() const
+{
+    return new gregorian_calendar(territory_);
+}
+
+std::locale install_gregorian_calendar(const std::locale& in, const std::string& territory)
+{
+    return std::locale(in, new gregorian_facet(territory));
+}
+
+abstract_calendar* create_gregorian_calendar(const std::string& territory)
+{
+    return new gregorian_calendar(territory);
+}
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
