@@ -1,6 +1,7 @@
 // Helpers shared by the subcommands.
 #include "tool.hpp"
 
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 
 #include <cerrno>
@@ -62,6 +63,16 @@ std::string read_stdin()
             throw error(std::string("cannot read standard input: ") + std::strerror(errno));
         }
     }
+}
+
+std::string to_utf8(const std::string& text, const std::string& encoding)
+{
+    return halyx::locale::conv::to_utf<char>(text, encoding, halyx::locale::conv::skip_invalid);
+}
+
+std::string from_utf8(const std::string& text, const std::string& encoding)
+{
+    return halyx::locale::conv::from_utf<char>(text, encoding, halyx::locale::conv::skip_invalid);
 }
 
 std::size_t display_width(const std::string& s)

@@ -1,27 +1,20 @@
-// The message domain of a stream.
+// The message domain of a stream lives in its formatting state, so that a
+// format placeholder's restore puts it back with everything else.
+#include <halyx/locale/formatting.hpp>
 #include <halyx/locale/message.hpp>
 
 namespace halyx {
 namespace locale {
 namespace details {
-namespace {
-
-int domain_slot()
-{
-    static const int slot = std::ios_base::xalloc();
-    return slot;
-}
-
-} // namespace
 
 int stream_domain_id(std::ios_base& ios)
 {
-    return static_cast<int>(ios.iword(domain_slot()));
+    return ios_info::get(ios).domain_id();
 }
 
 void set_stream_domain_id(std::ios_base& ios, int id)
 {
-    ios.iword(domain_slot()) = id;
+    ios_info::get(ios).domain_id(id);
 }
 
 } // namespace details
