@@ -11,10 +11,13 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/format.hpp>
+#include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
+#include <halyx/locale/formatting_facets.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/time_zone.hpp>
 #include <halyx/locale/utf.hpp>

@@ -1,0 +1,228 @@
+#include <halyx/locale/formatting_facets.hpp>
+
+#include "formatting/scratch_ios.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace {
+
+/// `v` as a time_t, false when it lies outside time_t (or is NaN): the plain
+/// conversion would be undefined there.
+template<typename ValueType>
+bool to_time(ValueType v, std::time_t& t)
+{
+    using limits = std::numeric_limits<std::time_t>;
+    if constexpr (std::is_floating_point<ValueType>::value) {
+        // Both bounds are powers of two, so exact in any floating type.
+        const long double low = static_cast<long double>(limits::min());
+        if (!(v >= low && v < -low))
+            return false;
+    } else if constexpr (std::is_unsigned<ValueType>::value) {
+        if (v > static_cast<std::make_unsigned_t<std::time_t>>(limits::max()))
+            return false;
+    } else {
+        static_assert(sizeof(ValueType) <= sizeof(std::time_t), "time_t narrower than the value");
+    }
+    t = static_cast<std::time_t>(v);
+    return true;
+}
+
+template<typename CharType>
+void set_failbit(std::ios_base& ios)
+{
+    if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
+        s->setstate(std::ios_base::failbit);
+}
+
+template<typename CharType>
+std::basic_string<CharType> widen_pattern(const char* p)
+{
+    return std::basic_string<CharType>(p, p + std::char_traits<char>::length(p));
+}
+
+} // namespace
+
+template<typename CharType>
+base_num_format<CharType>::base_num_format(std::size_t refs) : std::num_put<CharType>(refs)
+{
+}
+
+template<typename CharType>
+base_num_format<CharType>::~base_num_format() = default;
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill, long val) const
+    -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill, unsigned long val) const
+    -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill, long long val) const
+    -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill,
+                                       unsigned long long val) const -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill, double val) const
+    -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_put(iter_type out, std::ios_base& ios, char_type fill, long double val) const
+    -> iter_type
+{
+    return do_real_put(out, ios, fill, val);
+}
+
+template<typename CharType>
+template<typename ValueType>
+auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, char_type fill, ValueType val) const
+    -> iter_type
+{
+    using std_put = std::num_put<CharType>;
+    const ios_info& info = ios_info::get(ios);
+    const std::uint64_t display = info.display_flags();
+    if (display == display_classic) {
+        // What a classic-imbued string stream with the flags, precision and
+        // width of `ios` would write, without building one per value.
+        iter_type result = out;
+        {
+            impl::scratch_lease<CharType> scratch;
+            std::basic_ios<CharType>& classic = scratch.classic_like(ios);
+            classic.width(ios.width());
+            result = std_put::do_put(out, classic, fill, val);
+        }
+        ios.width(0);
+        return result;
+    }
+    if (display == display_currency) {
+        const std::uint64_t style = info.currency_flags();
+        const bool intl = style != currency_style_default && style != currency_style_national;
+        return do_format_currency(intl, out, ios, fill, static_cast<long double>(val));
+    }
+    const char* pattern = nullptr;
+    switch (display) {
+    case display_date: pattern = "%x"; break;
+    case display_time: pattern = "%X"; break;
+    case display_date_time: pattern = "%c"; break;
+    case display_pattern: break;
+    default: return std_put::do_put(out, ios, fill, val);
+    }
+    const string_type format =
+        pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();
+    std::time_t t = 0;
+    if (!to_time(val, t)) {
+        ios.width(0);
+        set_failbit<CharType>(ios);
+        return out;
+    }
+    return format_time(out, ios, fill, t, format);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::do_format_currency(bool intl, iter_type out, std::ios_base& ios, char_type fill,
+                                                   long double val) const -> iter_type
+{
+    return intl ? format_currency<true>(out, ios, fill, val) : format_currency<false>(out, ios, fill, val);
+}
+
+template<typename CharType>
+template<bool intl>
+auto base_num_format<CharType>::format_currency(iter_type out, std::ios_base& ios, char_type fill,
+                                                long double val) const -> iter_type
+{
+    const std::locale loc = ios.getloc();
+    const int digits = std::use_facet<std::moneypunct<CharType, intl>>(loc).frac_digits();
+    for (int i = 0; i < digits; ++i)
+        val *= 10;
+
+    struct flags_guard {
+        std::ios_base& ios;
+        std::ios_base::fmtflags saved;
+        ~flags_guard() { ios.flags(saved); }
+    } guard{ios, ios.flags()};
+    ios.setf(std::ios_base::showbase);
+    return std::use_facet<std::money_put<CharType>>(loc).put(out, intl, ios, fill, val);
+}
+
+template<typename CharType>
+auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, char_type fill, std::time_t time,
+                                            const string_type& format) const -> iter_type
+{
+    const std::string tz = ios_info::get(ios).time_zone();
+    std::tm tm{};
+    bool ok = false;
+    if (!tz.empty()) {
+        const int offset = parse_tz(tz);
+        std::time_t shifted = 0;
+        ok = !__builtin_add_overflow(time, offset, &shifted) && gmtime_r(&shifted, &tm) != nullptr;
+        if (ok && offset != 0) {
+            tm.tm_zone = tz.c_str();
+            tm.tm_gmtoff = offset;
+        }
+    } else {
+        ok = localtime_r(&time, &tm) != nullptr;
+    }
+    if (!ok) {
+        // The year of this instant does not fit the broken-down time.
+        ios.width(0);
+        set_failbit<CharType>(ios);
+        return out;
+    }
+
+    const std::locale loc = ios.getloc();
+    impl::scratch_lease<CharType> scratch;
+    impl::text_buf<CharType>& text = scratch.text();
+    std::use_facet<std::time_put<CharType>>(loc).put(iter_type(&text), scratch.fresh_default(), fill, &tm,
+                                                     format.data(), format.data() + format.size());
+    const string_type s(text.begin(), text.end());
+
+    const std::size_t n = formatting_size_traits<CharType>::size(s, loc);
+    const std::streamsize w = ios.width();
+    std::size_t pad_before = 0;
+    std::size_t pad_after = 0;
+    if (w > 0 && n < static_cast<std::size_t>(w)) {
+        const std::size_t pad = static_cast<std::size_t>(w) - n;
+        if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
+            pad_after = pad;
+        else
+            pad_before = pad;
+    }
+    for (; pad_before > 0; --pad_before)
+        *out++ = fill;
+    out = std::copy(s.data(), s.data() + s.size(), out);
+    for (; pad_after > 0; --pad_after)
+        *out++ = fill;
+    ios.width(0);
+    return out;
+}
+
+template class base_num_format<char>;
+template class base_num_format<wchar_t>;
+
+} // namespace util
+} // namespace locale
+} // namespace halyx

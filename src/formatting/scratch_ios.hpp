@@ -1,0 +1,119 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_SCRATCH_IOS_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_SCRATCH_IOS_HPP
+
+#include <ios>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace impl {
+
+/// A growing output buffer whose text is read back as a pointer range.
+template<typename CharType>
+class text_buf : public std::basic_streambuf<CharType> {
+public:
+    using int_type = typename std::basic_streambuf<CharType>::int_type;
+    using traits = std::char_traits<CharType>;
+
+    text_buf() : storage_(64, CharType()) { clear(); }
+
+    void clear() { this->setp(&storage_[0], &storage_[0] + storage_.size()); }
+    const CharType* begin() const { return this->pbase(); }
+    const CharType* end() const { return this->pptr(); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits::eq_int_type(c, traits::eof()))
+            return traits::not_eof(c);
+        const auto used = this->pptr() - this->pbase();
+        storage_.resize(storage_.size() * 2);
+        this->setp(&storage_[0], &storage_[0] + storage_.size());
+        this->pbump(static_cast<int>(used));
+        *this->pptr() = traits::to_char_type(c);
+        this->pbump(1);
+        return c;
+    }
+
+private:
+    std::basic_string<CharType> storage_;
+};
+
+/// Stream states the facets format through in place of a temporary string
+/// stream per value: one imbued with the classic locale, one that keeps the
+/// default (global) locale, and a buffer for text that is measured before it
+/// is written. One set per thread; a call that arrives while the set is in
+/// use (a facet called back from inside another) builds its own.
+template<typename CharType>
+struct scratch_ios {
+    scratch_ios() : classic(nullptr), plain(nullptr) { classic.imbue(std::locale::classic()); }
+
+    std::basic_ios<CharType> classic;
+    std::basic_ios<CharType> plain;
+    text_buf<CharType> text;
+    bool busy = false;
+};
+
+/// Lends the thread's scratch_ios, or a fresh one when it is in use.
+template<typename CharType>
+class scratch_lease {
+public:
+    scratch_lease()
+    {
+        thread_local scratch_ios<CharType> shared;
+        if (shared.busy) {
+            own_.reset(new scratch_ios<CharType>);
+            s_ = own_.get();
+        } else {
+            s_ = &shared;
+        }
+        s_->busy = true;
+    }
+    ~scratch_lease() { s_->busy = false; }
+    scratch_lease(const scratch_lease&) = delete;
+    scratch_lease& operator=(const scratch_lease&) = delete;
+
+    /// Classic-locale state with the flags and precision of `ios`.
+    std::basic_ios<CharType>& classic_like(const std::ios_base& ios)
+    {
+        s_->classic.flags(ios.flags());
+        s_->classic.precision(ios.precision());
+        s_->classic.width(0);
+        return s_->classic;
+    }
+
+    /// A state as a new string stream has it, with the current global locale.
+    std::basic_ios<CharType>& fresh_default()
+    {
+        std::basic_ios<CharType>& p = s_->plain;
+        const std::locale global;
+        if (!(p.getloc() == global))
+            p.imbue(global);
+        p.flags(std::ios_base::skipws | std::ios_base::dec);
+        p.precision(6);
+        p.width(0);
+        return p;
+    }
+
+    text_buf<CharType>& text()
+    {
+        s_->text.clear();
+        return s_->text;
+    }
+
+private:
+    std::unique_ptr<scratch_ios<CharType>> own_;
+    scratch_ios<CharType>* s_;
+};
+
+} // namespace impl
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif
