@@ -21,6 +21,14 @@ int main(int argc, char** argv)
     for (auto factory : factories)
         commands.push_back(factory(app));
 
+    // CLI11 would only say that a subcommand is required.
+    bool known = argc < 2 || argv[1][0] == '-';
+    for (const auto& command : commands)
+        known = known || command.app->check_name(argv[1]);
+    if (!known) {
+        std::cerr << "halyx-locale: unknown command: " << argv[1] << "\nRun with --help for the commands.\n";
+        return tool::failure;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

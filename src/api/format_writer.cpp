@@ -1,19 +1,47 @@
-// Writing a parsed format string to a stream.
+// Writing a parsed format string to a stream: each placeholder's options are
+// applied to the stream for the one argument it writes, then undone.
 #include <halyx/locale/format.hpp>
+#include <halyx/locale/format_parser.hpp>
 
-#include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace halyx {
 namespace locale {
 namespace details {
 namespace {
 
-bool all_digits(const std::string& s)
+template<typename CharType>
+void imbue_stream(void* stream, const std::locale& loc)
 {
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return !s.empty();
+    static_cast<std::basic_ostream<CharType>*>(stream)->imbue(loc);
+}
+
+template<typename CharType>
+void write_placeholder(std::basic_ostream<CharType>& out, const format_segment<CharType>& segment,
+                       const std::vector<std::shared_ptr<const format_argument<CharType>>>& args)
+{
+    format_parser parser(out, &out, &imbue_stream<CharType>);
+    for (const format_option& option : segment.options) {
+        // An option this stream cannot take (a locale that cannot be made,
+        // a stream locale without the library's facets) is skipped like an
+        // unknown key: a translator's typo must not break the output.
+        try {
+            parser.set_one_flag(option.key, option.value);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+    }
+    const int position = parser.get_position();
+    try {
+        if (position >= 0 && static_cast<std::size_t>(position) < args.size())
+            args[static_cast<std::size_t>(position)]->write(out);
+    } catch (...) {
+        parser.restore();
+        throw;
+    }
+    parser.restore();
 }
 
 template<typename CharType>
@@ -21,16 +49,10 @@ void write_all(std::basic_ostream<CharType>& out, const std::vector<format_segme
                const std::vector<std::shared_ptr<const format_argument<CharType>>>& args)
 {
     for (const auto& segment : segments) {
-        if (!segment.placeholder) {
+        if (segment.placeholder)
+            write_placeholder(out, segment, args);
+        else
             out.write(segment.text.data(), static_cast<std::streamsize>(segment.text.size()));
-            continue;
-        }
-        int position = -1;
-        for (const auto& option : segment.options)
-            if (all_digits(option.key))
-                position = std::atoi(option.key.c_str()) - 1;
-        if (position >= 0 && static_cast<std::size_t>(position) < args.size())
-            args[static_cast<std::size_t>(position)]->write(out);
     }
 }
 
