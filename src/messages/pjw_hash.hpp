@@ -1,0 +1,44 @@
+#ifndef HALYX_LOCALE_SRC_MESSAGES_PJW_HASH_HPP
+#define HALYX_LOCALE_SRC_MESSAGES_PJW_HASH_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace halyx {
+namespace locale {
+namespace gnu_gettext {
+
+/// The ELF/PJW hash that MO hash tables are built with. Feeding a string in
+/// pieces gives the same value as feeding it whole.
+inline std::uint32_t pjw_hash(std::uint32_t h, const char* begin, const char* end)
+{
+    for (; begin != end; ++begin) {
+        h = (h << 4) + static_cast<unsigned char>(*begin);
+        const std::uint32_t g = h & 0xF0000000u;
+        if (g != 0)
+            h = (h & 0x0FFFFFFFu) ^ (g >> 24);
+    }
+    return h;
+}
+
+/// Same, over a NUL-terminated string; `length` receives the bytes hashed.
+inline std::uint32_t pjw_hash_c_string(std::uint32_t h, const char* s, std::size_t& length)
+{
+    const char* p = s;
+    for (; *p != '\0'; ++p) {
+        h = (h << 4) + static_cast<unsigned char>(*p);
+        const std::uint32_t g = h & 0xF0000000u;
+        if (g != 0)
+            h = (h & 0x0FFFFFFFu) ^ (g >> 24);
+    }
+    length = static_cast<std::size_t>(p - s);
+    return h;
+}
+
+inline std::uint32_t pjw_hash(const char* begin, const char* end) { return pjw_hash(0, begin, end); }
+
+} // namespace gnu_gettext
+} // namespace locale
+} // namespace halyx
+
+#endif

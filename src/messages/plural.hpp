@@ -1,0 +1,43 @@
+#ifndef HALYX_LOCALE_SRC_MESSAGES_PLURAL_HPP
+#define HALYX_LOCALE_SRC_MESSAGES_PLURAL_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <memory>
+
+namespace halyx {
+namespace locale {
+namespace gnu_gettext {
+namespace lambda {
+
+/// A compiled plural rule: a tree of nodes evaluated in 32-bit integers
+/// that wrap around. Immutable; any number of threads may evaluate it.
+class HALYX_LOCALE_API plural {
+public:
+    plural() = default;
+    plural(const plural&) = default;
+    plural& operator=(const plural&) = delete;
+    virtual ~plural();
+
+    /// The rule's value for the count `n`.
+    virtual int operator()(int n) const = 0;
+    /// A deep copy.
+    virtual plural* clone() const = 0;
+};
+
+using plural_ptr = std::shared_ptr<plural>;
+
+/// Deepest nesting of parentheses, prefixes or operators that compile accepts.
+constexpr int max_nesting = 200;
+
+/// Compiles the C-like expression of a Plural-Forms "plural=" field over n;
+/// an empty pointer when the text is not one complete valid expression or
+/// nests deeper than max_nesting.
+HALYX_LOCALE_API plural_ptr compile(const char* text);
+
+} // namespace lambda
+} // namespace gnu_gettext
+} // namespace locale
+} // namespace halyx
+
+#endif
