@@ -15,13 +15,17 @@
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/formatting_facets.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/generic_codecvt.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
+#include <halyx/locale/iconv_converter.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/time_zone.hpp>
 #include <halyx/locale/utf.hpp>
+#include <halyx/locale/utf8_codecvt.hpp>
+#include <halyx/locale/util.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 #include <halyx/locale/util/parse_tz.hpp>
 

@@ -2,7 +2,10 @@
 // order holds by construction rather than by link order.
 #include "ids.hpp"
 
+#include "backend_posix/posix_localization_backend.hpp"
+
 #include <halyx/locale/formatting.hpp>
+#include <halyx/locale/localization_backend.hpp>
 
 namespace halyx {
 namespace locale {
@@ -14,6 +17,16 @@ struct load_time_initialiser {
     {
         ios_prop<ios_info>::get_id();
         number_facet_ids();
+        register_backends();
+    }
+
+    static void register_backends()
+    {
+        // The first backend registered serves every category.
+        localization_backend_manager registry;
+        registry.adopt_backend("posix", impl_posix::create_localization_backend());
+        // Further built-in backends go here, after "posix".
+        localization_backend_manager::global(registry);
     }
 };
 

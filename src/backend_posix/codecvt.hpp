@@ -1,0 +1,23 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_CODECVT_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_CODECVT_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// `in` plus the codecvt facet for `encoding` (the locale's code set) and
+/// character type `type`: UTF-8, one of the single-byte encodings, or any
+/// other through iconv; an encoding iconv does not know gets the ASCII
+/// converter.
+HALYX_LOCALE_API std::locale create_codecvt(const std::locale& in, const std::string& encoding, unsigned type);
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_COLLATOR_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_COLLATOR_HPP
+
+#include "backend_posix/posix_locale.hpp"
+
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// std::collate over strcoll_l / strxfrm_l (wcscoll_l / wcsxfrm_l for wchar_t).
+/// The C functions stop at a NUL, so ranges are compared up to their first NUL.
+template<typename CharType>
+class collator : public std::collate<CharType> {
+public:
+    using string_type = std::basic_string<CharType>;
+
+    explicit collator(posix_locale lc, std::size_t refs = 0);
+
+protected:
+    int do_compare(const CharType* b1, const CharType* e1, const CharType* b2, const CharType* e2) const override;
+    string_type do_transform(const CharType* b, const CharType* e) const override;
+    long do_hash(const CharType* b, const CharType* e) const override;
+
+private:
+    posix_locale lc_;
+};
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

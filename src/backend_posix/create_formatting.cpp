@@ -1,0 +1,64 @@
+#include "backend_posix/factories.hpp"
+
+#include "backend_posix/ctype_posix.hpp"
+#include "backend_posix/num_format.hpp"
+#include "backend_posix/num_punct_posix.hpp"
+#include "backend_posix/time_put_posix.hpp"
+
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/formatting_facets.hpp>
+
+#include <stdexcept>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+namespace {
+
+template<typename CharType>
+std::locale with_punctuation(const std::locale& in, const posix_locale& lc)
+{
+    if (!lc)
+        throw std::invalid_argument("formatting facets need an open POSIX locale");
+    std::locale l(in, new num_punct_posix<CharType>(*lc));
+    return std::locale(l, new ctype_posix<CharType>(lc));
+}
+
+template<typename CharType>
+std::locale formatting(const std::locale& in, const posix_locale& lc)
+{
+    std::locale l = with_punctuation<CharType>(in, lc);
+    l = std::locale(l, new time_put_posix<CharType>(lc));
+    return std::locale(l, new num_format<CharType>(lc));
+}
+
+template<typename CharType>
+std::locale parsing(const std::locale& in, const posix_locale& lc)
+{
+    const std::locale l = with_punctuation<CharType>(in, lc);
+    return std::locale(l, new util::base_num_parse<CharType>());
+}
+
+} // namespace
+
+std::locale create_formatting(const std::locale& in, posix_locale lc, unsigned type)
+{
+    switch (type) {
+    case chars_narrow: return formatting<char>(in, lc);
+    case chars_wide: return formatting<wchar_t>(in, lc);
+    default: return in;
+    }
+}
+
+std::locale create_parsing(const std::locale& in, posix_locale lc, unsigned type)
+{
+    switch (type) {
+    case chars_narrow: return parsing<char>(in, lc);
+    case chars_wide: return parsing<wchar_t>(in, lc);
+    default: return in;
+    }
+}
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,138 @@
+#include "backend_posix/mb2_iconv_converter.hpp"
+
+#include <halyx/locale/iconv_converter.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+namespace {
+
+constexpr std::uint32_t invalid = util::base_converter::invalid_code_point;
+constexpr std::uint32_t incomplete = util::base_converter::incomplete_sequence;
+
+std::uint32_t classify(impl::iconv_handle& cd, unsigned char byte)
+{
+    // A complete character is followed by the NUL as a second unit.
+    cd.reset();
+    const char pair[2] = {static_cast<char>(byte), '\0'};
+    std::uint32_t units[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const char* ip = pair;
+    std::size_t in_left = sizeof pair;
+    char* op = reinterpret_cast<char*>(units);
+    std::size_t out_left = sizeof units;
+    cd.convert(&ip, &in_left, &op, &out_left);
+    if (in_left == 0 && out_left == 0 && units[1] == 0)
+        return units[0];
+    // Otherwise: a lead byte if iconv wants more input after it.
+    cd.reset();
+    ip = pair;
+    in_left = 1;
+    op = reinterpret_cast<char*>(units);
+    out_left = sizeof units;
+    const std::size_t r = cd.convert(&ip, &in_left, &op, &out_left);
+    const int err = errno;
+    return r == static_cast<std::size_t>(-1) && err == EINVAL ? incomplete : invalid;
+}
+
+} // namespace
+
+mb2_iconv_converter::mb2_iconv_converter(const std::string& encoding) : encoding_(encoding)
+{
+    impl::iconv_handle cd("UTF-32LE", encoding.c_str());
+    if (!cd.is_open())
+        throw std::runtime_error("Unsupported encoding" + encoding);
+    auto table = std::make_shared<std::vector<std::uint32_t>>(256);
+    for (unsigned i = 0; i < 256; ++i)
+        (*table)[i] = classify(cd, static_cast<unsigned char>(i));
+    lead_byte_table_ = std::move(table);
+}
+
+mb2_iconv_converter::mb2_iconv_converter(std::shared_ptr<const std::vector<std::uint32_t>> table,
+                                         std::string encoding)
+    : lead_byte_table_(std::move(table)), encoding_(std::move(encoding))
+{
+}
+
+mb2_iconv_converter::~mb2_iconv_converter() = default;
+
+int mb2_iconv_converter::max_len() const { return 2; }
+
+bool mb2_iconv_converter::is_thread_safe() const { return false; }
+
+util::base_converter* mb2_iconv_converter::clone() const
+{
+    return new mb2_iconv_converter(lead_byte_table_, encoding_);
+}
+
+std::uint32_t mb2_iconv_converter::to_unicode(const char*& begin, const char* end)
+{
+    if (begin == end)
+        return incomplete;
+    const std::uint32_t entry = (*lead_byte_table_)[static_cast<unsigned char>(*begin)];
+    if (entry == invalid)
+        return invalid;
+    if (entry != incomplete) {
+        ++begin;
+        return entry;
+    }
+    if (end - begin < 2)
+        return incomplete;
+    if (!to_utf_.is_open() && !to_utf_.open("UTF-32LE", encoding_.c_str()))
+        return invalid;
+    const char in[3] = {begin[0], begin[1], '\0'};
+    std::uint32_t units[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const char* ip = in;
+    std::size_t in_left = sizeof in;
+    char* op = reinterpret_cast<char*>(units);
+    std::size_t out_left = sizeof units;
+    to_utf_.convert(&ip, &in_left, &op, &out_left);
+    if (in_left != 0 || out_left != 0 || units[1] != 0)
+        return invalid;
+    begin += 2;
+    return units[0];
+}
+
+std::uint32_t mb2_iconv_converter::from_unicode(std::uint32_t u, char* begin, const char* end)
+{
+    if (u == 0) {
+        if (begin == end)
+            return incomplete;
+        *begin = '\0';
+        return 1;
+    }
+    if (!from_utf_.is_open() && !from_utf_.open(encoding_.c_str(), "UTF-32LE"))
+        return invalid;
+    const std::uint32_t units[2] = {u, 0};
+    char out[3] = {0, 0, 0};
+    const char* ip = reinterpret_cast<const char*>(units);
+    std::size_t in_left = sizeof units;
+    char* op = out;
+    std::size_t out_left = sizeof out;
+    from_utf_.convert(&ip, &in_left, &op, &out_left);
+    // Not representable, or more than two bytes long.
+    if (in_left != 0 || out_left > 1)
+        return invalid;
+    const std::size_t len = 2 - out_left;
+    if (static_cast<std::size_t>(end - begin) < len)
+        return incomplete;
+    std::memcpy(begin, out, len);
+    return static_cast<std::uint32_t>(len);
+}
+
+util::base_converter* create_iconv_converter(const std::string& encoding)
+{
+    try {
+        return new mb2_iconv_converter(encoding);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx

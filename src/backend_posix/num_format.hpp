@@ -1,0 +1,34 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_FORMAT_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_FORMAT_HPP
+
+#include "backend_posix/posix_locale.hpp"
+#include <halyx/locale/formatting_facets.hpp>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// The library's number output with currency amounts written by strfmon_l,
+/// exactly as the C library writes them: the stream's width and fill do not apply.
+template<typename CharType>
+class num_format : public util::base_num_format<CharType> {
+public:
+    using iter_type = typename util::base_num_format<CharType>::iter_type;
+
+    explicit num_format(posix_locale lc, std::size_t refs = 0);
+
+protected:
+    iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
+                                 long double value) const override;
+
+private:
+    iter_type write_it(iter_type out, const char* text, std::size_t n) const;
+
+    posix_locale lc_;
+};
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,39 @@
+#include "backend_posix/num_punct_posix.hpp"
+
+#include "backend_posix/basic_numpunct.hpp"
+#include "backend_posix/codeset_text.hpp"
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+namespace {
+
+std::string to_str(const std::string& narrow, std::string*, locale_t) { return narrow; }
+std::wstring to_str(const std::string& narrow, std::wstring*, locale_t lc)
+{
+    return codeset_to_wide(narrow.data(), narrow.data() + narrow.size(), lc);
+}
+
+} // namespace
+
+template<typename CharType>
+num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs) : std::numpunct<CharType>(refs)
+{
+    const basic_numpunct np(lc);
+    decimal_point_text = to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc);
+    thousands_sep_text = to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc);
+    grouping_text = np.grouping;
+    // Some locales (bg_BG among them) group with an empty separator; grouping
+    // with a NUL separator would write NUL characters between the groups.
+    if (thousands_sep_text.size() != 1)
+        grouping_text.clear();
+    if (decimal_point_text.size() != 1)
+        decimal_point_text = string_type(1, CharType('.'));
+}
+
+template class num_punct_posix<char>;
+template class num_punct_posix<wchar_t>;
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx

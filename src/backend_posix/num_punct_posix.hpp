@@ -1,0 +1,42 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_PUNCT_POSIX_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_PUNCT_POSIX_HPP
+
+#include <locale.h>
+
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// std::numpunct from the C library's numeric punctuation. std::numpunct
+/// holds one character per separator: a separator that needs more (a UTF-8
+/// no-break space in a narrow stream) turns grouping off, a decimal point
+/// that needs more becomes '.'. An empty separator turns grouping off too.
+template<typename CharType>
+class num_punct_posix : public std::numpunct<CharType> {
+public:
+    using string_type = std::basic_string<CharType>;
+
+    /// Reads the punctuation once; `lc` is not kept.
+    explicit num_punct_posix(locale_t lc, std::size_t refs = 0);
+
+protected:
+    CharType do_decimal_point() const override { return decimal_point_text[0]; }
+    CharType do_thousands_sep() const override { return thousands_sep_text.empty() ? CharType() : thousands_sep_text[0]; }
+    std::string do_grouping() const override { return grouping_text; }
+    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
+    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
+
+private:
+    string_type decimal_point_text;
+    string_type thousands_sep_text;
+    std::string grouping_text;
+};
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

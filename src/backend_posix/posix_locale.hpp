@@ -1,0 +1,50 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_POSIX_LOCALE_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_POSIX_LOCALE_HPP
+
+#include <halyx/locale/config.hpp>
+
+#include <locale.h>
+
+#include <memory>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// Shared ownership of one C library locale_t: the last copy frees it.
+/// Every facet that calls a *_l function keeps a copy, so one newlocale
+/// serves a whole generated locale and outlives the backend that opened it.
+class HALYX_LOCALE_API posix_locale {
+public:
+    /// Empty: holds no locale.
+    posix_locale() = default;
+
+    /// Takes ownership of `adopted` (which must not be null); it is freed
+    /// even when this constructor fails to allocate.
+    explicit posix_locale(locale_t adopted);
+
+    /// newlocale(LC_ALL_MASK, name); empty when the C library rejects the name.
+    static posix_locale open(const std::string& name);
+
+    locale_t get() const noexcept { return cell_ ? *cell_ : static_cast<locale_t>(0); }
+    locale_t operator*() const noexcept { return get(); }
+    explicit operator bool() const noexcept { return cell_ != nullptr; }
+
+    /// The C library's name of the locale's code set (nl_langinfo CODESET).
+    const char* codeset() const;
+
+    /// Number of owners, for tests of lifetime.
+    long use_count() const noexcept { return cell_.use_count(); }
+
+private:
+    static void free_locale_by_ptr(locale_t* cell) noexcept;
+
+    std::shared_ptr<const locale_t> cell_;
+};
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,117 @@
+#include "backend_posix/posix_localization_backend.hpp"
+
+#include "backend_posix/codecvt.hpp"
+#include "backend_posix/factories.hpp"
+
+#include <halyx/locale/date_time_facet.hpp>
+#include <halyx/locale/gnu_gettext.hpp>
+#include <halyx/locale/info.hpp>
+#include <halyx/locale/message.hpp>
+#include <halyx/locale/util/locale_data.hpp>
+
+#include <langinfo.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+posix_localization_backend::posix_localization_backend(const posix_localization_backend& other)
+    : localization_backend(other),
+      catalog_paths(other.catalog_paths),
+      catalog_domains(other.catalog_domains),
+      requested_name(other.requested_name)
+{
+}
+
+posix_localization_backend::~posix_localization_backend() = default;
+
+localization_backend* posix_localization_backend::clone() const
+{
+    return new posix_localization_backend(*this);
+}
+
+void posix_localization_backend::set_option(const std::string& name, const std::string& value)
+{
+    needs_prepare = true;
+    if (name == "locale")
+        requested_name = value;
+    else if (name == "message_path")
+        catalog_paths.push_back(value);
+    else if (name == "message_application")
+        catalog_domains.push_back(value);
+}
+
+void posix_localization_backend::clear_options()
+{
+    needs_prepare = true;
+    requested_name.clear();
+    catalog_paths.clear();
+    catalog_domains.clear();
+}
+
+void posix_localization_backend::prepare_data()
+{
+    if (!needs_prepare)
+        return;
+    needs_prepare = false;
+    posix_locale_ = posix_locale();
+    effective_name = requested_name.empty() ? util::get_system_locale(false) : requested_name;
+    posix_locale lc = posix_locale::open(effective_name);
+    // A name the C library does not know still names the locale for
+    // messages, calendar and info; the C functions follow "C".
+    if (!lc)
+        lc = posix_locale::open("C");
+    if (!lc)
+        throw std::runtime_error("newlocale failed");
+    posix_locale_ = std::move(lc);
+}
+
+std::locale posix_localization_backend::install_messages(const std::locale& base, char_type_mask type) const
+{
+    if (type != chars_narrow && type != chars_wide)
+        return base;
+    const util::locale_data parsed(effective_name);
+    gnu_gettext::messages_info minf;
+    minf.locale_language = parsed.lang_code;
+    minf.locale_country = parsed.country_code;
+    minf.locale_variant = parsed.variant_tag;
+    minf.locale_encoding = parsed.charset_name;
+    minf.category_folder = "LC_MESSAGES";
+    for (const std::string& d : catalog_domains)
+        minf.domain_list.push_back(gnu_gettext::messages_info::domain(d));
+    minf.search_paths = catalog_paths;
+    if (type == chars_narrow) {
+        message_format<char>* f = gnu_gettext::create_messages_facet<char>(minf);
+        return f != nullptr ? std::locale(base, static_cast<base_message_format<char>*>(f)) : base;
+    }
+    message_format<wchar_t>* f = gnu_gettext::create_messages_facet<wchar_t>(minf);
+    return f != nullptr ? std::locale(base, static_cast<base_message_format<wchar_t>*>(f)) : base;
+}
+
+std::locale posix_localization_backend::install(const std::locale& base, category_mask category, char_type_mask type)
+{
+    prepare_data();
+    switch (category) {
+    case cat_convert: return create_convert(base, posix_locale_, type);
+    case cat_collation: return create_collate(base, posix_locale_, type);
+    case cat_formatting: return create_formatting(base, posix_locale_, type);
+    case cat_parsing: return create_parsing(base, posix_locale_, type);
+    case cat_message: return install_messages(base, type);
+    case cat_codepage: return create_codecvt(base, nl_langinfo_l(CODESET, *posix_locale_), type);
+    case cat_calendar: return util::install_gregorian_calendar(base, util::locale_data(effective_name).country_code);
+    case cat_information: return util::create_info(base, effective_name);
+    default: return base;
+    }
+}
+
+localization_backend* create_localization_backend()
+{
+    return new posix_localization_backend();
+}
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx

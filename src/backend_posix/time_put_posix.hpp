@@ -1,0 +1,50 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_TIME_PUT_POSIX_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_TIME_PUT_POSIX_HPP
+
+#include "backend_posix/posix_locale.hpp"
+
+#include <ctime>
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// strftime_l for a character type. Text longer than 1023 bytes (in the
+/// locale's code set) is given as the empty string, never truncated.
+template<typename CharType>
+struct ftime_traits;
+
+template<>
+struct HALYX_LOCALE_API ftime_traits<char> {
+    static std::string ftime(const char* format, const std::tm* t, locale_t lc);
+};
+
+template<>
+struct HALYX_LOCALE_API ftime_traits<wchar_t> {
+    static std::wstring ftime(const wchar_t* format, const std::tm* t, locale_t lc);
+};
+
+/// std::time_put that writes each conversion exactly as strftime_l does;
+/// the stream's width and fill do not apply.
+template<typename CharType>
+class time_put_posix : public std::time_put<CharType> {
+public:
+    using iter_type = typename std::time_put<CharType>::iter_type;
+
+    explicit time_put_posix(posix_locale lc, std::size_t refs = 0);
+
+protected:
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t, char format,
+                     char modifier) const override;
+
+private:
+    posix_locale lc_;
+};
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif

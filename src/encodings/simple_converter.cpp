@@ -1,0 +1,96 @@
+#include "encodings/iconv_handle.hpp"
+
+#include <halyx/locale/encoding_errors.hpp>
+#include <halyx/locale/util.hpp>
+
+#include <cstring>
+
+namespace halyx {
+namespace locale {
+namespace util {
+
+namespace {
+
+// What a whole-string stop_on_invalid conversion of the single byte b to
+// UTF-32 gives, as one character or invalid_code_point. One descriptor,
+// reset before each byte, serves all bytes: the same results as a fresh
+// descriptor per byte without 128 opens.
+std::uint32_t decode_one(impl::iconv_handle& cd, unsigned char b)
+{
+    cd.reset();
+    const char in[1] = {static_cast<char>(b)};
+    const char* ip = in;
+    std::size_t in_left = 1;
+    char out[16];
+    char* op = out;
+    std::size_t out_left = sizeof out;
+    std::size_t r = cd.convert(&ip, &in_left, &op, &out_left);
+    if (r != 0) // invalid, cut off, too long or irreversible
+        return utf::illegal;
+    r = cd.flush(&op, &out_left);
+    if (r != 0)
+        return utf::illegal;
+    if (sizeof out - out_left != 4)
+        return utf::illegal;
+    std::uint32_t c;
+    std::memcpy(&c, out, 4);
+    return c;
+}
+
+} // namespace
+
+simple_converter_impl::simple_converter_impl(const std::string& encoding)
+{
+    for (unsigned b = 0; b < 0x80; ++b)
+        to_unicode_table[b] = b;
+    impl::iconv_handle cd("UTF-32LE", encoding.c_str());
+    if (!cd.is_open())
+        throw conv::invalid_charset_error(encoding);
+    for (unsigned b = 0x80; b < 0x100; ++b)
+        to_unicode_table[b] = decode_one(cd, static_cast<unsigned char>(b));
+    build_index();
+}
+
+void simple_converter_impl::build_index()
+{
+    std::memset(from_unicode_hash, 0, sizeof from_unicode_hash);
+    for (unsigned b = 1; b < 0x100; ++b) {
+        const std::uint32_t c = to_unicode_table[b];
+        if (c == utf::illegal)
+            continue;
+        unsigned slot = c & 0x3FFu;
+        while (from_unicode_hash[slot] != 0)
+            slot = (slot + 1) & 0x3FFu;
+        from_unicode_hash[slot] = static_cast<std::uint8_t>(b);
+    }
+}
+
+simple_converter::simple_converter(const std::string& encoding) : cvt_(encoding) {}
+
+int simple_converter::max_len() const { return 1; }
+
+bool simple_converter::is_thread_safe() const { return true; }
+
+base_converter* simple_converter::clone() const { return new simple_converter(*this); }
+
+std::uint32_t simple_converter::to_unicode(const char*& begin, const char* end)
+{
+    if (begin == end)
+        return incomplete_sequence;
+    return cvt_.decode(static_cast<unsigned char>(*begin++));
+}
+
+std::uint32_t simple_converter::from_unicode(std::uint32_t u, char* begin, const char* end)
+{
+    if (begin == end)
+        return incomplete_sequence;
+    const std::uint32_t b = cvt_.encode(u);
+    if (b == invalid_code_point)
+        return invalid_code_point;
+    *begin = static_cast<char>(b);
+    return 1;
+}
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
