@@ -3,10 +3,13 @@
 # once: a locale already generated is kept. Never touches the system's locales.
 # Prints the locales that failed and exits 0, so that each test that needs a
 # missing locale fails on its own with its name.
+# The source column names a locale of the system (de_DE) or, when it holds a
+# '/', a locale source file relative to the directory of LIST.
 set -u
 out=${1:?usage: generate_locales.sh OUTDIR LIST}
 list=${2:?usage: generate_locales.sh OUTDIR LIST}
 mkdir -p "$out"
+listdir=$(cd "$(dirname "$list")" && pwd)
 
 one() {
   local src=$1 charset=$2 dir=$3 out=$4
@@ -23,6 +26,6 @@ one() {
 export -f one
 
 grep -v '^[[:space:]]*\(#\|$\)' "$list" |
-  awk -v out="$out" '{ print $1, $2, $3, out }' |
+  awk -v out="$out" -v dir="$listdir" '{ src = $1; if (index(src, "/") && substr(src, 1, 1) != "/") src = dir "/" src; print src, $2, $3, out }' |
   xargs -P "$(nproc)" -n 4 bash -c 'one "$@"' _
 exit 0

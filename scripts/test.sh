@@ -2,6 +2,7 @@
 # Builds the library and runs the whole test suite.
 #   scripts/test.sh                 build/ with the default compiler
 #   scripts/test.sh --sanitize      build-sanitize/ with address and undefined sanitizers
+#   scripts/test.sh --tsan          build-tsan/ with the thread sanitizer, the stress tests only
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/ensure_packages.sh"
@@ -12,8 +13,18 @@ if [ "${1:-}" = "--sanitize" ]; then
   args+=(-DHALYX_LOCALE_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DHALYX_LOCALE_BUILD_EXAMPLES=ON)
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 fi
 jobs=$(nproc)
+if [ "${1:-}" = "--tsan" ]; then
+  build=$root/build-tsan
+  cmake -S "$root" -B "$build" -G Ninja -DHALYX_LOCALE_BUILD_TESTS=ON -DHALYX_LOCALE_SANITIZE=thread \
+    -DHALYX_LOCALE_BUILD_EXAMPLES=OFF -DHALYX_LOCALE_BUILD_TOOLS=OFF
+  cmake --build "$build" -j "$jobs" --target reliability_tests test_locales
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  LOCPATH=$build/locales "$build/tests/reliability/reliability_tests" --gtest_filter='*Stress.*'
+  exit 0
+fi
 cmake -S "$root" -B "$build" -G Ninja -DHALYX_LOCALE_BUILD_TESTS=ON "${args[@]}"
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure

@@ -3,6 +3,7 @@
 #include "ids.hpp"
 
 #include "backend_posix/posix_localization_backend.hpp"
+#include "backend_std/std_backend.hpp"
 
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -25,7 +26,8 @@ struct load_time_initialiser {
         // The first backend registered serves every category.
         localization_backend_manager registry;
         registry.adopt_backend("posix", impl_posix::create_localization_backend());
-        // Further built-in backends go here, after "posix".
+        // Serves nothing until an application selects it.
+        registry.adopt_backend("std", impl_std::create_localization_backend());
         localization_backend_manager::global(registry);
     }
 };

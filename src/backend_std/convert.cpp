@@ -1,0 +1,34 @@
+#include "backend_std/convert.hpp"
+
+#include "backend_std/std_converter.hpp"
+#include "backend_std/utf8_converter.hpp"
+
+namespace halyx {
+namespace locale {
+namespace impl_std {
+namespace {
+
+/// The classic locale with the by-name ctype facet of `name`.
+template<typename CharType>
+std::locale with_ctype(const std::string& name)
+{
+    return std::locale(std::locale::classic(), new std::ctype_byname<CharType>(name));
+}
+
+} // namespace
+
+std::locale create_convert(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
+{
+    switch (type) {
+    case chars_wide: return std::locale(in, new std_converter<wchar_t>(with_ctype<wchar_t>(name)));
+    case chars_narrow:
+        if (mode == utf8_support::utf8_wide_assisted)
+            return std::locale(in, new utf8_converter(with_ctype<wchar_t>(name)));
+        return std::locale(in, new std_converter<char>(with_ctype<char>(name)));
+    default: return in;
+    }
+}
+
+} // namespace impl_std
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,86 @@
+#include "backend_std/formatting.hpp"
+
+#include "backend_std/time_put_from_base.hpp"
+#include "backend_std/utf8_punct_from_wide.hpp"
+
+#include <halyx/locale/formatting_facets.hpp>
+
+namespace halyx {
+namespace locale {
+namespace impl_std {
+namespace {
+
+/// The narrow punctuation of a UTF-8 locale, derived from its wide facets.
+std::locale with_utf8_punct(const std::locale& in, const std::locale& named)
+{
+    std::locale out(in, new utf8_numpunct_from_wide(named));
+    out = std::locale(out, new utf8_moneypunct_from_wide<true>(named));
+    return std::locale(out, new utf8_moneypunct_from_wide<false>(named));
+}
+
+} // namespace
+
+template<typename CharType>
+std::locale create_basic_parsing(const std::locale& in, const std::string& name)
+{
+    std::locale out(in, new std::numpunct_byname<CharType>(name));
+    out = std::locale(out, new std::moneypunct_byname<CharType, true>(name));
+    out = std::locale(out, new std::moneypunct_byname<CharType, false>(name));
+    return std::locale(out, new std::ctype_byname<CharType>(name));
+}
+
+template<typename CharType>
+std::locale create_basic_formatting(const std::locale& in, const std::string& name)
+{
+    std::locale out = create_basic_parsing<CharType>(in, name);
+    return std::locale(out, new time_put_from_base<CharType>(std::locale(name)));
+}
+
+template HALYX_LOCALE_API std::locale create_basic_parsing<char>(const std::locale&, const std::string&);
+template HALYX_LOCALE_API std::locale create_basic_parsing<wchar_t>(const std::locale&, const std::string&);
+template HALYX_LOCALE_API std::locale create_basic_formatting<char>(const std::locale&, const std::string&);
+template HALYX_LOCALE_API std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&);
+
+std::locale create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
+{
+    switch (type) {
+    case chars_wide: {
+        std::locale out = create_basic_formatting<wchar_t>(in, name);
+        return std::locale(out, new util::base_num_format<wchar_t>());
+    }
+    case chars_narrow: {
+        if (mode == utf8_support::not_utf8) {
+            std::locale out = create_basic_formatting<char>(in, name);
+            return std::locale(out, new util::base_num_format<char>());
+        }
+        const std::locale named(name);
+        std::locale out(in, new time_put_from_base<char>(named));
+        out = with_utf8_punct(out, named);
+        return std::locale(out, new util::base_num_format<char>());
+    }
+    default: return in;
+    }
+}
+
+std::locale create_parsing(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
+{
+    switch (type) {
+    case chars_wide: {
+        std::locale out = create_basic_parsing<wchar_t>(in, name);
+        return std::locale(out, new util::base_num_parse<wchar_t>());
+    }
+    case chars_narrow: {
+        if (mode == utf8_support::not_utf8) {
+            std::locale out = create_basic_parsing<char>(in, name);
+            return std::locale(out, new util::base_num_parse<char>());
+        }
+        std::locale out = with_utf8_punct(in, std::locale(name));
+        return std::locale(out, new util::base_num_parse<char>());
+    }
+    default: return in;
+    }
+}
+
+} // namespace impl_std
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,65 @@
+#include "backend_std/utf8_punct_from_wide.hpp"
+
+#include <halyx/locale/encoding.hpp>
+
+namespace halyx {
+namespace locale {
+namespace impl_std {
+namespace {
+
+bool printable_ascii(wchar_t c)
+{
+    return c >= 0x20 && c <= 0x7E;
+}
+
+std::string to_utf8(const std::wstring& s)
+{
+    return conv::from_utf<wchar_t>(s.data(), s.data() + s.size(), "UTF-8", conv::skip_invalid);
+}
+
+} // namespace
+
+narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std::string& grouping)
+{
+    if (printable_ascii(decimal) && printable_ascii(thousands))
+        return {static_cast<char>(decimal), static_cast<char>(thousands), grouping};
+    if (printable_ascii(decimal) && thousands == 0xA0)
+        return {static_cast<char>(decimal), ' ', grouping};
+    return {printable_ascii(decimal) ? static_cast<char>(decimal) : '.', ',', std::string()};
+}
+
+utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs)
+    : std::numpunct<char>(refs)
+{
+    const auto& wide = std::use_facet<std::numpunct<wchar_t>>(wide_source);
+    true_name_ = to_utf8(wide.truename());
+    false_name_ = to_utf8(wide.falsename());
+    narrow_separators sep = narrow_from_wide(wide.decimal_point(), wide.thousands_sep(), wide.grouping());
+    thousands_char_ = sep.thousands_char;
+    decimal_char_ = sep.decimal_char;
+    group_sizes_ = std::move(sep.group_sizes);
+}
+
+template<bool Intl>
+utf8_moneypunct_from_wide<Intl>::utf8_moneypunct_from_wide(const std::locale& wide_source, std::size_t refs)
+    : std::moneypunct<char, Intl>(refs)
+{
+    const auto& wide = std::use_facet<std::moneypunct<wchar_t, Intl>>(wide_source);
+    currency_symbol_ = to_utf8(wide.curr_symbol());
+    positive_text_ = to_utf8(wide.positive_sign());
+    negative_text_ = to_utf8(wide.negative_sign());
+    fraction_digits_ = wide.frac_digits();
+    positive_pattern_ = wide.pos_format();
+    negative_pattern_ = wide.neg_format();
+    narrow_separators sep = narrow_from_wide(wide.decimal_point(), wide.thousands_sep(), wide.grouping());
+    thousands_char_ = sep.thousands_char;
+    decimal_char_ = sep.decimal_char;
+    group_sizes_ = std::move(sep.group_sizes);
+}
+
+template class utf8_moneypunct_from_wide<true>;
+template class utf8_moneypunct_from_wide<false>;
+
+} // namespace impl_std
+} // namespace locale
+} // namespace halyx
