@@ -3,6 +3,8 @@
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/format_parser.hpp>
 
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -17,12 +19,26 @@ void imbue_stream(void* stream, const std::locale& loc)
     static_cast<std::basic_ostream<CharType>*>(stream)->imbue(loc);
 }
 
+// A translator's typo must not make one placeholder pad to gigabytes.
+constexpr long size_limit = 1000;
+
+bool oversized(const format_option& option)
+{
+    if (option.key != "w" && option.key != "width" && option.key != "p" && option.key != "precision")
+        return false;
+    errno = 0;
+    const long v = std::strtol(option.value.c_str(), nullptr, 10);
+    return errno == ERANGE || v > size_limit || v < -size_limit;
+}
+
 template<typename CharType>
 void write_placeholder(std::basic_ostream<CharType>& out, const format_segment<CharType>& segment,
                        const std::vector<std::shared_ptr<const format_argument<CharType>>>& args)
 {
     format_parser parser(out, &out, &imbue_stream<CharType>);
     for (const format_option& option : segment.options) {
+        if (oversized(option))
+            continue;
         // An option this stream cannot take (a locale that cannot be made,
         // a stream locale without the library's facets) is skipped like an
         // unknown key: a translator's typo must not break the output.

@@ -40,7 +40,8 @@ namespace locale {
 /// - a placeholder that is not closed before the end of the string (also
 ///   inside an open quote) is written as plain text, from its `{` to the end;
 /// - an option that cannot be applied (unknown key or value, a `locale` the
-///   stream cannot switch to) is ignored.
+///   stream cannot switch to) is ignored, and so is a width or precision
+///   beyond 1000 either way, which would only make the output enormous.
 /// Only a failure to allocate, or an exception of an argument's own output
 /// operator, leaves `write`.
 
