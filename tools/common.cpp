@@ -7,21 +7,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
 
 namespace tool {
 
+c_locale::c_locale(const std::string& name)
+    : handle_(newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0)))
+{}
+
+c_locale::~c_locale()
+{
+    if (handle_)
+        freelocale(static_cast<locale_t>(handle_));
+}
+
+std::string c_locale::langinfo(int item) const
+{
+    const char* s = handle_ ? nl_langinfo_l(static_cast<nl_item>(item), static_cast<locale_t>(handle_)) : nullptr;
+    return s ? s : "";
+}
+
 std::locale make_locale(const std::string& name)
 {
-    if (name != "C" && name != "POSIX") {
-        // The library falls back to "C" for names the C library lacks; a
-        // user who typed a name wants to hear about it.
-        locale_t probe = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
-        if (!probe)
-            throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
-        freelocale(probe);
-    }
+    // The library falls back to "C" for names the C library lacks; a user
+    // who typed a name wants to hear about it.
+    if (!c_locale(name))
+        throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
     halyx::locale::generator gen;
     return gen(name);
 }

@@ -39,6 +39,22 @@ command add_translate(CLI::App& parent);
 command add_calendar(CLI::App& parent);
 command add_check_mo(CLI::App& parent);
 
+/// A C library locale_t, owned.
+class c_locale {
+public:
+    /// Null when the C library does not know `name`.
+    explicit c_locale(const std::string& name);
+    ~c_locale();
+    c_locale(const c_locale&) = delete;
+    c_locale& operator=(const c_locale&) = delete;
+    explicit operator bool() const { return handle_ != nullptr; }
+    /// nl_langinfo_l for this locale.
+    std::string langinfo(int item) const;
+
+private:
+    void* handle_;
+};
+
 /// A complete locale by name; the name must be one the C library knows,
 /// else tool::error (the library itself would fall back to "C").
 std::locale make_locale(const std::string& name);
