@@ -26,7 +26,7 @@ struct calendar_options {
 int run_calendar(calendar_options& o, bool explicit_month)
 {
     const std::locale loc = make_locale(o.locale);
-    const std::string encoding = std::use_facet<hl::info>(loc).encoding();
+    const std::string encoding = text_encoding(o.locale);
     const hl::calendar cal(loc, "GMT");
     if (!explicit_month) {
         const hl::date_time now(static_cast<double>(std::time(nullptr)), cal);

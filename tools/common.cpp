@@ -39,6 +39,12 @@ std::locale make_locale(const std::string& name)
     return gen(name);
 }
 
+std::string text_encoding(const std::string& name)
+{
+    const std::string codeset = c_locale(name).langinfo(CODESET);
+    return codeset.empty() ? "UTF-8" : codeset;
+}
+
 std::locale make_locale_with_catalog(const std::string& name)
 {
     make_locale(name);  // the same check of the name

@@ -67,10 +67,27 @@ std::time_t parse_time(const std::string& s, const std::locale& loc, const std::
     return static_cast<std::time_t>(t.time());
 }
 
+// As many decimals as the user wrote, so that 1234567.25 stays whole.
+void write_real(std::ostream& out, const std::string& text, double x)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || text.find_first_of("eEpPxX") != std::string::npos) {
+        out << x;
+        return;
+    }
+    const auto flags = out.flags();
+    const auto precision = out.precision();
+    out << std::fixed;
+    out.precision(static_cast<std::streamsize>(text.size() - dot - 1));
+    out << x;
+    out.flags(flags);
+    out.precision(precision);
+}
+
 int run_format(const format_options& o)
 {
     const std::locale loc = make_locale(o.locale);
-    const std::string encoding = std::use_facet<hl::info>(loc).encoding();
+    const std::string encoding = text_encoding(o.locale);
     const bool timed = o.date || o.time || o.datetime || !o.pattern.empty();
     std::ostringstream out;
     out.imbue(loc);
@@ -99,7 +116,7 @@ int run_format(const format_options& o)
         else if (parse_integer(v, i))
             out << i;
         else if (parse_real(v, x))
-            out << x;
+            write_real(out, v, x);
         else
             throw error("format: not a number: " + v);
         out << '\n';

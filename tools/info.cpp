@@ -31,7 +31,7 @@ int run_info(const std::string& requested)
     const std::locale loc = make_locale(name);
     const hl::info& inf = std::use_facet<hl::info>(loc);
     const c_locale c(name);
-    const std::string enc = inf.encoding();
+    const std::string enc = text_encoding(name);
     auto shown = [&](const std::string& s) { return s.empty() ? std::string("(empty)") : to_utf8(s, enc); };
     static const char* const days[] = {"", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
                                        "Saturday"};

@@ -61,6 +61,10 @@ std::locale make_locale(const std::string& name);
 /// The same, with the tool's own catalog for the tour's messages.
 std::locale make_locale_with_catalog(const std::string& name);
 
+/// The encoding of the text a locale's facets write: the C library's code
+/// set, which a name without one (de_DE@euro) still has.
+std::string text_encoding(const std::string& name);
+
 /// Where the tool's compiled catalogs are: beside the binary, or installed.
 std::string catalog_directory();
 

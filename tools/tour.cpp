@@ -52,7 +52,7 @@ int run_tour(const std::vector<std::string>& requested)
     std::vector<column> columns;
     for (const auto& name : names) {
         std::locale loc = make_locale_with_catalog(name);
-        const std::string encoding = std::use_facet<hl::info>(loc).encoding();
+        const std::string encoding = text_encoding(name);
         columns.push_back({loc, encoding});
     }
     auto add = [&](table& t, const std::string& label, auto cell) {
