@@ -1,5 +1,8 @@
+#include "test_locales.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -83,6 +86,55 @@ TEST(gettext_workflow, template_holds_every_form_of_the_example_messages)
     for (const auto& e : expected)
         EXPECT_EQ(entries.count(e), 1u) << std::get<0>(e) << " | " << std::get<1>(e) << " | " << std::get<2>(e);
     EXPECT_EQ(entries.size(), std::size(expected));
+}
+
+std::string run_example(const std::string& name)
+{
+    const std::string command = std::string(HALYX_EXAMPLE_BIN_DIR) + "/" + name;
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        EXPECT_EQ(pclose(p), 0) << name;
+    }
+    return out;
+}
+
+TEST(examples, run_and_show_what_they_promise)
+{
+    for (const char* l : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8"})
+        HALYX_REQUIRE_LOCALE(l);
+    const struct {
+        const char* example;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"translation",
+         {"Hallo, Welt!\n", "1 Datei wurde gelöscht.\n", "21 Dateien wurden gelöscht.\n", "Öffnen | Offen\n",
+          "3 neue Nachrichten\n", "Beenden\n", "7 Tage\n", "Not in the catalog: shown as written.\n"}},
+        {"formatting",
+         {"de_DE.UTF-8: 1.234.567,891 | 1.234,50 € | 1.234,50 EUR | 20.12.2026 | 15:30:00\n",
+          "  1,234,567 items, $99.50, on 12/20/2026 at 03:30:00 PM\n"}},
+        {"sorting", {"in German: Äpfel apple eagle été Ofen Öl Zoo Zürich\n", "compare(Öl, Ofen) = 1\n"}},
+        {"conversion", {"KOI8-R bytes: f0 d2 c9 d7 c5 d4\n", "GRÜßE AUS KÖLN / grüße aus köln\n"}},
+        {"calendar", {"31 January 2024 + 1 month: 2.3.2024\n", "days in February 2024: 29\n",
+                      "December rolled by one month: month 1 of 2024\n", "first day of the week: de 2, us 1"}},
+        {"tour", {"de_DE.ISO-8859-1"}},
+    };
+    for (const auto& c : cases) {
+        const std::string out = run_example(c.example);
+        for (const char* line : c.lines)
+            EXPECT_NE(out.find(line), std::string::npos) << c.example << ": " << line << "\n" << out;
+    }
+}
+
+TEST(examples, translation_in_russian_picks_three_plural_forms)
+{
+    HALYX_REQUIRE_LOCALE("ru_RU.UTF-8");
+    const std::string out = run_example("translation ru_RU.UTF-8");
+    for (const char* line : {"Привет, мир!\n", "1 файл удалён.\n", "2 файла удалено.\n", "5 файлов удалено.\n",
+                             "21 файл удалён.\n", "Открыть | Открыто\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 } // namespace
