@@ -53,12 +53,14 @@ simple_converter_impl::simple_converter_impl(const std::string& encoding)
 
 void simple_converter_impl::build_index()
 {
+    // Bytes below 0x80 are ASCII in every table, so code points below 0x80
+    // are answered without the index.
     std::memset(from_unicode_hash, 0, sizeof from_unicode_hash);
-    for (unsigned b = 1; b < 0x100; ++b) {
+    for (unsigned b = 0x80; b < 0x100; ++b) {
         const std::uint32_t c = to_unicode_table[b];
-        if (c == utf::illegal)
+        if (c == utf::illegal || c < 0x80)
             continue;
-        unsigned slot = c & 0x3FFu;
+        unsigned slot = simple_converter_impl::first_slot(c);
         while (from_unicode_hash[slot] != 0)
             slot = (slot + 1) & 0x3FFu;
         from_unicode_hash[slot] = static_cast<std::uint8_t>(b);

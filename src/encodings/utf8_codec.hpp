@@ -14,6 +14,7 @@
 // any subsystem without exported symbols.
 
 #include <halyx/locale/encoding_errors.hpp>
+#include <halyx/locale/generic_codecvt.hpp>
 #include <halyx/locale/utf.hpp>
 
 #include <cstddef>
@@ -37,7 +38,9 @@ inline std::wstring to_utf32(const char* begin, const char* end, conv::method_ty
     while (p != end) {
         // ASCII runs are the common case; copy them without decoding.
         if (static_cast<unsigned char>(*p) < 0x80) {
-            *o++ = static_cast<wchar_t>(*p++);
+            const std::size_t k = details::widen_ascii(p, o, static_cast<std::size_t>(end - p));
+            p += k;
+            o += k;
             continue;
         }
         const char* const start = p;
@@ -57,24 +60,34 @@ inline std::wstring to_utf32(const char* begin, const char* end, conv::method_ty
 /// UTF-32 code points [begin, end) to UTF-8 bytes.
 inline std::string from_utf32(const wchar_t* begin, const wchar_t* end, conv::method_type how)
 {
-    std::size_t size = 0;
-    for (const wchar_t* p = begin; p != end; ++p) {
-        const utf::code_point c = static_cast<utf::code_point>(*p);
-        if (utf::is_valid_codepoint(c))
-            size += static_cast<std::size_t>(traits::width(c));
-        else if (how == conv::stop_on_invalid)
-            throw conv::conversion_error();
-    }
     std::string out;
-    out.resize(size);
-    char* o = size == 0 ? nullptr : &out[0];
-    for (const wchar_t* p = begin; p != end; ++p) {
+    // Room for one byte per character plus one longest character; grows
+    // when a multi-byte character finds less.
+    out.resize(static_cast<std::size_t>(end - begin) + traits::max_width);
+    std::size_t used = 0;
+    for (const wchar_t* p = begin; p != end;) {
         const utf::code_point c = static_cast<utf::code_point>(*p);
-        if (c < 0x80)
-            *o++ = static_cast<char>(c);
-        else if (utf::is_valid_codepoint(c))
-            o = traits::encode(c, o);
+        const std::size_t room = out.size() - used;
+        if (c < 0x80) {
+            // Each ASCII character needs one byte and the area keeps one per
+            // character still to come, so the run always fits.
+            const std::size_t k = details::narrow_ascii(p, &out[used], static_cast<std::size_t>(end - p));
+            p += k;
+            used += k;
+            continue;
+        }
+        ++p;
+        if (!utf::is_valid_codepoint(c)) {
+            if (how == conv::stop_on_invalid)
+                throw conv::conversion_error();
+            continue;
+        }
+        // Keep one byte per remaining character after this one.
+        if (room < static_cast<std::size_t>(traits::max_width) + static_cast<std::size_t>(end - p))
+            out.resize(out.size() * 2 + traits::max_width);
+        used = static_cast<std::size_t>(traits::encode(c, &out[used]) - out.data());
     }
+    out.resize(used);
     return out;
 }
 

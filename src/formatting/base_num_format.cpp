@@ -1,6 +1,9 @@
 #include <halyx/locale/formatting_facets.hpp>
 
+#include "formatting/classic_integer.hpp"
 #include "formatting/scratch_ios.hpp"
+#include "formatting/standard_facets.hpp"
+#include "formatting/stream_info.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -37,6 +40,46 @@ void set_failbit(std::ios_base& ios)
 {
     if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
         s->setstate(std::ios_base::failbit);
+}
+
+/// The pattern's characters as the standard time_put::put reads them: a
+/// character that is not ASCII never starts or modifies a conversion.
+template<typename CharType>
+char narrow_ascii(CharType c)
+{
+    const auto code = static_cast<std::make_unsigned_t<CharType>>(c);
+    return code < 0x80 ? static_cast<char>(code) : '\0';
+}
+
+/// time_put::put over a whole pattern: text copied, each %c, %Ec or %Oc
+/// handed to the facet's single-conversion put. Done here so that the
+/// pattern needs no ctype lookup per value.
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& facet,
+                                               std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                               CharType fill, const std::tm& tm,
+                                               const std::basic_string<CharType>& pattern)
+{
+    const CharType* p = pattern.data();
+    const CharType* const end = p + pattern.size();
+    for (; p != end; ++p) {
+        if (narrow_ascii(*p) != '%') {
+            *out++ = *p;
+            continue;
+        }
+        if (++p == end)
+            break;
+        char format = narrow_ascii(*p);
+        char modifier = 0;
+        if (format == 'E' || format == 'O') {
+            if (++p == end)
+                break;
+            modifier = format;
+            format = narrow_ascii(*p);
+        }
+        out = facet.put(out, ios, fill, &tm, format, modifier);
+    }
+    return out;
 }
 
 template<typename CharType>
@@ -102,21 +145,25 @@ template<typename ValueType>
 auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, char_type fill, ValueType val) const
     -> iter_type
 {
-    using std_put = std::num_put<CharType>;
-    const ios_info& info = ios_info::get(ios);
+    const std::num_put<CharType>& std_put = impl::standard_num_put<CharType>();
+    const ios_info& info = locale::impl::stream_info(ios);
     const std::uint64_t display = info.display_flags();
     if (display == display_classic) {
-        // What a classic-imbued string stream with the flags, precision and
-        // width of `ios` would write, without building one per value.
-        iter_type result = out;
-        {
-            impl::scratch_lease<CharType> scratch;
-            std::basic_ios<CharType>& classic = scratch.classic_like(ios);
-            classic.width(ios.width());
-            result = std_put::do_put(out, classic, fill, val);
+        if constexpr (std::is_integral<ValueType>::value) {
+            return impl::put_classic_integer(out, ios, fill, val);
+        } else {
+            // What a classic-imbued string stream with the flags, precision
+            // and width of `ios` would write, without building one per value.
+            iter_type result = out;
+            {
+                impl::scratch_lease<CharType> scratch;
+                std::basic_ios<CharType>& classic = scratch.classic_like(ios);
+                classic.width(ios.width());
+                result = std_put.put(out, classic, fill, val);
+            }
+            ios.width(0);
+            return result;
         }
-        ios.width(0);
-        return result;
     }
     if (display == display_currency) {
         const std::uint64_t style = info.currency_flags();
@@ -129,7 +176,7 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
     case display_time: pattern = "%X"; break;
     case display_date_time: pattern = "%c"; break;
     case display_pattern: break;
-    default: return std_put::do_put(out, ios, fill, val);
+    default: return std_put.put(out, ios, fill, val);
     }
     const string_type format =
         pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();
@@ -154,7 +201,7 @@ template<bool intl>
 auto base_num_format<CharType>::format_currency(iter_type out, std::ios_base& ios, char_type fill,
                                                 long double val) const -> iter_type
 {
-    const std::locale loc = ios.getloc();
+    const std::locale& loc = ios.getloc();
     const int digits = std::use_facet<std::moneypunct<CharType, intl>>(loc).frac_digits();
     for (int i = 0; i < digits; ++i)
         val *= 10;
@@ -172,11 +219,12 @@ template<typename CharType>
 auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, char_type fill, std::time_t time,
                                             const string_type& format) const -> iter_type
 {
-    const std::string tz = ios_info::get(ios).time_zone();
+    const std::string tz = locale::impl::stream_info(ios).time_zone();
     std::tm tm{};
     bool ok = false;
     if (!tz.empty()) {
-        const int offset = parse_tz(tz);
+        // Names of three characters or fewer never carry an offset.
+        const int offset = tz.size() <= 3 ? 0 : parse_tz(tz);
         std::time_t shifted = 0;
         ok = !__builtin_add_overflow(time, offset, &shifted) && gmtime_r(&shifted, &tm) != nullptr;
         if (ok && offset != 0) {
@@ -193,18 +241,20 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
         return out;
     }
 
-    const std::locale loc = ios.getloc();
+    const std::locale& loc = ios.getloc();
+    const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
-    impl::text_buf<CharType>& text = scratch.text();
-    std::use_facet<std::time_put<CharType>>(loc).put(iter_type(&text), scratch.fresh_default(), fill, &tm,
-                                                     format.data(), format.data() + format.size());
-    const string_type s(text.begin(), text.end());
-
-    const std::size_t n = formatting_size_traits<CharType>::size(s, loc);
     const std::streamsize w = ios.width();
+    ios.width(0);
+    if (w <= 0) // nothing to measure: the text can go straight out
+        return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
+
+    impl::text_buf<CharType>& text = scratch.text();
+    put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
+    const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
     std::size_t pad_before = 0;
     std::size_t pad_after = 0;
-    if (w > 0 && n < static_cast<std::size_t>(w)) {
+    if (n < static_cast<std::size_t>(w)) {
         const std::size_t pad = static_cast<std::size_t>(w) - n;
         if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
             pad_after = pad;
@@ -213,10 +263,9 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     }
     for (; pad_before > 0; --pad_before)
         *out++ = fill;
-    out = std::copy(s.data(), s.data() + s.size(), out);
+    out = std::copy(text.begin(), text.end(), out);
     for (; pad_after > 0; --pad_after)
         *out++ = fill;
-    ios.width(0);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include <halyx/locale/formatting_facets.hpp>
 
 #include "formatting/scratch_ios.hpp"
+#include "formatting/standard_facets.hpp"
+#include "formatting/stream_info.hpp"
 
 #include <cmath>
 #include <limits>
@@ -68,8 +70,8 @@ template<typename ValueType>
 auto base_num_parse<CharType>::do_real_get(iter_type in, iter_type end, std::ios_base& ios,
                                            std::ios_base::iostate& err, ValueType& val) const -> iter_type
 {
-    using std_get = std::num_get<CharType>;
-    const ios_info& info = ios_info::get(ios);
+    const std::num_get<CharType>& std_get = impl::standard_num_get<CharType>();
+    const ios_info& info = locale::impl::stream_info(ios);
     const std::uint64_t display = info.display_flags();
     if (display == display_currency) {
         const std::uint64_t style = info.currency_flags();
@@ -82,9 +84,9 @@ auto base_num_parse<CharType>::do_real_get(iter_type in, iter_type end, std::ios
     }
     if (display == display_classic) {
         impl::scratch_lease<CharType> scratch;
-        return std_get::do_get(in, end, scratch.classic_like(ios), err, val);
+        return std_get.get(in, end, scratch.classic_like(ios), err, val);
     }
-    return std_get::do_get(in, end, ios, err, val);
+    return std_get.get(in, end, ios, err, val);
 }
 
 template<typename CharType>

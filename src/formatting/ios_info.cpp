@@ -1,7 +1,10 @@
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/stream_info.hpp"
+
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace halyx {
@@ -50,7 +53,7 @@ void ios_info::time_flags(std::uint64_t flags) { flags_ = (flags_ & ~time_mask) 
 
 ios_info& ios_info::get(std::ios_base& ios)
 {
-    return impl::ios_prop<ios_info>::get(ios);
+    return impl::stream_info(ios);
 }
 
 namespace impl {
@@ -58,22 +61,16 @@ namespace {
 
 void* const invalid_slot = reinterpret_cast<void*>(~std::uintptr_t(0));
 
-bool holds_record(void* p)
-{
-    return p != nullptr && p != invalid_slot;
-}
-
 } // namespace
 
 int ios_prop<ios_info>::get_id()
 {
-    static const int id = std::ios_base::xalloc();
-    return id;
+    return ios_info_slot();
 }
 
 bool ios_prop<ios_info>::has(std::ios_base& ios)
 {
-    return holds_record(ios.pword(get_id()));
+    return holds_ios_info(ios.pword(get_id()));
 }
 
 void ios_prop<ios_info>::set(const ios_info& value, std::ios_base& ios)
@@ -81,8 +78,11 @@ void ios_prop<ios_info>::set(const ios_info& value, std::ios_base& ios)
     const int id = get_id();
     void*& slot = ios.pword(id);
     if (slot == nullptr) {
-        slot = new ios_info(value);
+        // Registered before the record is attached, so that a failed
+        // registration leaves the slot as it was and nothing owned by no one.
+        std::unique_ptr<ios_info> record(new ios_info(value));
         ios.register_callback(callback, id);
+        slot = record.release();
     } else if (slot == invalid_slot) {
         slot = new ios_info(value);
     } else if (static_cast<ios_info*>(slot) != &value) {
@@ -100,17 +100,18 @@ ios_info& ios_prop<ios_info>::get(std::ios_base& ios)
 void ios_prop<ios_info>::callback(std::ios_base::event ev, std::ios_base& ios, int index)
 {
     void*& slot = ios.pword(index);
-    if (!holds_record(slot))
+    if (!holds_ios_info(slot))
         return;
     switch (ev) {
     case std::ios_base::copyfmt_event:
         // The slot was copied from the source stream and points at its record.
         // The standard library swallows exceptions from callbacks, so a copy
-        // that cannot be made must leave the slot empty rather than shared.
+        // that cannot be made must not leave the record shared: the slot is
+        // marked empty, with this callback still registered.
         try {
             slot = new ios_info(*static_cast<ios_info*>(slot));
         } catch (...) {
-            slot = nullptr;
+            slot = invalid_slot;
         }
         break;
     case std::ios_base::imbue_event:

@@ -48,15 +48,29 @@ private:
 /// stream per value: one imbued with the classic locale, one that keeps the
 /// default (global) locale, and a buffer for text that is measured before it
 /// is written. One set per thread; a call that arrives while the set is in
-/// use (a facet called back from inside another) builds its own.
+/// use (a facet called back from inside another) or after it was destroyed
+/// builds its own.
 template<typename CharType>
 struct scratch_ios {
-    scratch_ios() : classic(nullptr), plain(nullptr) { classic.imbue(std::locale::classic()); }
+    explicit scratch_ios(bool* retired = nullptr) : classic(nullptr), plain(nullptr), retired_(retired)
+    {
+        classic.imbue(std::locale::classic());
+    }
+    ~scratch_ios()
+    {
+        if (retired_)
+            *retired_ = true;
+    }
+    scratch_ios(const scratch_ios&) = delete;
+    scratch_ios& operator=(const scratch_ios&) = delete;
 
     std::basic_ios<CharType> classic;
     std::basic_ios<CharType> plain;
     text_buf<CharType> text;
     bool busy = false;
+
+private:
+    bool* retired_; // set when the thread's shared set is destroyed
 };
 
 /// Lends the thread's scratch_ios, or a fresh one when it is in use.
@@ -65,12 +79,17 @@ class scratch_lease {
 public:
     scratch_lease()
     {
-        thread_local scratch_ios<CharType> shared;
-        if (shared.busy) {
+        // A thread's destructors may still write numbers after its shared set
+        // is gone; the flag has no destructor and outlives it.
+        thread_local bool retired = false;
+        if (!retired) {
+            thread_local scratch_ios<CharType> shared(&retired);
+            if (!shared.busy)
+                s_ = &shared;
+        }
+        if (s_ == nullptr) {
             own_.reset(new scratch_ios<CharType>);
             s_ = own_.get();
-        } else {
-            s_ = &shared;
         }
         s_->busy = true;
     }
@@ -108,7 +127,7 @@ public:
 
 private:
     std::unique_ptr<scratch_ios<CharType>> own_;
-    scratch_ios<CharType>* s_;
+    scratch_ios<CharType>* s_ = nullptr;
 };
 
 } // namespace impl

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
 #include <string>
+#include <type_traits>
+#include <cwchar>
 
 namespace halyx {
 namespace locale {
@@ -18,19 +21,26 @@ namespace gnu_gettext {
 template<typename CharType>
 class message_key {
 public:
-    using string_type = std::basic_string<CharType>;
+    // A catalog's keys and translations share one memory resource, so that
+    // what one lookup touches lies close together.
+    using string_type = std::pmr::basic_string<CharType>;
 
     /// Splits a stored key at its first character 4: "context\4id", or "id".
-    explicit message_key(const string_type& key)
+    message_key(const CharType* key, std::size_t length,
+                std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : context_text(memory), id_text(memory)
     {
-        const std::size_t pos = key.find(CharType(4));
-        if (pos == string_type::npos) {
-            id_text = key;
+        const CharType* end = key + length;
+        const CharType* eot = std::char_traits<CharType>::find(key, length, CharType(4));
+        if (eot == nullptr) {
+            id_text.assign(key, end);
         } else {
-            context_text = key.substr(0, pos);
-            id_text = key.substr(pos + 1);
+            context_text.assign(key, eot);
+            id_text.assign(eot + 1, end);
         }
     }
+
+    explicit message_key(const std::basic_string<CharType>& key) : message_key(key.data(), key.size()) {}
 
     /// Borrows the caller's strings; a null context is the empty context.
     message_key(const CharType* context, const CharType* id)
@@ -55,10 +65,16 @@ private:
 
     static bool same_text(const CharType* a, const CharType* b)
     {
-        for (; *a == *b; ++a, ++b)
-            if (*a == CharType(0))
-                return true;
-        return false;
+        if constexpr (std::is_same<CharType, char>::value) {
+            return std::strcmp(a, b) == 0;
+        } else if constexpr (std::is_same<CharType, wchar_t>::value) {
+            return std::wcscmp(a, b) == 0;
+        } else {
+            for (; *a == *b; ++a, ++b)
+                if (*a == CharType(0))
+                    return true;
+            return false;
+        }
     }
 
     string_type context_text;
@@ -71,8 +87,6 @@ private:
 /// and id: for char the value of the MO hash table.
 template<typename CharType>
 struct hash_function {
-    // Not noexcept on purpose: the standard map then keeps each entry's hash
-    // and compares it before comparing the texts.
     std::size_t operator()(const message_key<CharType>& key) const
     {
         const CharType* context = key.context();

@@ -165,9 +165,9 @@ void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string
     for (int j = 0; j < n; ++j) {
         const char* key = catalog.key_at(j);
         const mo_file::pair_type text = catalog.value(j);
-        message_key<char> k(conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid));
-        std::string translation = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
-        into.insert_or_assign(std::move(k), std::move(translation));
+        const std::string k = conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid);
+        const std::string t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
+        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
     }
 }
 
@@ -178,9 +178,9 @@ void mo_message<wchar_t>::convert_catalog(const mo_file& catalog, const std::str
     for (int j = 0; j < n; ++j) {
         const char* key = catalog.key_at(j);
         const mo_file::pair_type text = catalog.value(j);
-        message_key<wchar_t> k(conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid));
-        std::wstring translation = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
-        into.insert_or_assign(std::move(k), std::move(translation));
+        const std::wstring k = conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid);
+        const std::wstring t = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
+        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
     }
 }
 
@@ -194,11 +194,10 @@ mo_message<CharType>::get_string(int domain_id, const char_type* context, const 
         if (const mo_file* direct = direct_catalogs[domain_id].get())
             return direct->find(context, id);
     }
-    const catalog_type& catalog = converted_catalogs[domain_id];
-    const auto it = catalog.find(message_key<CharType>(context, id));
-    if (it == catalog.end())
+    const auto* text = converted_catalogs[domain_id].find(message_key<CharType>(context, id));
+    if (text == nullptr)
         return {nullptr, nullptr};
-    return {it->second.data(), it->second.data() + it->second.size()};
+    return {text->data(), text->data() + text->size()};
 }
 
 template<typename CharType>
@@ -222,9 +221,10 @@ mo_message<CharType>::get(int domain_id, const char_type* context, const char_ty
         return p;
     // Forms are NUL-separated inside [p, end); a missing form is null so
     // that the caller falls back to its own text.
+    using traits = std::char_traits<char_type>;
     for (; form > 0; --form) {
-        p = std::find(p, end, char_type(0));
-        if (p == end || ++p >= end)
+        p = traits::find(p, static_cast<std::size_t>(end - p), char_type(0));
+        if (p == nullptr || ++p >= end)
             return nullptr;
     }
     return p;

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 
+#include "messages/catalog_map.hpp"
 #include "messages/message_key.hpp"
 #include "messages/mo_file.hpp"
 #include "messages/plural.hpp"
@@ -12,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,7 +48,7 @@ public:
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
 
 private:
-    using catalog_type = std::unordered_map<message_key<CharType>, string_type, hash_function<CharType>>;
+    using catalog_type = catalog_map<CharType>;
     using pair_type = std::pair<const char_type*, const char_type*>;
 
     bool load_file(const std::string& file_name, const std::string& locale_encoding,

@@ -358,3 +358,58 @@ INSTANTIATE_TEST_SUITE_P(kinds, file_round_trip, ::testing::Values(
     file_case{"big5", "BIG5",
               [] { return hl::impl_posix::create_codecvt(std::locale::classic(), "BIG5", hl::chars_wide); },
               long_text(L"\u4e2d\u6587\u6e2c\u8a66 ")}));
+
+// The fast paths for ASCII runs and single-byte tables against the plain
+// per-character loop (code_converter), at every run length and output room.
+TEST(codecvt_fast_paths, agree_with_the_per_character_loop)
+{
+    const std::locale base = std::locale::classic();
+    const struct {
+        const char* label;
+        std::locale fast, plain;
+        std::string tail;   // a non-ASCII character in the encoding
+        std::wstring wtail; // the same character
+    } pairs[] = {
+        {"utf8", util::create_utf8_codecvt(base, hl::chars_wide),
+         util::create_codecvt(base, util::create_utf8_converter(), hl::chars_wide), "\xc3\xa9\xff", L"\u00e9\xd800"},
+        {"latin9", util::create_simple_codecvt(base, "ISO-8859-15", hl::chars_wide),
+         util::create_codecvt(base, util::create_simple_converter("ISO-8859-15"), hl::chars_wide), "\xa4",
+         L"\u20ac\u0416"},
+    };
+    for (const auto& p : pairs) {
+        const cvt_type& fast = std::use_facet<cvt_type>(p.fast);
+        const cvt_type& plain = std::use_facet<cvt_type>(p.plain);
+        for (std::size_t run = 0; run <= 40; ++run) {
+            std::string bytes;
+            std::wstring chars;
+            for (std::size_t i = 0; i < run; ++i) {
+                bytes += static_cast<char>('a' + i % 26);
+                chars += static_cast<wchar_t>('a' + i % 26);
+            }
+            bytes += p.tail + "xyz";
+            chars += p.wtail + L"xyz";
+            for (std::size_t room : {run == 0 ? 0 : run - 1, run, run + 1, run + 8}) {
+                SCOPED_TRACE(std::string(p.label) + " run " + std::to_string(run) + " room " + std::to_string(room));
+                std::mbstate_t s1{}, s2{};
+                std::wstring w1(room + 1, L'?'), w2(room + 1, L'?');
+                const char *f1, *f2;
+                wchar_t *t1, *t2;
+                EXPECT_EQ(fast.in(s1, bytes.data(), bytes.data() + bytes.size(), f1, &w1[0], &w1[0] + room, t1),
+                          plain.in(s2, bytes.data(), bytes.data() + bytes.size(), f2, &w2[0], &w2[0] + room, t2));
+                EXPECT_EQ(f1 - bytes.data(), f2 - bytes.data());
+                EXPECT_EQ(w1, w2);
+                EXPECT_EQ(t1 - &w1[0], t2 - &w2[0]);
+                std::string b1(room + 1, '?'), b2(room + 1, '?');
+                const wchar_t *g1, *g2;
+                char *o1, *o2;
+                EXPECT_EQ(fast.out(s1, chars.data(), chars.data() + chars.size(), g1, &b1[0], &b1[0] + room, o1),
+                          plain.out(s2, chars.data(), chars.data() + chars.size(), g2, &b2[0], &b2[0] + room, o2));
+                EXPECT_EQ(g1 - chars.data(), g2 - chars.data());
+                EXPECT_EQ(b1, b2);
+                EXPECT_EQ(o1 - &b1[0], o2 - &b2[0]);
+                EXPECT_EQ(fast.length(s1, bytes.data(), bytes.data() + bytes.size(), room),
+                          plain.length(s2, bytes.data(), bytes.data() + bytes.size(), room));
+            }
+        }
+    }
+}

@@ -110,11 +110,14 @@ TEST(simple_encodings, lowest_byte_wins_for_a_shared_code_point)
     impl.to_unicode_table[0xE9] = 0x20AC;
     impl.to_unicode_table[0xA4] = 0x20AC;
     impl.to_unicode_table[0xF0] = 0x20AC;
-    // Same slot, other code points, to make the probe walk.
-    impl.to_unicode_table[0xC0] = 0x20AC + 0x400;
+    // Another code point whose probe starts in the same slot.
+    std::uint32_t neighbour = 0x20AD;
+    while (util::simple_converter_impl::first_slot(neighbour) != util::simple_converter_impl::first_slot(0x20AC))
+        ++neighbour;
+    impl.to_unicode_table[0x90] = neighbour;
     impl.build_index();
     EXPECT_EQ(impl.encode(0x20AC), 0xA4u);
-    EXPECT_EQ(impl.encode(0x20AC + 0x400), 0xC0u);
+    EXPECT_EQ(impl.encode(neighbour), 0x90u);
     EXPECT_EQ(impl.encode(0xE9), util::base_converter::invalid_code_point);
     EXPECT_EQ(impl.encode(0), 0u);
 }

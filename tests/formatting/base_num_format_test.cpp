@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace hl = halyx::locale;
 namespace as = halyx::locale::as;
@@ -141,6 +142,11 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     // Names that are not of the GMT/UTC form are shown in UTC.
     out << as::time_zone("Europe/Berlin") << as::ftime("%H:%M") << 0UL;
     EXPECT_EQ(take(), "00:00");
+    // Modifiers reach the time_put facet; a dangling % or modifier ends the pattern.
+    out << as::gmt << as::ftime("%Ey|%Od|%%|%") << 0;
+    EXPECT_EQ(take(), "70|01|%|");
+    out << as::ftime("a%E") << 0;
+    EXPECT_EQ(take(), "a");
     // Floating values are cut toward zero.
     out << as::gmt << as::ftime("%H:%M:%S") << -0.5 << ' ' << 59.9L;
     EXPECT_EQ(take(), "00:00:00 00:00:59");
@@ -175,6 +181,9 @@ TEST_F(formatting, dates_are_padded_by_code_points_in_utf8)
     wide.imbue(halyx_test::formatting_locale("ru_RU.UTF-8"));
     wide << as::gmt << as::ftime(L"%a") << std::setfill(L'.') << std::setw(5) << 0;
     EXPECT_EQ(wide.str(), L"...\u0427\u0442");
+    wide.str(L"");
+    wide << as::ftime(L"\u00e9%Od\u00e9") << 0;
+    EXPECT_EQ(wide.str(), L"\u00e901\u00e9");
 }
 
 TEST_F(formatting, pattern_of_the_wrong_character_type_throws)
@@ -250,6 +259,40 @@ TEST(formatting_size, counts_code_points_only_in_utf8_locales)
     EXPECT_EQ(traits::size(s, hl::util::create_info(std::locale::classic(), "de_DE.ISO-8859-1")), s.size());
     EXPECT_EQ(traits::size(s, std::locale::classic()), s.size());
     EXPECT_EQ(hl::util::formatting_size_traits<wchar_t>::size(L"\u00e9t\u00e9", std::locale::classic()), 3u);
+}
+
+} // namespace
+
+namespace {
+
+/// Writes a classic double and a date when its thread ends, after the
+/// formatting facet's per-thread state (created later) is gone.
+struct writes_at_thread_exit {
+    std::locale loc;
+    std::string* result = nullptr;
+    ~writes_at_thread_exit()
+    {
+        std::ostringstream out;
+        out.imbue(loc);
+        out << 2.5 << ' ' << std::setw(12) << as::gmt << as::date << 0;
+        *result = out.str();
+    }
+};
+
+TEST(formatting_threads, numbers_written_by_thread_exit_destructors)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale de = halyx_test::formatting_locale("de_DE.UTF-8");
+    std::string result;
+    std::thread([&] {
+        thread_local writes_at_thread_exit late;
+        late.loc = de;
+        late.result = &result;
+        std::ostringstream early;
+        early.imbue(de);
+        early << 1.5 << std::setw(3) << as::gmt << as::date << 0;
+    }).join();
+    EXPECT_EQ(result, "2.5   01.01.1970");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -23,7 +24,9 @@ class parse_tz_cases : public testing::TestWithParam<tz_case> {};
 
 TEST_P(parse_tz_cases, gives_the_offset_in_seconds)
 {
+    errno = EDOM;
     EXPECT_EQ(hl::util::parse_tz(GetParam().name), GetParam().offset);
+    EXPECT_EQ(errno, EDOM);
 }
 
 INSTANTIATE_TEST_SUITE_P(names, parse_tz_cases, testing::Values(

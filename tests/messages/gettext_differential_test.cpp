@@ -20,6 +20,12 @@
 #include <string>
 #include <vector>
 
+// The C library's gettext keeps some of its own allocations until exit: not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace hl = halyx::locale;
 using hl::gnu_gettext::messages_info;
 

@@ -507,3 +507,32 @@ TEST(message_key, borrowed_and_owned_keys_agree)
 }
 
 } // namespace
+
+namespace {
+
+TEST(catalog_map, grows_and_replaces)
+{
+    hl::gnu_gettext::catalog_map<char> map;
+    EXPECT_EQ(map.find(hl::gnu_gettext::message_key<char>(nullptr, "x")), nullptr);
+    auto key = [](int i) { return (i % 3 == 0 ? "ctx\4id " : "id ") + std::to_string(i); };
+    for (int i = 0; i < 1000; ++i) {
+        const std::string k = key(i);
+        const std::string v = "v" + std::to_string(i);
+        map.insert_or_assign(k.data(), k.size(), v.data(), v.size());
+    }
+    for (int i = 0; i < 1000; i += 7) {
+        const std::string k = key(i);
+        const std::string v = "w" + std::to_string(i);
+        map.insert_or_assign(k.data(), k.size(), v.data(), v.size());
+    }
+    EXPECT_EQ(map.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = "id " + std::to_string(i);
+        const auto* found = map.find(hl::gnu_gettext::message_key<char>(i % 3 == 0 ? "ctx" : nullptr, id.c_str()));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(std::string(found->data(), found->size()), (i % 7 == 0 ? "w" : "v") + std::to_string(i));
+        EXPECT_EQ(map.find(hl::gnu_gettext::message_key<char>(i % 3 == 0 ? nullptr : "ctx", id.c_str())), nullptr);
+    }
+}
+
+} // namespace

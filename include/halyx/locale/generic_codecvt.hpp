@@ -5,11 +5,109 @@
 #include <halyx/locale/utf.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <locale>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace halyx {
 namespace locale {
+
+namespace details {
+
+// The ASCII runs of encodings whose low half is ASCII, eight units at a time.
+
+/// Widens the leading ASCII bytes of [from, from + n) into to; returns how many.
+template<typename CharType>
+inline std::size_t widen_ascii(const char* from, CharType* to, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(CharType) == 4) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+            __m128i* out = reinterpret_cast<__m128i*>(to + i);
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, zero));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, zero));
+            _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi, zero));
+            _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi, zero));
+        }
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        for (std::size_t k = 0; k < 8; ++k)
+            to[i + k] = static_cast<CharType>(from[i + k]);
+    }
+    for (; i < n && static_cast<unsigned char>(from[i]) < 0x80; ++i)
+        to[i] = static_cast<CharType>(from[i]);
+    return i;
+}
+
+/// Narrows the leading characters below U+0080 of [from, from + n) into to.
+template<typename CharType>
+inline std::size_t narrow_ascii(const CharType* from, char* to, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(CharType) == 4) {
+        const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFFFF80u));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i* in = reinterpret_cast<const __m128i*>(from + i);
+            const __m128i a = _mm_loadu_si128(in);
+            const __m128i b = _mm_loadu_si128(in + 1);
+            const __m128i c = _mm_loadu_si128(in + 2);
+            const __m128i d = _mm_loadu_si128(in + 3);
+            const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, high), _mm_setzero_si128())) != 0xFFFF)
+                break;
+            // Every unit is below 0x80: the signed packs keep the values.
+            const __m128i ab = _mm_packs_epi32(a, b);
+            const __m128i cd = _mm_packs_epi32(c, d);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(ab, cd));
+        }
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        std::uint32_t bits = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            bits |= static_cast<std::uint32_t>(from[i + k]);
+        if (bits >= 0x80)
+            break;
+        for (std::size_t k = 0; k < 8; ++k)
+            to[i + k] = static_cast<char>(from[i + k]);
+    }
+    for (; i < n && static_cast<std::uint32_t>(from[i]) < 0x80; ++i)
+        to[i] = static_cast<char>(from[i]);
+    return i;
+}
+
+// Optional traits of an Impl, false when it does not declare them.
+template<typename T, typename = void>
+struct ascii_identity : std::false_type {};
+template<typename T>
+struct ascii_identity<T, std::void_t<decltype(T::ascii_identity)>> : std::integral_constant<bool, T::ascii_identity> {};
+
+template<typename T, typename = void>
+struct single_byte_table : std::false_type {};
+template<typename T>
+struct single_byte_table<T, std::void_t<decltype(T::single_byte_table)>>
+    : std::integral_constant<bool, T::single_byte_table> {};
+
+} // namespace details
 
 /// Common base of the library's codecvt facets.
 class generic_codecvt_base {};
@@ -21,7 +119,11 @@ class generic_codecvt_base {};
 ///   utf::code_point to_unicode(call_state&, const char*& begin, const char* end) const;
 ///   utf::code_point from_unicode(call_state&, utf::code_point, char* begin, char* end) const;
 ///   int max_encoding_length() const;
+/// and may declare (both false when absent):
 ///   static constexpr bool ascii_identity;    // bytes 0..127 are U+0000..U+007F
+///   static constexpr bool single_byte_table; // one byte per character, with
+///     utf::code_point decode_byte(unsigned char) const;  // or utf::illegal
+///     utf::code_point encode_byte(utf::code_point) const; // the byte, or utf::illegal
 /// The special results utf::illegal and utf::incomplete mean what they mean
 /// for util::base_converter. The mbstate_t argument is never used.
 template<typename CharType, typename Impl, int CharSize = sizeof(CharType)>
@@ -52,16 +154,35 @@ protected:
                  CharType* to_end, CharType*& to_next) const override
     {
         const Impl& impl = static_cast<const Impl&>(*this);
+        if constexpr (details::single_byte_table<Impl>::value) {
+            const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
+                                                                                         : to_end - to);
+            std::size_t i = 0;
+            result r = base::ok;
+            for (; i < n; ++i) {
+                const utf::code_point c = impl.decode_byte(static_cast<unsigned char>(from[i]));
+                if (c == utf::illegal) {
+                    r = base::error;
+                    break;
+                }
+                to[i] = static_cast<CharType>(c);
+            }
+            from_next = from + i;
+            to_next = to + i;
+            if (r == base::ok && from_next != from_end)
+                r = base::partial;
+            return r;
+        }
         typename Impl::call_state st = impl.begin_call();
         result r = base::ok;
         bool stopped = false;
         while (to < to_end && from < from_end) {
-            if (Impl::ascii_identity && static_cast<unsigned char>(*from) < 0x80) {
-                const std::ptrdiff_t n = from_end - from < to_end - to ? from_end - from : to_end - to;
-                const char* const run_end = from + n;
-                do
-                    *to++ = static_cast<CharType>(*from++);
-                while (from != run_end && static_cast<unsigned char>(*from) < 0x80);
+            if (details::ascii_identity<Impl>::value && static_cast<unsigned char>(*from) < 0x80) {
+                const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
+                                                                                             : to_end - to);
+                const std::size_t k = details::widen_ascii(from, to, n);
+                from += k;
+                to += k;
                 continue;
             }
             const char* const start = from;
@@ -85,14 +206,37 @@ protected:
                   char* to, char* to_end, char*& to_next) const override
     {
         const Impl& impl = static_cast<const Impl&>(*this);
+        if constexpr (details::single_byte_table<Impl>::value) {
+            const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
+                                                                                         : to_end - to);
+            std::size_t i = 0;
+            result r = base::ok;
+            for (; i < n; ++i) {
+                const utf::code_point c = static_cast<utf::code_point>(from[i]);
+                const utf::code_point b = c < 0x80 ? c : utf::is_valid_codepoint(c) ? impl.encode_byte(c) : utf::illegal;
+                if (b == utf::illegal) {
+                    r = base::error;
+                    break;
+                }
+                to[i] = static_cast<char>(b);
+            }
+            from_next = from + i;
+            to_next = to + i;
+            if (r == base::ok && from_next != from_end)
+                r = base::partial;
+            return r;
+        }
         typename Impl::call_state st = impl.begin_call();
         result r = base::ok;
         bool stopped = false;
         while (to < to_end && from < from_end) {
             const utf::code_point c = static_cast<utf::code_point>(*from);
-            if (Impl::ascii_identity && c < 0x80) {
-                *to++ = static_cast<char>(c);
-                ++from;
+            if (details::ascii_identity<Impl>::value && c < 0x80) {
+                const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
+                                                                                             : to_end - to);
+                const std::size_t k = details::narrow_ascii(from, to, n);
+                from += k;
+                to += k;
                 continue;
             }
             if (!utf::is_valid_codepoint(c)) {

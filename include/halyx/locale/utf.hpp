@@ -46,35 +46,34 @@ struct utf_traits<CharType, 1> {
         const unsigned char lead = static_cast<unsigned char>(*p++);
         if (lead < 0x80)
             return lead;
-        int trail;
-        code_point c;
         if (lead < 0xC2)
             return illegal; // stray continuation byte or overlong 2-byte lead
-        if (lead < 0xE0) {
-            trail = 1;
-            c = lead & 0x1Fu;
-        } else if (lead < 0xF0) {
-            trail = 2;
-            c = lead & 0x0Fu;
-        } else if (lead < 0xF5) {
-            trail = 3;
-            c = lead & 0x07u;
-        } else {
+        if (lead > 0xF4)
             return illegal;
-        }
-        for (int i = 0; i < trail; ++i) {
-            if (p == e)
-                return incomplete;
-            const unsigned char b = static_cast<unsigned char>(*p++);
-            if ((b & 0xC0u) != 0x80u)
-                return illegal;
-            if (i == trail - 1 && (c & ~0x1Fu) == 0x360u)
-                return illegal; // would be a surrogate
-            c = (c << 6) | (b & 0x3Fu);
-        }
-        if (c > 0x10FFFF || width(c) != trail + 1)
+        if (p == e)
+            return incomplete;
+        const unsigned char b1 = static_cast<unsigned char>(*p++);
+        if ((b1 & 0xC0u) != 0x80u)
             return illegal;
-        return c;
+        if (lead < 0xE0)
+            return ((lead & 0x1Fu) << 6) | (b1 & 0x3Fu);
+        if (p == e)
+            return incomplete;
+        const unsigned char b2 = static_cast<unsigned char>(*p++);
+        if ((b2 & 0xC0u) != 0x80u)
+            return illegal;
+        if (lead < 0xF0) {
+            const code_point c = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            // overlong, or a surrogate
+            return c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) ? illegal : c;
+        }
+        if (p == e)
+            return incomplete;
+        const unsigned char b3 = static_cast<unsigned char>(*p++);
+        if ((b3 & 0xC0u) != 0x80u)
+            return illegal;
+        const code_point c = ((lead & 0x07u) << 18) | ((b1 & 0x3Fu) << 12) | ((b2 & 0x3Fu) << 6) | (b3 & 0x3Fu);
+        return c < 0x10000 || c > 0x10FFFF ? illegal : c;
     }
 
     /// Writes the width(c) bytes of a valid code point c at out.

@@ -54,7 +54,8 @@ public:
 struct HALYX_LOCALE_API simple_converter_impl {
     /// Code point of each byte, or invalid_code_point; bytes below 0x80 are ASCII.
     std::uint32_t to_unicode_table[256];
-    /// Open-addressing index from code point to byte; 0 marks an empty slot.
+    /// Open-addressing index from code point (U+0080 and above) to byte;
+    /// 0 marks an empty slot.
     std::uint8_t from_unicode_hash[1024];
 
     /// Throws conv::invalid_charset_error when iconv cannot open `encoding`.
@@ -69,9 +70,9 @@ struct HALYX_LOCALE_API simple_converter_impl {
     /// The byte of code point u, or invalid_code_point.
     std::uint32_t encode(std::uint32_t u) const
     {
-        if (u == 0)
-            return 0;
-        for (unsigned slot = u & 0x3FFu;; slot = (slot + 1) & 0x3FFu) {
+        if (u < 0x80)
+            return u;
+        for (unsigned slot = first_slot(u);; slot = (slot + 1) & 0x3FFu) {
             const std::uint8_t b = from_unicode_hash[slot];
             if (b == 0)
                 return invalid_code_point_value;
@@ -79,6 +80,11 @@ struct HALYX_LOCALE_API simple_converter_impl {
                 return b;
         }
     }
+
+    /// Where the probe for u starts. A multiplicative hash: the code points
+    /// of one script are contiguous, and their low bits alone would make
+    /// them collide with the punctuation of the same table.
+    static unsigned first_slot(std::uint32_t u) { return static_cast<unsigned>((u * 2654435761u) >> 22); }
 
 private:
     static constexpr std::uint32_t invalid_code_point_value = utf::illegal;
@@ -107,7 +113,6 @@ public:
         std::unique_ptr<base_converter> own;
         base_converter* cvt;
     };
-    static constexpr bool ascii_identity = false;
 
     explicit code_converter(std::unique_ptr<base_converter> cvt, std::size_t refs = 0)
         : generic_codecvt<CharType, code_converter<CharType>>(refs),
@@ -150,6 +155,7 @@ class HALYX_LOCALE_API simple_codecvt : public generic_codecvt<CharType, simple_
 public:
     struct call_state {};
     static constexpr bool ascii_identity = true;
+    static constexpr bool single_byte_table = true;
 
     explicit simple_codecvt(const std::string& encoding, std::size_t refs = 0)
         : generic_codecvt<CharType, simple_codecvt<CharType>>(refs), cvt_(encoding)
@@ -158,6 +164,9 @@ public:
 
     call_state begin_call() const { return {}; }
     int max_encoding_length() const { return 1; }
+
+    utf::code_point decode_byte(unsigned char b) const { return cvt_.decode(b); }
+    utf::code_point encode_byte(utf::code_point u) const { return cvt_.encode(u); }
 
     utf::code_point to_unicode(call_state&, const char*& begin, const char* end) const
     {

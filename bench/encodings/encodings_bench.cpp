@@ -1,0 +1,365 @@
+// The codecvt facets and whole-string conversion against glibc (iconv,
+// mbsrtowcs/wcsrtombs) and libstdc++'s by-name codecvt, on the same 1 MiB
+// inputs; and what building each facet costs.
+#include "backend_posix/codecvt.hpp"
+
+#include <halyx/locale/encoding.hpp>
+#include <halyx/locale/utf8_codecvt.hpp>
+#include <halyx/locale/util.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <locale>
+#include <stdexcept>
+#include <string>
+
+namespace hl = halyx::locale;
+using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
+
+namespace {
+
+constexpr std::size_t mib = 1 << 20;
+
+// Mostly ASCII with some two- and three-byte characters (about one in
+// eight characters).
+std::string make_utf8(bool ascii_only)
+{
+    const char* pieces_mixed[] = {"The quick brown fox ", "gr\xc3\xbc\xc3\x9f" "e ", "jumps over ",
+                                  "\xe2\x82\xac" "12 ", "the lazy dog, ", "caf\xc3\xa9 ", "na\xc3\xafve ",
+                                  "\xe6\x97\xa5\xe6\x9c\xac ", "and then some more plain words. "};
+    const char* pieces_ascii[] = {"The quick brown fox ", "jumps over ", "the lazy dog, ", "and more words. "};
+    std::string s;
+    std::size_t i = 0;
+    while (s.size() < mib) {
+        if (ascii_only)
+            s += pieces_ascii[i++ % 4];
+        else
+            s += pieces_mixed[i++ % 9];
+    }
+    // Cut at a character boundary.
+    while (s.size() > mib || (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80 ||
+           static_cast<unsigned char>(s.back()) >= 0xC0)
+        s.pop_back();
+    return s;
+}
+
+const std::string& utf8_text(bool ascii)
+{
+    static const std::string mixed = make_utf8(false);
+    static const std::string plain = make_utf8(true);
+    return ascii ? plain : mixed;
+}
+
+const std::wstring& wide_text(bool ascii)
+{
+    static const std::wstring mixed = hl::conv::to_utf<wchar_t>(utf8_text(false), "UTF-8");
+    static const std::wstring plain = hl::conv::to_utf<wchar_t>(utf8_text(true), "UTF-8");
+    return ascii ? plain : mixed;
+}
+
+const std::string& cp1251_text()
+{
+    static const std::string s = [] {
+        std::string u;
+        while (u.size() < mib)
+            u += "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80! text ";
+        return hl::conv::from_utf<char>(u, "CP1251");
+    }();
+    return s;
+}
+
+const std::wstring& cp1251_wide()
+{
+    static const std::wstring w = hl::conv::to_utf<wchar_t>(cp1251_text(), "CP1251");
+    return w;
+}
+
+void require_locale(const char* name)
+{
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (!l)
+        throw std::runtime_error(std::string("benchmark locale missing (LOCPATH?): ") + name);
+    freelocale(l);
+}
+
+// --- codecvt in / out ---
+
+void facet_in(benchmark::State& state, const cvt_type& cvt, const std::string& in, std::size_t chars)
+{
+    std::wstring out(chars, L'\0');
+    for (auto _ : state) {
+        std::mbstate_t st{};
+        const char* from_next;
+        wchar_t* to_next;
+        cvt.in(st, in.data(), in.data() + in.size(), from_next, &out[0], &out[0] + out.size(), to_next);
+        benchmark::DoNotOptimize(to_next);
+        if (from_next != in.data() + in.size())
+            state.SkipWithError("incomplete conversion");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+
+void facet_out(benchmark::State& state, const cvt_type& cvt, const std::wstring& in, std::size_t bytes)
+{
+    std::string out(bytes, '\0');
+    for (auto _ : state) {
+        std::mbstate_t st{};
+        const wchar_t* from_next;
+        char* to_next;
+        cvt.out(st, in.data(), in.data() + in.size(), from_next, &out[0], &out[0] + out.size(), to_next);
+        benchmark::DoNotOptimize(to_next);
+        if (from_next != in.data() + in.size())
+            state.SkipWithError("incomplete conversion");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_utf8_codecvt_in(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    const std::locale l = hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide);
+    facet_in(state, std::use_facet<cvt_type>(l), utf8_text(ascii), wide_text(ascii).size());
+}
+BENCHMARK(BM_utf8_codecvt_in)->ArgName("ascii")->Arg(0)->Arg(1);
+
+void BM_peer_libstdcxx_codecvt_in(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    require_locale("en_US.UTF-8");
+    const std::locale l(std::locale::classic(), new std::codecvt_byname<wchar_t, char, std::mbstate_t>("en_US.UTF-8"));
+    facet_in(state, std::use_facet<cvt_type>(l), utf8_text(ascii), wide_text(ascii).size());
+}
+BENCHMARK(BM_peer_libstdcxx_codecvt_in)->ArgName("ascii")->Arg(0)->Arg(1);
+
+void BM_utf8_codecvt_out(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    const std::locale l = hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide);
+    facet_out(state, std::use_facet<cvt_type>(l), wide_text(ascii), utf8_text(ascii).size());
+}
+BENCHMARK(BM_utf8_codecvt_out)->ArgName("ascii")->Arg(0)->Arg(1);
+
+void BM_peer_libstdcxx_codecvt_out(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    require_locale("en_US.UTF-8");
+    const std::locale l(std::locale::classic(), new std::codecvt_byname<wchar_t, char, std::mbstate_t>("en_US.UTF-8"));
+    facet_out(state, std::use_facet<cvt_type>(l), wide_text(ascii), utf8_text(ascii).size());
+}
+BENCHMARK(BM_peer_libstdcxx_codecvt_out)->ArgName("ascii")->Arg(0)->Arg(1);
+
+// The C library's own multibyte functions under an en_US.UTF-8 thread locale.
+struct thread_locale {
+    explicit thread_locale(const char* name) : loc(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0)))
+    {
+        if (!loc)
+            throw std::runtime_error(std::string("benchmark locale missing (LOCPATH?): ") + name);
+        old = uselocale(loc);
+    }
+    ~thread_locale()
+    {
+        uselocale(old);
+        freelocale(loc);
+    }
+    locale_t loc;
+    locale_t old;
+};
+
+void BM_peer_mbsrtowcs(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    thread_locale tl("en_US.UTF-8");
+    const std::string& in = utf8_text(ascii);
+    std::wstring out(wide_text(ascii).size() + 1, L'\0');
+    for (auto _ : state) {
+        std::mbstate_t st{};
+        const char* p = in.c_str();
+        benchmark::DoNotOptimize(std::mbsrtowcs(&out[0], &p, out.size(), &st));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_peer_mbsrtowcs)->ArgName("ascii")->Arg(0)->Arg(1);
+
+void BM_peer_wcsrtombs(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    thread_locale tl("en_US.UTF-8");
+    const std::wstring& in = wide_text(ascii);
+    std::string out(utf8_text(ascii).size() + 1, '\0');
+    for (auto _ : state) {
+        std::mbstate_t st{};
+        const wchar_t* p = in.c_str();
+        benchmark::DoNotOptimize(std::wcsrtombs(&out[0], &p, out.size(), &st));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8_text(ascii).size()));
+}
+BENCHMARK(BM_peer_wcsrtombs)->ArgName("ascii")->Arg(0)->Arg(1);
+
+// One iconv call over the whole input into one large buffer.
+void raw_iconv(benchmark::State& state, const char* to, const char* from, const char* in, std::size_t in_bytes,
+               std::size_t out_bytes, std::size_t counted_bytes)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out(out_bytes, '\0');
+    for (auto _ : state) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* ip = const_cast<char*>(in);
+        std::size_t il = in_bytes;
+        char* op = &out[0];
+        std::size_t ol = out.size();
+        benchmark::DoNotOptimize(iconv(cd, &ip, &il, &op, &ol));
+        if (il != 0)
+            state.SkipWithError("incomplete conversion");
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * counted_bytes));
+}
+
+void BM_peer_iconv_utf8_to_utf32(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    const std::string& in = utf8_text(ascii);
+    raw_iconv(state, "UTF-32LE", "UTF-8", in.data(), in.size(), wide_text(ascii).size() * 4, in.size());
+}
+BENCHMARK(BM_peer_iconv_utf8_to_utf32)->ArgName("ascii")->Arg(0)->Arg(1);
+
+void BM_peer_iconv_utf32_to_utf8(benchmark::State& state)
+{
+    const bool ascii = state.range(0) != 0;
+    const std::wstring& in = wide_text(ascii);
+    raw_iconv(state, "UTF-8", "UTF-32LE", reinterpret_cast<const char*>(in.data()), in.size() * 4,
+              utf8_text(ascii).size(), utf8_text(ascii).size());
+}
+BENCHMARK(BM_peer_iconv_utf32_to_utf8)->ArgName("ascii")->Arg(0)->Arg(1);
+
+// --- whole-string conversion ---
+
+void BM_to_utf_wide(benchmark::State& state)
+{
+    const std::string& in = utf8_text(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::to_utf<wchar_t>(in, "UTF-8"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_to_utf_wide);
+
+void BM_from_utf_wide(benchmark::State& state)
+{
+    const std::wstring& in = wide_text(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::from_utf<wchar_t>(in, "UTF-8"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8_text(false).size()));
+}
+BENCHMARK(BM_from_utf_wide);
+
+// Through the iconv loop rather than the codec: CP1251 both ways.
+void BM_to_utf_wide_cp1251(benchmark::State& state)
+{
+    const std::string& in = cp1251_text();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::to_utf<wchar_t>(in, "CP1251"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_to_utf_wide_cp1251);
+
+void BM_peer_iconv_cp1251_to_utf32(benchmark::State& state)
+{
+    const std::string& in = cp1251_text();
+    raw_iconv(state, "UTF-32LE", "CP1251", in.data(), in.size(), in.size() * 4, in.size());
+}
+BENCHMARK(BM_peer_iconv_cp1251_to_utf32);
+
+void BM_from_utf_wide_cp1251(benchmark::State& state)
+{
+    const std::wstring& in = cp1251_wide();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::from_utf<wchar_t>(in, "CP1251"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_from_utf_wide_cp1251);
+
+void BM_peer_iconv_utf32_to_cp1251(benchmark::State& state)
+{
+    const std::wstring& in = cp1251_wide();
+    raw_iconv(state, "CP1251", "UTF-32LE", reinterpret_cast<const char*>(in.data()), in.size() * 4, in.size(),
+              in.size());
+}
+BENCHMARK(BM_peer_iconv_utf32_to_cp1251);
+
+// --- single-byte facet ---
+
+void BM_simple_codecvt_in_cp1251(benchmark::State& state)
+{
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), "CP1251", hl::chars_wide);
+    facet_in(state, std::use_facet<cvt_type>(l), cp1251_text(), cp1251_wide().size());
+}
+BENCHMARK(BM_simple_codecvt_in_cp1251);
+
+void BM_simple_codecvt_out_cp1251(benchmark::State& state)
+{
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), "CP1251", hl::chars_wide);
+    facet_out(state, std::use_facet<cvt_type>(l), cp1251_wide(), cp1251_text().size());
+}
+BENCHMARK(BM_simple_codecvt_out_cp1251);
+
+// --- construction ---
+
+void BM_construct_utf8_codecvt(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide));
+}
+BENCHMARK(BM_construct_utf8_codecvt);
+
+void BM_construct_simple_codecvt(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::util::create_simple_codecvt(std::locale::classic(), "ISO-8859-1", hl::chars_wide));
+}
+BENCHMARK(BM_construct_simple_codecvt);
+
+// The same table with one whole-string conversion per byte, each opening its
+// own descriptor: what the one-descriptor build saves.
+void BM_construct_simple_table_one_open_per_byte(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::uint32_t table[256];
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const char c = static_cast<char>(b);
+            try {
+                const std::wstring w = hl::conv::to_utf<wchar_t>(&c, &c + 1, "ISO-8859-1", hl::conv::stop_on_invalid);
+                table[b] = w.size() == 1 ? static_cast<std::uint32_t>(w[0]) : 0xFFFFFFFFu;
+            } catch (const hl::conv::conversion_error&) {
+                table[b] = 0xFFFFFFFFu;
+            }
+        }
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_construct_simple_table_one_open_per_byte);
+
+void BM_construct_iconv_codecvt_gbk(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::impl_posix::create_codecvt(std::locale::classic(), "GBK", hl::chars_wide));
+}
+BENCHMARK(BM_construct_iconv_codecvt_gbk);
+
+void BM_peer_construct_libstdcxx_codecvt(benchmark::State& state)
+{
+    require_locale("en_US.UTF-8");
+    for (auto _ : state) {
+        std::locale l(std::locale::classic(), new std::codecvt_byname<wchar_t, char, std::mbstate_t>("en_US.UTF-8"));
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_peer_construct_libstdcxx_codecvt);
+
+} // namespace
+
+BENCHMARK_MAIN();

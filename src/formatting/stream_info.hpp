@@ -1,0 +1,39 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_STREAM_INFO_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_STREAM_INFO_HPP
+
+#include <halyx/locale/formatting.hpp>
+
+#include <cstdint>
+#include <ios>
+
+namespace halyx {
+namespace locale {
+namespace impl {
+
+/// The iostream slot of the formatting state (ios_prop<ios_info>::get_id).
+inline int ios_info_slot()
+{
+    static const int id = std::ios_base::xalloc();
+    return id;
+}
+
+inline bool holds_ios_info(void* p)
+{
+    return p != nullptr && p != reinterpret_cast<void*>(~std::uintptr_t(0));
+}
+
+/// ios_info::get for the library's own facets: the same record, reached
+/// inline rather than through the exported entry points on every number.
+inline ios_info& stream_info(std::ios_base& ios)
+{
+    void* p = ios.pword(ios_info_slot());
+    if (holds_ios_info(p))
+        return *static_cast<ios_info*>(p);
+    return ios_prop<ios_info>::get(ios);
+}
+
+} // namespace impl
+} // namespace locale
+} // namespace halyx
+
+#endif
