@@ -29,8 +29,27 @@ const char* const latin1_name = "de_DE.ISO-8859-1";
 
 // ---- generating a locale -------------------------------------------------
 
+/// Keeps the C library's data for `name` loaded, as any live locale of that
+/// name does: without it every newlocale reads the locale files again and
+/// that dominates every row below.
+class warm_locale {
+public:
+    explicit warm_locale(const char* name) : l_(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {}
+    ~warm_locale()
+    {
+        if (l_ != static_cast<locale_t>(0))
+            freelocale(l_);
+    }
+    warm_locale(const warm_locale&) = delete;
+    warm_locale& operator=(const warm_locale&) = delete;
+
+private:
+    locale_t l_;
+};
+
 void BM_generate(benchmark::State& state, const char* name)
 {
+    const warm_locale warm(name);
     hl::generator gen;
     for (auto _ : state) {
         std::locale l = gen(name);
@@ -42,6 +61,7 @@ BENCHMARK_CAPTURE(BM_generate, latin1, latin1_name);
 
 void BM_peer_std_locale(benchmark::State& state, const char* name)
 {
+    const warm_locale warm(name);
     for (auto _ : state) {
         std::locale l(name);
         benchmark::DoNotOptimize(l);
@@ -52,6 +72,7 @@ BENCHMARK_CAPTURE(BM_peer_std_locale, latin1, latin1_name);
 
 void BM_peer_newlocale(benchmark::State& state)
 {
+    const warm_locale warm(utf8_name);
     for (auto _ : state) {
         locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
         benchmark::DoNotOptimize(l);
@@ -177,9 +198,9 @@ BENCHMARK(BM_peer_icu_sort_words)->Unit(benchmark::kMillisecond);
 
 // ---- case conversion -----------------------------------------------------
 
-// 70 bytes of UTF-8 with accents.
+// 70 bytes of UTF-8 with accents and an ellipsis.
 const std::string sentence = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln: \xc3\xa4rgerliche B\xc3\xa4ren, "
-                             "s\xc3\xbc\xc3\x9f" "e Fr\xc3\xbc" "chte und \xc3\xa9" "clairs!";
+                             "s\xc3\xbc\xc3\x9f" "e Fr\xc3\xbc" "chte und \xc3\xa9" "clairs\xe2\x80\xa6";
 
 void BM_to_upper(benchmark::State& state)
 {

@@ -32,10 +32,22 @@ std::locale formatting(const std::locale& in, const posix_locale& lc)
     return std::locale(l, new num_format<CharType>(lc));
 }
 
+/// Whether `in` already holds the punctuation and classes over `lc`, as
+/// right after the formatting category: parsing then adds only num_get.
+/// The ctype facet owns a share of `lc`, so a matching address is this very
+/// locale_t, not an earlier one freed and reallocated.
+template<typename CharType>
+bool has_punctuation(const std::locale& in, const posix_locale& lc)
+{
+    const auto* ct = dynamic_cast<const ctype_posix<CharType>*>(&std::use_facet<std::ctype<CharType>>(in));
+    const auto* np = dynamic_cast<const num_punct_posix<CharType>*>(&std::use_facet<std::numpunct<CharType>>(in));
+    return ct != nullptr && np != nullptr && ct->handle().get() == lc.get() && np->source() == lc.get();
+}
+
 template<typename CharType>
 std::locale parsing(const std::locale& in, const posix_locale& lc)
 {
-    const std::locale l = with_punctuation<CharType>(in, lc);
+    const std::locale l = has_punctuation<CharType>(in, lc) ? in : with_punctuation<CharType>(in, lc);
     return std::locale(l, new util::base_num_parse<CharType>());
 }
 

@@ -18,6 +18,8 @@ class ctype_posix<char> : public std::ctype<char> {
 public:
     explicit ctype_posix(posix_locale lc, std::size_t refs = 0);
 
+    const posix_locale& handle() const { return lc_; }
+
 private:
     posix_locale lc_;
 };
@@ -27,6 +29,8 @@ template<>
 class ctype_posix<wchar_t> : public std::ctype<wchar_t> {
 public:
     explicit ctype_posix(posix_locale lc, std::size_t refs = 0);
+
+    const posix_locale& handle() const { return lc_; }
 
 protected:
     bool do_is(mask m, wchar_t c) const override;

@@ -17,7 +17,7 @@ std::wstring to_str(const std::string& narrow, std::wstring*, locale_t lc)
 } // namespace
 
 template<typename CharType>
-num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs) : std::numpunct<CharType>(refs)
+num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs) : std::numpunct<CharType>(refs), source_(lc)
 {
     const basic_numpunct np(lc);
     decimal_point_text = to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc);

@@ -22,6 +22,9 @@ public:
     /// Reads the punctuation once; `lc` is not kept.
     explicit num_punct_posix(locale_t lc, std::size_t refs = 0);
 
+    /// The locale_t the punctuation was read from; only ever compared, never used.
+    locale_t source() const { return source_; }
+
 protected:
     CharType do_decimal_point() const override { return decimal_point_text[0]; }
     CharType do_thousands_sep() const override { return thousands_sep_text.empty() ? CharType() : thousands_sep_text[0]; }
@@ -33,6 +36,7 @@ private:
     string_type decimal_point_text;
     string_type thousands_sep_text;
     std::string grouping_text;
+    locale_t source_;
 };
 
 } // namespace impl_posix

@@ -9,17 +9,43 @@ namespace halyx {
 namespace locale {
 namespace impl_posix {
 
+namespace {
+
+/// The text strftime_l makes of one conversion, in a buffer of its own.
+/// Most conversions (a whole %c included) fit the first buffer, so the C
+/// library formats once and nothing is allocated; longer text gets one more
+/// attempt with 1024 bytes, and text that does not fit those is empty.
+class strftime_text {
+public:
+    strftime_text(const char* format, const std::tm* t, locale_t lc)
+    {
+        size_ = strftime_l(small_, sizeof(small_), format, t, lc);
+        text_ = small_;
+        if (size_ == 0) {
+            std::memset(large_, 0, sizeof(large_));
+            size_ = strftime_l(large_, sizeof(large_), format, t, lc);
+            text_ = large_;
+        }
+    }
+    strftime_text(const strftime_text&) = delete;
+    strftime_text& operator=(const strftime_text&) = delete;
+
+    const char* begin() const { return text_; }
+    const char* end() const { return text_ + size_; }
+
+private:
+    char small_[256];
+    char large_[1024];
+    const char* text_;
+    std::size_t size_;
+};
+
+} // namespace
+
 std::string ftime_traits<char>::ftime(const char* format, const std::tm* t, locale_t lc)
 {
-    // Most conversions (a whole %c included) fit the stack buffer, so the
-    // C library formats once and nothing is allocated.
-    char local[256];
-    std::size_t n = strftime_l(local, sizeof(local), format, t, lc);
-    if (n != 0)
-        return std::string(local, n);
-    char big[1024] = {};
-    n = strftime_l(big, sizeof(big), format, t, lc);
-    return std::string(big, n);
+    const strftime_text text(format, t, lc);
+    return std::string(text.begin(), text.end());
 }
 
 std::wstring ftime_traits<wchar_t>::ftime(const wchar_t* format, const std::tm* t, locale_t lc)
@@ -35,20 +61,40 @@ time_put_posix<CharType>::time_put_posix(posix_locale lc, std::size_t refs)
 {
 }
 
+namespace {
+
 template<typename CharType>
-typename time_put_posix<CharType>::iter_type time_put_posix<CharType>::do_put(iter_type out, std::ios_base& /*ios*/,
-                                                                           CharType /*fill*/, const std::tm* t,
-                                                                           char format, char modifier) const
+void make_conversion(CharType (&conversion)[4], char format, char modifier)
 {
-    CharType conversion[4] = {CharType('%'), CharType(), CharType(), CharType()};
-    if (modifier != 0) {
-        conversion[1] = static_cast<CharType>(static_cast<unsigned char>(modifier));
-        conversion[2] = static_cast<CharType>(static_cast<unsigned char>(format));
-    } else {
-        conversion[1] = static_cast<CharType>(static_cast<unsigned char>(format));
-    }
-    const std::basic_string<CharType> s = ftime_traits<CharType>::ftime(conversion, t, *lc_);
-    for (const CharType c : s)
+    conversion[0] = CharType('%');
+    conversion[1] = static_cast<CharType>(static_cast<unsigned char>(modifier != 0 ? modifier : format));
+    conversion[2] = modifier != 0 ? static_cast<CharType>(static_cast<unsigned char>(format)) : CharType();
+    conversion[3] = CharType();
+}
+
+} // namespace
+
+template<>
+time_put_posix<char>::iter_type time_put_posix<char>::do_put(iter_type out, std::ios_base& /*ios*/, char /*fill*/,
+                                                             const std::tm* t, char format, char modifier) const
+{
+    char conversion[4];
+    make_conversion(conversion, format, modifier);
+    // Straight from the C library's buffer: the same text ftime gives.
+    const strftime_text text(conversion, t, *lc_);
+    for (const char c : text)
+        *out++ = c;
+    return out;
+}
+
+template<>
+time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put(iter_type out, std::ios_base& /*ios*/,
+                                                                   wchar_t /*fill*/, const std::tm* t, char format,
+                                                                   char modifier) const
+{
+    wchar_t conversion[4];
+    make_conversion(conversion, format, modifier);
+    for (const wchar_t c : ftime_traits<wchar_t>::ftime(conversion, t, *lc_))
         *out++ = c;
     return out;
 }

@@ -127,6 +127,8 @@ TEST(posix_backend, an_option_change_reopens_the_locale)
 std::locale with_catalogs(const std::string& name)
 {
     hl::generator gen;
+    // Every path is searched in order: the first holds nothing.
+    gen.add_messages_path(halyx_test::binary_path("backend_posix/no_catalogs_here"));
     gen.add_messages_path(halyx_test::binary_path("backend_posix/messages"));
     gen.add_messages_domain("other");
     gen.add_messages_domain("posix_test");

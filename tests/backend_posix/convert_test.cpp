@@ -21,6 +21,14 @@ std::locale convert_locale(const std::string& name)
     return gen(name);
 }
 
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 struct narrow_case {
     const char* locale;
     how kind;
@@ -52,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         narrow_case{"de_DE.UTF-8", how::to_lower_case, "\xc3\x84PFEL \xc3\x89T\xc3\x89", "\xc3\xa4pfel \xc3\xa9t\xc3\xa9"},
         narrow_case{"de_DE.UTF-8", how::to_lower_case_alt, "\xc3\x96L", "\xc3\xb6l"},
         narrow_case{"ru_RU.UTF-8", how::to_upper_case, "\xd0\xbc\xd0\xb8\xd1\x80", "\xd0\x9c\xd0\x98\xd0\xa0"},
+        // Mappings that change the UTF-8 length: \u0250 (2 bytes) and \u2c6f (3 bytes).
+        narrow_case{"de_DE.UTF-8", how::to_upper_case, std::string(40, 'x') + repeat("\xc9\x90", 20),
+                    std::string(40, 'X') + repeat("\xe2\xb1\xaf", 20)},
+        narrow_case{"de_DE.UTF-8", how::to_lower_case, repeat("\xe2\xb1\xaf", 20), repeat("\xc9\x90", 20)},
         // Invalid UTF-8 is dropped by a case mapping, kept by a pass-through.
         narrow_case{"de_DE.UTF-8", how::to_upper_case, "a\xff" "b\xc3", "AB"},
         narrow_case{"de_DE.UTF-8", how::normalization, "a\xff\xc3\xa9", "a\xff\xc3\xa9"},

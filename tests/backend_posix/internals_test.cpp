@@ -45,6 +45,20 @@ TEST(posix_factories, leave_other_character_types_alone)
     EXPECT_THROW(ip::create_collate(base, ip::posix_locale(), hl::chars_narrow), std::invalid_argument);
 }
 
+TEST(posix_factories, parsing_brings_its_punctuation_when_formatting_did_not)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    HALYX_REQUIRE_LOCALE("en_US.UTF-8");
+    const ip::posix_locale de = ip::posix_locale::open("de_DE.UTF-8");
+    const ip::posix_locale en = ip::posix_locale::open("en_US.UTF-8");
+    const std::locale alone = ip::create_parsing(std::locale::classic(), de, hl::chars_wide);
+    EXPECT_EQ(std::use_facet<std::numpunct<wchar_t>>(alone).decimal_point(), L',');
+    // Formatting facets over another locale_t are replaced, not reused.
+    const std::locale mixed = ip::create_parsing(ip::create_formatting(std::locale::classic(), en, hl::chars_narrow),
+                                                 de, hl::chars_narrow);
+    EXPECT_EQ(std::use_facet<std::numpunct<char>>(mixed).decimal_point(), ',');
+}
+
 TEST(posix_codeset, utf8_spellings)
 {
     for (const char* yes : {"UTF-8", "utf-8", "utf8", "Utf8", "UTF_8", "uTf_8"})
