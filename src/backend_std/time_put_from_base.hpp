@@ -26,6 +26,7 @@ protected:
 
 private:
     std::locale named_locale_;
+    const std::time_put<CharType>* named_put_;  // owned by named_locale_
 };
 
 } // namespace impl_std

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace hl = halyx::locale;
 namespace is = halyx::locale::impl_std;
@@ -203,6 +205,38 @@ TEST(std_time_put_from_base, ignores_the_stream_locale_and_flags)
     os << '|';
     facet.put(std::ostreambuf_iterator<char>(os), os, '*', &t, 'd', 'O');
     EXPECT_EQ(os.str(), "Montag|01");
+}
+
+TEST(std_time_put_from_base, alternating_locales_and_threads)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    HALYX_REQUIRE_LOCALE("fr_FR.UTF-8");
+    const std::locale de = formatting<char>("de_DE.UTF-8");
+    const std::locale fr = formatting<char>("fr_FR.UTF-8");
+    const std::locale wde = formatting<wchar_t>("de_DE.UTF-8");
+    auto month = [](const std::locale& l) {
+        std::ostringstream os;
+        os.imbue(l);
+        hl::ios_info::get(os).display_flags(hl::display_pattern);
+        hl::ios_info::get(os).time_zone("GMT");
+        hl::ios_info::get(os).date_time_pattern_set().set("%B");
+        os << 0;
+        return os.str();
+    };
+    auto check = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            EXPECT_EQ(month(de), "Januar");
+            EXPECT_EQ(month(fr), "janvier");
+            EXPECT_EQ(write<wchar_t>(wde, hl::display_date, 0), L"01.01.1970");
+            EXPECT_EQ(month(std::locale(de, new is::time_put_from_base<char>(std::locale("fr_FR.UTF-8")))), "janvier");
+        }
+    };
+    check(2);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back(check, 50);
+    for (auto& t : threads)
+        t.join();
 }
 
 TEST(std_formatting, not_utf8_uses_the_by_name_facets)
