@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 
 namespace hl = halyx::locale;
@@ -132,6 +133,16 @@ TEST(translation_fallback, a_locale_without_catalogs_shows_the_originals)
     std::ostringstream out;
     out << hl::as::domain("other") << hl::translate("Hello");
     EXPECT_EQ(out.str(), "Hello");
+}
+
+TEST(translation_streams, a_message_is_formatted_output_and_takes_the_width)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    std::ostringstream out;
+    out.imbue(with_catalogs("de_DE.UTF-8"));
+    out << '[' << std::setw(7) << hl::translate("Hello") << "][" << std::left << std::setw(7) << hl::translate("Hello")
+        << "][" << hl::translate("Hello") << ']';
+    EXPECT_EQ(out.str(), "[  Hallo][Hallo  ][Hallo]");
 }
 
 TEST(translation_functions, the_gettext_family_returns_the_texts)

@@ -45,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
 
 TEST(tool_help, every_subcommand_explains_itself)
 {
-    for (const char* sub : {"convert", "sort", "case", "translate"}) {
+    for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"}) {
         const auto r = run_tool({sub, "--help"});
         EXPECT_EQ(r.status, 0) << sub;
         EXPECT_NE(r.out.find(std::string("halyx-locale ") + sub), std::string::npos) << r.out;
     }
     const auto r = run_tool({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* sub : {"convert", "sort", "case", "translate"})
+    for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
         EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
 }
 

@@ -117,11 +117,11 @@ public:
     /// The text in the domain with id `domain_id` of `loc`'s catalogs.
     string_type str(const std::locale& loc, int domain_id) const { return translated(catalogs(loc), domain_id); }
 
-    /// Writes the text as translated by the stream's locale and domain.
+    /// Writes the text as translated by the stream's locale and domain, as
+    /// formatted output (the stream's width applies).
     void write(std::basic_ostream<CharType>& out) const
     {
-        const string_type s = translated(catalogs(out.getloc()), details::stream_domain_id(out));
-        out.write(s.data(), static_cast<std::streamsize>(s.size()));
+        out << translated(catalogs(out.getloc()), details::stream_domain_id(out));
     }
 
     const string_type& id() const { return singular_; }
