@@ -4,7 +4,7 @@
 #include "backend_posix/factories.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
-#include <halyx/locale/gnu_gettext.hpp>
+#include "messages/install_messages.hpp"
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/util/locale_data.hpp>
@@ -69,28 +69,6 @@ void posix_localization_backend::prepare_data()
     posix_locale_ = std::move(lc);
 }
 
-std::locale posix_localization_backend::install_messages(const std::locale& base, char_type_mask type) const
-{
-    if (type != chars_narrow && type != chars_wide)
-        return base;
-    const util::locale_data parsed(effective_name);
-    gnu_gettext::messages_info minf;
-    minf.locale_language = parsed.lang_code;
-    minf.locale_country = parsed.country_code;
-    minf.locale_variant = parsed.variant_tag;
-    minf.locale_encoding = parsed.charset_name;
-    minf.category_folder = "LC_MESSAGES";
-    for (const std::string& d : catalog_domains)
-        minf.domain_list.push_back(gnu_gettext::messages_info::domain(d));
-    minf.search_paths = catalog_paths;
-    if (type == chars_narrow) {
-        message_format<char>* f = gnu_gettext::create_messages_facet<char>(minf);
-        return f != nullptr ? std::locale(base, static_cast<base_message_format<char>*>(f)) : base;
-    }
-    message_format<wchar_t>* f = gnu_gettext::create_messages_facet<wchar_t>(minf);
-    return f != nullptr ? std::locale(base, static_cast<base_message_format<wchar_t>*>(f)) : base;
-}
-
 std::locale posix_localization_backend::install(const std::locale& base, category_mask category, char_type_mask type)
 {
     prepare_data();
@@ -99,7 +77,7 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_collation: return create_collate(base, posix_locale_, type);
     case cat_formatting: return create_formatting(base, posix_locale_, type);
     case cat_parsing: return create_parsing(base, posix_locale_, type);
-    case cat_message: return install_messages(base, type);
+    case cat_message: return gnu_gettext::install_messages_facet(base, util::locale_data(effective_name), catalog_domains, catalog_paths, type);
     case cat_codepage: return create_codecvt(base, nl_langinfo_l(CODESET, *posix_locale_), type);
     case cat_calendar: return util::install_gregorian_calendar(base, util::locale_data(effective_name).country_code);
     case cat_information: return util::create_info(base, effective_name);

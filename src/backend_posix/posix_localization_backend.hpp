@@ -29,7 +29,6 @@ public:
 
 private:
     void prepare_data();
-    std::locale install_messages(const std::locale& base, char_type_mask type) const;
 
     std::vector<std::string> catalog_paths;
     std::vector<std::string> catalog_domains;

@@ -6,7 +6,7 @@
 #include "backend_std/convert.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
-#include <halyx/locale/gnu_gettext.hpp>
+#include "messages/install_messages.hpp"
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/message.hpp>
 
@@ -75,31 +75,6 @@ void std_localization_backend::prepare_data()
     }
 }
 
-std::locale std_localization_backend::install_messages(const std::locale& base, char_type_mask type) const
-{
-    if (type != chars_narrow && type != chars_wide)
-        return base;
-    gnu_gettext::messages_info minf;
-    minf.locale_language = parsed_name_.lang_code;
-    minf.locale_country = parsed_name_.country_code;
-    minf.locale_variant = parsed_name_.variant_tag;
-    minf.locale_encoding = parsed_name_.charset_name;
-    minf.category_folder = "LC_MESSAGES";
-    for (const std::string& d : catalog_domains_)
-        minf.domain_list.push_back(gnu_gettext::messages_info::domain(d));
-    minf.search_paths = catalog_paths_;
-    if (type == chars_narrow) {
-        std::unique_ptr<message_format<char>> facet(gnu_gettext::create_messages_facet<char>(minf));
-        if (!facet)
-            return base;
-        return std::locale(base, static_cast<base_message_format<char>*>(facet.release()));
-    }
-    std::unique_ptr<message_format<wchar_t>> facet(gnu_gettext::create_messages_facet<wchar_t>(minf));
-    if (!facet)
-        return base;
-    return std::locale(base, static_cast<base_message_format<wchar_t>*>(facet.release()));
-}
-
 std::locale std_localization_backend::install(const std::locale& base, category_mask category, char_type_mask type)
 {
     prepare_data();
@@ -109,7 +84,7 @@ std::locale std_localization_backend::install(const std::locale& base, category_
     case cat_formatting: return create_formatting(base, std_locale_name_, type, utf8_mode_);
     case cat_parsing: return create_parsing(base, std_locale_name_, type, utf8_mode_);
     case cat_codepage: return create_codecvt(base, std_locale_name_, type, utf8_mode_);
-    case cat_message: return install_messages(base, type);
+    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type);
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name_.country_code);
     case cat_information: return util::create_info(base, effective_name_);
     default: return base;

@@ -32,7 +32,6 @@ public:
 
 private:
     void prepare_data();
-    std::locale install_messages(const std::locale& base, char_type_mask type) const;
 
     std::vector<std::string> catalog_paths_;
     std::vector<std::string> catalog_domains_;

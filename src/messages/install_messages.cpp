@@ -1,0 +1,48 @@
+#include "messages/install_messages.hpp"
+
+#include <halyx/locale/gnu_gettext.hpp>
+#include <halyx/locale/message.hpp>
+
+#include <memory>
+
+namespace halyx {
+namespace locale {
+namespace gnu_gettext {
+
+namespace {
+
+template<typename CharType>
+std::locale with_facet(const std::locale& base, const messages_info& info)
+{
+    // Owned until the locale takes it, so a throwing combination leaks nothing.
+    std::unique_ptr<message_format<CharType>> facet(create_messages_facet<CharType>(info));
+    if (!facet)
+        return base;
+    std::locale result(base, static_cast<base_message_format<CharType>*>(facet.get()));
+    facet.release();
+    return result;
+}
+
+} // namespace
+
+std::locale install_messages_facet(const std::locale& base, const util::locale_data& name,
+                                   const std::vector<std::string>& domains, const std::vector<std::string>& paths,
+                                   char_type_mask type)
+{
+    if (type != chars_narrow && type != chars_wide)
+        return base;
+    messages_info info;
+    info.locale_language = name.lang_code;
+    info.locale_country = name.country_code;
+    info.locale_variant = name.variant_tag;
+    info.locale_encoding = name.charset_name;
+    info.category_folder = "LC_MESSAGES";
+    for (const std::string& d : domains)
+        info.domain_list.push_back(messages_info::domain(d));
+    info.search_paths = paths;
+    return type == chars_narrow ? with_facet<char>(base, info) : with_facet<wchar_t>(base, info);
+}
+
+} // namespace gnu_gettext
+} // namespace locale
+} // namespace halyx
