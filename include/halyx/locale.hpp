@@ -3,12 +3,14 @@
 
 #include <halyx/locale/boundary.hpp>
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/collator.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/date_time.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>
+#include <halyx/locale/format.hpp>
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/formatting_facets.hpp>

@@ -4,6 +4,8 @@
 #include <halyx/locale/util.hpp>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace halyx {
 namespace locale {
@@ -37,10 +39,46 @@ std::uint32_t decode_one(impl::iconv_handle& cd, unsigned char b)
     return c;
 }
 
+// Tables already built in this process, by the name they were asked for.
+// iconv gives the same answer for a name every time, and generating a locale
+// builds the table of its encoding for each character type, so the second
+// and later builds are copies. Bounded, since names come from callers.
+class table_cache {
+public:
+    bool find(const std::string& encoding, simple_converter_impl& out)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = tables_.find(encoding);
+        if (found == tables_.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    void store(const std::string& encoding, const simple_converter_impl& table)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (tables_.size() < max_tables)
+            tables_.emplace(encoding, table);
+    }
+
+private:
+    static constexpr std::size_t max_tables = 64;
+    std::mutex mutex_;
+    std::map<std::string, simple_converter_impl> tables_;
+};
+
+table_cache& tables()
+{
+    static table_cache cache;
+    return cache;
+}
+
 } // namespace
 
 simple_converter_impl::simple_converter_impl(const std::string& encoding)
 {
+    if (tables().find(encoding, *this))
+        return;
     for (unsigned b = 0; b < 0x80; ++b)
         to_unicode_table[b] = b;
     impl::iconv_handle cd("UTF-32LE", encoding.c_str());
@@ -49,6 +87,7 @@ simple_converter_impl::simple_converter_impl(const std::string& encoding)
     for (unsigned b = 0x80; b < 0x100; ++b)
         to_unicode_table[b] = decode_one(cd, static_cast<unsigned char>(b));
     build_index();
+    tables().store(encoding, *this);
 }
 
 void simple_converter_impl::build_index()

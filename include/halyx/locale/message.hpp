@@ -4,8 +4,11 @@
 #include <halyx/locale/config.hpp>
 
 #include <cstddef>
+#include <ios>
 #include <locale>
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace halyx {
 namespace locale {
@@ -40,6 +43,258 @@ public:
     /// Untranslated text in the locale's encoding; may use `buffer` as storage.
     virtual const char_type* convert(const char_type* msg, string_type& buffer) const = 0;
 };
+
+namespace details {
+
+/// The domain id that translated output to `ios` uses (its formatting state).
+HALYX_LOCALE_API int stream_domain_id(std::ios_base& ios);
+HALYX_LOCALE_API void set_stream_domain_id(std::ios_base& ios, int id);
+
+/// A count as the catalog facet takes it. Counts beyond int keep their last
+/// six digits and stay above a million, so that plural rules, which look at
+/// the last digits and at magnitude, still pick the right form.
+inline int plural_count(long long n)
+{
+    constexpr long long limit = 2147483647LL;
+    if (n >= -limit && n <= limit)
+        return static_cast<int>(n);
+    const long long tail = 1000000 + (n < 0 ? -(n % 1000000) : n % 1000000);
+    return static_cast<int>(n < 0 ? -tail : tail);
+}
+
+} // namespace details
+
+/// A message to translate: an id, an optional context and, for plural
+/// messages, the plural id and a count. It is translated when it is written
+/// to a stream (through the stream's locale and the stream's domain, see
+/// `as::domain`) or when `str` is called. The texts are copied.
+///
+/// When the locale has no catalog facet, or the catalog has no translation,
+/// the original text is used: the singular id when the count is 1 (or the
+/// message is not plural), the plural id otherwise, passed through the
+/// facet's `convert` when there is a facet. A null id counts as empty; a
+/// null context means no context.
+template<typename CharType>
+class basic_message {
+public:
+    using char_type = CharType;
+    using string_type = std::basic_string<CharType>;
+
+    basic_message() = default;
+    explicit basic_message(const char_type* id) : singular_(text(id)) {}
+    basic_message(const char_type* context, const char_type* id)
+        : context_(text(context)), singular_(text(id)), has_context_(context != nullptr)
+    {}
+    basic_message(const char_type* single, const char_type* plural, long long n)
+        : singular_(text(single)), plural_(text(plural)), count_(n), has_plural_(true)
+    {}
+    basic_message(const char_type* context, const char_type* single, const char_type* plural, long long n)
+        : context_(text(context)), singular_(text(single)), plural_(text(plural)), count_(n),
+          has_context_(context != nullptr), has_plural_(true)
+    {}
+    explicit basic_message(const string_type& id) : singular_(id) {}
+    basic_message(const string_type& context, const string_type& id)
+        : context_(context), singular_(id), has_context_(true)
+    {}
+    basic_message(const string_type& single, const string_type& plural, long long n)
+        : singular_(single), plural_(plural), count_(n), has_plural_(true)
+    {}
+    basic_message(const string_type& context, const string_type& single, const string_type& plural, long long n)
+        : context_(context), singular_(single), plural_(plural), count_(n), has_context_(true), has_plural_(true)
+    {}
+
+    /// The text in the global locale's default domain.
+    string_type str() const { return str(std::locale(), 0); }
+    /// The text in `loc`'s default domain.
+    string_type str(const std::locale& loc) const { return str(loc, 0); }
+    /// The text in the domain named `domain` of `loc`'s catalogs; an unknown
+    /// domain gives the original text.
+    string_type str(const std::locale& loc, const std::string& domain) const
+    {
+        const message_format<CharType>* facet = catalogs(loc);
+        return translated(facet, facet ? facet->domain(domain) : -1);
+    }
+    /// The text in the domain with id `domain_id` of `loc`'s catalogs.
+    string_type str(const std::locale& loc, int domain_id) const { return translated(catalogs(loc), domain_id); }
+
+    /// Writes the text as translated by the stream's locale and domain, as
+    /// formatted output (the stream's width applies).
+    void write(std::basic_ostream<CharType>& out) const
+    {
+        out << translated(catalogs(out.getloc()), details::stream_domain_id(out));
+    }
+
+    const string_type& id() const { return singular_; }
+    const string_type& plural_id() const { return plural_; }
+    const string_type& context() const { return context_; }
+    bool has_context() const { return has_context_; }
+    bool has_plural() const { return has_plural_; }
+    long long count() const { return count_; }
+
+private:
+    static string_type text(const char_type* s) { return s ? string_type(s) : string_type(); }
+
+    static const message_format<CharType>* catalogs(const std::locale& loc)
+    {
+        return std::has_facet<message_format<CharType>>(loc) ? &std::use_facet<message_format<CharType>>(loc)
+                                                             : nullptr;
+    }
+
+    string_type translated(const message_format<CharType>* facet, int domain_id) const
+    {
+        const char_type* context = has_context_ ? context_.c_str() : nullptr;
+        if (facet) {
+            const char_type* t = has_plural_
+                ? facet->get(domain_id, context, singular_.c_str(), details::plural_count(count_))
+                : facet->get(domain_id, context, singular_.c_str());
+            if (t)
+                return t;
+        }
+        const string_type& original = (!has_plural_ || count_ == 1) ? singular_ : plural_;
+        if (!facet)
+            return original;
+        string_type buffer;
+        return facet->convert(original.c_str(), buffer);
+    }
+
+    string_type context_;
+    string_type singular_;
+    string_type plural_;
+    long long count_ = 1;
+    bool has_context_ = false;
+    bool has_plural_ = false;
+};
+
+using message = basic_message<char>;
+using wmessage = basic_message<wchar_t>;
+
+template<typename CharType>
+std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, const basic_message<CharType>& m)
+{
+    m.write(out);
+    return out;
+}
+
+/// A message for `id`.
+template<typename CharType>
+basic_message<CharType> translate(const CharType* id)
+{
+    return basic_message<CharType>(id);
+}
+/// A message for `id` in `context`.
+template<typename CharType>
+basic_message<CharType> translate(const CharType* context, const CharType* id)
+{
+    return basic_message<CharType>(context, id);
+}
+/// A plural message: `single` or `plural` as `n` demands.
+template<typename CharType>
+basic_message<CharType> translate(const CharType* single, const CharType* plural, long long n)
+{
+    return basic_message<CharType>(single, plural, n);
+}
+template<typename CharType>
+basic_message<CharType> translate(const CharType* context, const CharType* single, const CharType* plural, long long n)
+{
+    return basic_message<CharType>(context, single, plural, n);
+}
+template<typename CharType>
+basic_message<CharType> translate(const std::basic_string<CharType>& id)
+{
+    return basic_message<CharType>(id);
+}
+template<typename CharType>
+basic_message<CharType> translate(const std::basic_string<CharType>& context, const std::basic_string<CharType>& id)
+{
+    return basic_message<CharType>(context, id);
+}
+template<typename CharType>
+basic_message<CharType>
+translate(const std::basic_string<CharType>& single, const std::basic_string<CharType>& plural, long long n)
+{
+    return basic_message<CharType>(single, plural, n);
+}
+template<typename CharType>
+basic_message<CharType> translate(const std::basic_string<CharType>& context, const std::basic_string<CharType>& single,
+                                  const std::basic_string<CharType>& plural, long long n)
+{
+    return basic_message<CharType>(context, single, plural, n);
+}
+
+// The gettext family, returning the text at once. Call them qualified
+// (halyx::locale::gettext): <libintl.h>, which <locale> may pull in, declares
+// C functions of the same names.
+
+template<typename CharType>
+std::basic_string<CharType> gettext(const CharType* id, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(id).str(loc);
+}
+template<typename CharType>
+std::basic_string<CharType>
+ngettext(const CharType* single, const CharType* plural, long long n, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(single, plural, n).str(loc);
+}
+template<typename CharType>
+std::basic_string<CharType> pgettext(const CharType* context, const CharType* id, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(context, id).str(loc);
+}
+template<typename CharType>
+std::basic_string<CharType> npgettext(const CharType* context, const CharType* single, const CharType* plural, long long n,
+                                      const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(context, single, plural, n).str(loc);
+}
+template<typename CharType>
+std::basic_string<CharType>
+dgettext(const std::string& domain, const CharType* id, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(id).str(loc, domain);
+}
+template<typename CharType>
+std::basic_string<CharType> dngettext(const std::string& domain, const CharType* single, const CharType* plural,
+                                      long long n, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(single, plural, n).str(loc, domain);
+}
+template<typename CharType>
+std::basic_string<CharType>
+dpgettext(const std::string& domain, const CharType* context, const CharType* id, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(context, id).str(loc, domain);
+}
+template<typename CharType>
+std::basic_string<CharType> dnpgettext(const std::string& domain, const CharType* context, const CharType* single,
+                                       const CharType* plural, long long n, const std::locale& loc = std::locale())
+{
+    return basic_message<CharType>(context, single, plural, n).str(loc, domain);
+}
+
+namespace as {
+
+/// Stream manipulator: later translated output to the stream uses the
+/// catalogs of domain `name` (an unknown name means no translations).
+/// Without a catalog facet in the stream's locale it changes nothing.
+class domain {
+public:
+    explicit domain(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+template<typename CharType>
+std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, const domain& d)
+{
+    if (std::has_facet<message_format<CharType>>(out.getloc()))
+        details::set_stream_domain_id(out, std::use_facet<message_format<CharType>>(out.getloc()).domain(d.name()));
+    return out;
+}
+
+} // namespace as
 
 } // namespace locale
 } // namespace halyx

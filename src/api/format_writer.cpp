@@ -1,0 +1,91 @@
+// Writing a parsed format string to a stream: each placeholder's options are
+// applied to the stream for the one argument it writes, then undone.
+#include <halyx/locale/format.hpp>
+#include <halyx/locale/format_parser.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace halyx {
+namespace locale {
+namespace details {
+namespace {
+
+template<typename CharType>
+void imbue_stream(void* stream, const std::locale& loc)
+{
+    static_cast<std::basic_ostream<CharType>*>(stream)->imbue(loc);
+}
+
+// A translator's typo must not make one placeholder pad to gigabytes.
+constexpr long size_limit = 1000;
+
+bool oversized(const format_option& option)
+{
+    if (option.key != "w" && option.key != "width" && option.key != "p" && option.key != "precision")
+        return false;
+    errno = 0;
+    const long v = std::strtol(option.value.c_str(), nullptr, 10);
+    return errno == ERANGE || v > size_limit || v < -size_limit;
+}
+
+template<typename CharType>
+void write_placeholder(std::basic_ostream<CharType>& out, const format_segment<CharType>& segment,
+                       const std::vector<std::shared_ptr<const format_argument<CharType>>>& args)
+{
+    format_parser parser(out, &out, &imbue_stream<CharType>);
+    for (const format_option& option : segment.options) {
+        if (oversized(option))
+            continue;
+        // An option this stream cannot take (a locale that cannot be made,
+        // a stream locale without the library's facets) is skipped like an
+        // unknown key: a translator's typo must not break the output.
+        try {
+            parser.set_one_flag(option.key, option.value);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+    }
+    const int position = parser.get_position();
+    try {
+        if (position >= 0 && static_cast<std::size_t>(position) < args.size())
+            args[static_cast<std::size_t>(position)]->write(out);
+    } catch (...) {
+        parser.restore();
+        throw;
+    }
+    parser.restore();
+}
+
+template<typename CharType>
+void write_all(std::basic_ostream<CharType>& out, const std::vector<format_segment<CharType>>& segments,
+               const std::vector<std::shared_ptr<const format_argument<CharType>>>& args)
+{
+    for (const auto& segment : segments) {
+        if (segment.placeholder)
+            write_placeholder(out, segment, args);
+        else
+            out.write(segment.text.data(), static_cast<std::streamsize>(segment.text.size()));
+    }
+}
+
+} // namespace
+
+void write_format(std::basic_ostream<char>& out, const std::vector<format_segment<char>>& segments,
+                  const std::vector<std::shared_ptr<const format_argument<char>>>& args)
+{
+    write_all(out, segments, args);
+}
+
+void write_format(std::basic_ostream<wchar_t>& out, const std::vector<format_segment<wchar_t>>& segments,
+                  const std::vector<std::shared_ptr<const format_argument<wchar_t>>>& args)
+{
+    write_all(out, segments, args);
+}
+
+} // namespace details
+} // namespace locale
+} // namespace halyx

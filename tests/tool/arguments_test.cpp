@@ -1,0 +1,59 @@
+#include "run_command.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using halyx_test::run_tool;
+
+struct bad_arguments {
+    std::vector<std::string> args;
+    const char* message;  // part of what standard error must say
+};
+
+void PrintTo(const bad_arguments& c, std::ostream* os)
+{
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
+
+class tool_arguments : public ::testing::TestWithParam<bad_arguments> {};
+
+TEST_P(tool_arguments, are_refused_with_status_2_and_a_message)
+{
+    const auto r = run_tool(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("halyx-locale: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
+    bad_arguments{{}, "A subcommand is required"},
+    bad_arguments{{"frobnicate"}, "frobnicate"},
+    bad_arguments{{"convert", "--to", "UTF-8"}, "--from is required"},
+    bad_arguments{{"convert", "--from", "UTF-8", "--to", "NO-SUCH-CHARSET"}, "unsupported charset: NO-SUCH-CHARSET"},
+    bad_arguments{{"convert", "-f", "NOPE-1", "-t", "NOPE-2"}, "unsupported charsets: NOPE-1 and NOPE-2"},
+    bad_arguments{{"convert", "-f", "UTF-8", "-t", "UTF-8", "/nonexistent/input"}, "cannot open /nonexistent/input"},
+    bad_arguments{{"sort"}, "NAME is required"},
+    bad_arguments{{"sort", "xx_YY.UTF-8"}, "unknown locale: xx_YY.UTF-8"},
+    bad_arguments{{"sort", "de_DE.UTF-8", "--sideways"}, "--sideways"},
+    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "sideways"},
+    bad_arguments{{"translate", "de_DE.UTF-8", "--domain", "d", "id"}, "--path is required"},
+    bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids"}, "needs both PLURAL and N"},
+    bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids", "many"}, "many"}));
+
+TEST(tool_help, every_subcommand_explains_itself)
+{
+    for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"}) {
+        const auto r = run_tool({sub, "--help"});
+        EXPECT_EQ(r.status, 0) << sub;
+        EXPECT_NE(r.out.find(std::string("halyx-locale ") + sub), std::string::npos) << r.out;
+    }
+    const auto r = run_tool({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
+        EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// calendar: a month view like cal(1), in the locale's language, starting on
+// the territory's first day of the week, with week numbers.
+#include "table.hpp"
+#include "tool.hpp"
+
+#include <halyx/locale/date_time.hpp>
+#include <halyx/locale/info.hpp>
+#include <halyx/locale/manipulators.hpp>
+
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+namespace tool {
+namespace {
+
+namespace hl = halyx::locale;
+namespace period = hl::period;
+
+struct calendar_options {
+    std::string locale;
+    int year = 0;
+    int month = 0;  // 1..12
+};
+
+int run_calendar(calendar_options& o, bool explicit_month)
+{
+    const std::locale loc = make_locale(o.locale);
+    const std::string encoding = text_encoding(o.locale);
+    const hl::calendar cal(loc, "GMT");
+    if (!explicit_month) {
+        const hl::date_time now(static_cast<double>(std::time(nullptr)), cal);
+        o.year = now.get(period::year());
+        o.month = now.get(period::month()) + 1;
+    }
+    if (o.month < 1 || o.month > 12)
+        throw error("calendar: MONTH must be 1 to 12, not " + std::to_string(o.month));
+    if (o.year < 1 || o.year > 9999)
+        throw error("calendar: YEAR must be 1 to 9999, not " + std::to_string(o.year));
+
+    const hl::date_time first(period::year(o.year) + period::month(o.month - 1) + period::day(1) + period::hour(12) +
+                                  period::minute(0) + period::second(0),
+                              cal);
+    auto text = [&](const char* pattern, const hl::date_time& d) {
+        std::ostringstream out;
+        out.imbue(loc);
+        out << hl::as::gmt << hl::as::ftime(pattern) << static_cast<std::time_t>(d.time());
+        return to_utf8(out.str(), encoding);
+    };
+
+    const int first_day = cal.first_day_of_week();  // 1 = Sunday
+    table t;
+    t.align_right(true);
+    std::vector<std::string> header{"Wk"};
+    // The local weekday 1 is the territory's first day: find a day for each column.
+    hl::date_time column_day = first;
+    while (column_day.get(period::day_of_week()) != first_day)
+        column_day += period::day(1);
+    for (int i = 0; i < 7; ++i) {
+        std::string name = text("%a", column_day);
+        header.push_back(name);
+        column_day += period::day(1);
+    }
+    t.row(header);
+
+    const int days = first.maximum(period::day());
+    const int lead = (first.get(period::day_of_week()) - first_day + 7) % 7;
+    std::vector<std::string> row;
+    hl::date_time day = first;
+    for (int d = 1 - lead; d <= days; ++d) {
+        if (row.empty()) {
+            const hl::date_time in_month = d < 1 ? first : day;
+            row.push_back(std::to_string(in_month.get(period::week_of_year())));
+        }
+        row.push_back(d < 1 ? "" : std::to_string(d));
+        if (d >= 1)
+            day += period::day(1);
+        if (row.size() == 8) {
+            t.row(row);
+            row.clear();
+        }
+    }
+    if (!row.empty())
+        t.row(row);
+    std::cout << text("%B %Y", first) << '\n';
+    t.print(std::cout);
+    return ok;
+}
+
+} // namespace
+
+command add_calendar(CLI::App& parent)
+{
+    auto o = std::make_shared<calendar_options>();
+    CLI::App* app = parent.add_subcommand("calendar", "Show a month like cal(1), starting on the locale's first day "
+                                                      "of the week, with week numbers.");
+    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
+    app->add_option("YEAR", o->year, "year (default: this month)");
+    app->add_option("MONTH", o->month, "month, 1 to 12");
+    return {app, [o, app] {
+                if (app->count("YEAR") != app->count("MONTH"))
+                    throw error("calendar: give both YEAR and MONTH, or neither");
+                return run_calendar(*o, app->count("YEAR") > 0);
+            }};
+}
+
+} // namespace tool

@@ -1,0 +1,120 @@
+// Helpers shared by the subcommands.
+#include "tool.hpp"
+
+#include <halyx/locale/encoding.hpp>
+#include <halyx/locale/generator.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+namespace tool {
+
+c_locale::c_locale(const std::string& name)
+    : handle_(newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0)))
+{}
+
+c_locale::~c_locale()
+{
+    if (handle_)
+        freelocale(static_cast<locale_t>(handle_));
+}
+
+std::string c_locale::langinfo(int item) const
+{
+    const char* s = handle_ ? nl_langinfo_l(static_cast<nl_item>(item), static_cast<locale_t>(handle_)) : nullptr;
+    return s ? s : "";
+}
+
+std::locale make_locale(const std::string& name)
+{
+    // The library falls back to "C" for names the C library lacks; a user
+    // who typed a name wants to hear about it.
+    if (!c_locale(name))
+        throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
+    halyx::locale::generator gen;
+    return gen(name);
+}
+
+std::string text_encoding(const std::string& name)
+{
+    const std::string codeset = c_locale(name).langinfo(CODESET);
+    return codeset.empty() ? "UTF-8" : codeset;
+}
+
+std::locale make_locale_with_catalog(const std::string& name)
+{
+    make_locale(name);  // the same check of the name
+    halyx::locale::generator gen;
+    gen.add_messages_path(catalog_directory());
+    gen.add_messages_domain("halyx-locale");
+    return gen(name);
+}
+
+std::string catalog_directory()
+{
+    std::string exe(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", &exe[0], exe.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= exe.size())
+        return "locale";
+    exe.resize(static_cast<std::size_t>(n));
+    const std::string dir = exe.substr(0, exe.rfind('/'));
+    const std::string beside = dir + "/locale";
+    if (access((beside + "/de/LC_MESSAGES/halyx-locale.mo").c_str(), R_OK) == 0)
+        return beside;
+    return dir + "/../share/locale";
+}
+
+std::string read_stdin()
+{
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            data.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return data;
+        } else if (errno != EINTR) {
+            throw error(std::string("cannot read standard input: ") + std::strerror(errno));
+        }
+    }
+}
+
+std::string to_utf8(const std::string& text, const std::string& encoding)
+{
+    return halyx::locale::conv::to_utf<char>(text, encoding, halyx::locale::conv::skip_invalid);
+}
+
+std::string from_utf8(const std::string& text, const std::string& encoding)
+{
+    return halyx::locale::conv::from_utf<char>(text, encoding, halyx::locale::conv::skip_invalid);
+}
+
+std::size_t display_width(const std::string& s)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        if (i + len > s.size())
+            len = s.size() - i;
+        char32_t c = len == 1 ? b : (b & (0x7F >> len));
+        for (std::size_t k = 1; k < len; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += len;
+        if ((c >= 0x300 && c < 0x370) || c == 0x200B || (c >= 0xFE00 && c < 0xFE10))
+            continue;  // combining marks take no column
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) ||
+                          (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+} // namespace tool

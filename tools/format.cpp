@@ -1,0 +1,155 @@
+// format: values written as numbers, currency, percentages, dates or times
+// through a locale's formatting facets.
+#include "tool.hpp"
+
+#include <halyx/locale/date_time.hpp>
+#include <halyx/locale/info.hpp>
+#include <halyx/locale/manipulators.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+namespace tool {
+namespace {
+
+namespace hl = halyx::locale;
+namespace period = hl::period;
+
+struct format_options {
+    std::string locale;
+    bool number = false, currency = false, percent = false, date = false, time = false, datetime = false;
+    std::string pattern;
+    bool iso = false;
+    std::string tz;
+    bool has_tz = false;
+    std::vector<std::string> values;
+};
+
+bool parse_integer(const std::string& s, long long& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+bool parse_real(const std::string& s, double& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+// Seconds since the epoch, or YYYY-MM-DD[THH:MM[:SS]] in the time zone.
+std::time_t parse_time(const std::string& s, const std::locale& loc, const std::string& tz)
+{
+    long long seconds = 0;
+    if (parse_integer(s, seconds))
+        return static_cast<std::time_t>(seconds);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char sep = 'T';
+    int consumed = 0;
+    const int fields = std::sscanf(s.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n:%2d%n", &y, &mo, &d, &consumed, &sep, &h, &mi,
+                                   &consumed, &sec, &consumed);
+    const bool shape = (fields == 3 || fields == 6 || fields == 7) && (fields == 3 || sep == 'T' || sep == ' ') &&
+                       static_cast<std::size_t>(consumed) == s.size();
+    if (!shape || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60 || h < 0 || mi < 0 ||
+        sec < 0)
+        throw error("format: not a time: " + s + " (seconds since 1970, or YYYY-MM-DD[THH:MM[:SS]])");
+    const hl::calendar cal(loc, tz);
+    const hl::date_time t(period::year(y) + period::month(mo - 1) + period::day(d) + period::hour(h) +
+                              period::minute(mi) + period::second(sec),
+                          cal);
+    return static_cast<std::time_t>(t.time());
+}
+
+// As many decimals as the user wrote, so that 1234567.25 stays whole.
+void write_real(std::ostream& out, const std::string& text, double x)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || text.find_first_of("eEpPxX") != std::string::npos) {
+        out << x;
+        return;
+    }
+    const auto flags = out.flags();
+    const auto precision = out.precision();
+    out << std::fixed;
+    out.precision(static_cast<std::streamsize>(text.size() - dot - 1));
+    out << x;
+    out.flags(flags);
+    out.precision(precision);
+}
+
+int run_format(const format_options& o)
+{
+    const std::locale loc = make_locale(o.locale);
+    const std::string encoding = text_encoding(o.locale);
+    const bool timed = o.date || o.time || o.datetime || !o.pattern.empty();
+    std::ostringstream out;
+    out.imbue(loc);
+    if (o.has_tz)
+        out << hl::as::time_zone(o.tz);
+    const std::string tz = hl::ios_info::get(out).time_zone();
+    if (o.number)
+        out << hl::as::number;
+    if (o.currency)
+        out << hl::as::currency << (o.iso ? hl::as::currency_iso : hl::as::currency_default);
+    if (o.percent)
+        out << hl::as::percent;
+    if (o.date)
+        out << hl::as::date;
+    if (o.time)
+        out << hl::as::time;
+    if (o.datetime)
+        out << hl::as::datetime;
+    if (!o.pattern.empty())
+        out << hl::as::ftime(from_utf8(o.pattern, encoding).c_str());
+    for (const std::string& v : o.values) {
+        long long i = 0;
+        double x = 0;
+        if (timed)
+            out << parse_time(v, loc, tz);
+        else if (parse_integer(v, i))
+            out << i;
+        else if (parse_real(v, x))
+            write_real(out, v, x);
+        else
+            throw error("format: not a number: " + v);
+        out << '\n';
+    }
+    std::cout << to_utf8(out.str(), encoding);
+    return ok;
+}
+
+} // namespace
+
+command add_format(CLI::App& parent)
+{
+    auto o = std::make_shared<format_options>();
+    CLI::App* app = parent.add_subcommand("format", "Write values through a locale's formatting: numbers, currency, "
+                                                    "percentages, dates and times (seconds since 1970 or "
+                                                    "YYYY-MM-DD[THH:MM[:SS]]).");
+    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
+    CLI::Option_group* mode = app->add_option_group("mode", "what the values are");
+    mode->add_flag("--number", o->number, "numbers with the locale's separators");
+    mode->add_flag("--currency", o->currency, "amounts of the locale's currency");
+    mode->add_flag("--percent", o->percent, "percentages");
+    mode->add_flag("--date", o->date, "dates");
+    mode->add_flag("--time", o->time, "times of day");
+    mode->add_flag("--datetime", o->datetime, "dates with times");
+    mode->add_option("--pattern", o->pattern, "times through a strftime pattern, e.g. '%A %d %B'");
+    mode->require_option(1);
+    app->add_flag("--iso", o->iso, "currency by its ISO 4217 code");
+    app->add_option("--tz", o->tz, "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30 (default: local)");
+    app->add_option("VALUE", o->values, "values to write")->required();
+    return {app, [o, app] {
+                o->has_tz = app->count("--tz") > 0;
+                return run_format(*o);
+            }};
+}
+
+} // namespace tool

@@ -1,0 +1,83 @@
+// What every subcommand of halyx-locale shares.
+#ifndef HALYX_TOOLS_TOOL_HPP
+#define HALYX_TOOLS_TOOL_HPP
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <locale>
+#include <stdexcept>
+#include <string>
+
+namespace tool {
+
+/// A failure the user can act on: printed to stderr, exit status 2.
+class error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Exit statuses.
+constexpr int ok = 0;
+constexpr int findings = 1;  ///< the command ran, and found something wrong
+constexpr int failure = 2;   ///< bad arguments or input
+
+/// A subcommand: registered with its options, run once parsed.
+struct command {
+    CLI::App* app;
+    std::function<int()> run;
+};
+using command_factory = command (*)(CLI::App& parent);
+
+command add_tour(CLI::App& parent);
+command add_info(CLI::App& parent);
+command add_format(CLI::App& parent);
+command add_convert(CLI::App& parent);
+command add_sort(CLI::App& parent);
+command add_case(CLI::App& parent);
+command add_translate(CLI::App& parent);
+command add_calendar(CLI::App& parent);
+command add_check_mo(CLI::App& parent);
+
+/// A C library locale_t, owned.
+class c_locale {
+public:
+    /// Null when the C library does not know `name`.
+    explicit c_locale(const std::string& name);
+    ~c_locale();
+    c_locale(const c_locale&) = delete;
+    c_locale& operator=(const c_locale&) = delete;
+    explicit operator bool() const { return handle_ != nullptr; }
+    /// nl_langinfo_l for this locale.
+    std::string langinfo(int item) const;
+
+private:
+    void* handle_;
+};
+
+/// A complete locale by name; the name must be one the C library knows,
+/// else tool::error (the library itself would fall back to "C").
+std::locale make_locale(const std::string& name);
+/// The same, with the tool's own catalog for the tour's messages.
+std::locale make_locale_with_catalog(const std::string& name);
+
+/// The encoding of the text a locale's facets write: the C library's code
+/// set, which a name without one (de_DE@euro) still has.
+std::string text_encoding(const std::string& name);
+
+/// Where the tool's compiled catalogs are: beside the binary, or installed.
+std::string catalog_directory();
+
+/// All of standard input, as bytes.
+std::string read_stdin();
+
+/// Text in `encoding` as UTF-8 (invalid bytes dropped), for the terminal.
+std::string to_utf8(const std::string& text, const std::string& encoding);
+std::string from_utf8(const std::string& text, const std::string& encoding);
+
+/// Columns that UTF-8 text takes on a terminal (East Asian wide = 2).
+std::size_t display_width(const std::string& utf8);
+
+} // namespace tool
+
+#endif
