@@ -68,6 +68,9 @@ std::string use(const std::locale& l, int r)
     const int domain = cat.domain("stress");
     out += or_null(cat.get(domain, nullptr, "hello")) + "|" + or_null(cat.get(domain, "menu", "Open")) + "|" +
            or_null(cat.get(domain, nullptr, "file", r)) + "|";
+    out += hl::translate("menu", "Open").str(l, "stress") + "|" + hl::translate("file", "files", r).str(l, "stress") +
+           "|" + (hl::format("{1,num} {2,w=6,<}!{3,date,tz=GMT+1}") % (r * 1000.5) % "x" %
+                  static_cast<std::time_t>(1500000000 + 60 * r)).str(l) + "|";
     const auto& wcat = std::use_facet<hl::message_format<wchar_t>>(l);
     const wchar_t* wide = wcat.get(wcat.domain("stress"), nullptr, L"file", r + 1);
     out += std::to_string(wide != nullptr ? std::wcslen(wide) : 0) + "|";
