@@ -3,6 +3,8 @@
 #include "fuzz_input.hpp"
 #include "utf8_check.hpp"
 
+#include "backend_posix/codecvt.hpp"
+
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/iconv_converter.hpp>
@@ -17,7 +19,8 @@ using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 namespace {
 
-enum class kind { utf8, simple, double_byte };
+// by_name: whatever the posix backend chooses for a locale of that code set.
+enum class kind { utf8, simple, double_byte, by_name };
 
 struct facet_case {
     const char* encoding;
@@ -28,6 +31,9 @@ const facet_case cases[] = {
     {"UTF-8", kind::utf8},          {"ISO-8859-1", kind::simple}, {"KOI8-R", kind::simple},
     {"windows-1251", kind::simple}, {"ISO-8859-8", kind::simple}, {"Shift_JIS", kind::double_byte},
     {"EUC-KR", kind::double_byte},  {"GBK", kind::double_byte},   {"BIG5", kind::double_byte},
+    {"GB18030", kind::by_name},     {"UTF-16", kind::by_name},    {"ISO-2022-JP", kind::by_name},
+    {"CP932", kind::by_name},       {"EUC-TW", kind::by_name},    {"UTF-7", kind::by_name},
+    {"utf8", kind::by_name},        {"iso88592", kind::by_name},  {"no-such-code-set", kind::by_name},
 };
 constexpr std::size_t case_count = std::size(cases);
 
@@ -40,6 +46,9 @@ const std::locale& locale_for(std::size_t i)
             case kind::utf8: out.push_back(hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide)); break;
             case kind::simple:
                 out.push_back(hl::util::create_simple_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
+                break;
+            case kind::by_name:
+                out.push_back(hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
                 break;
             case kind::double_byte:
                 out.push_back(hl::util::create_codecvt_from_pointer(
@@ -134,8 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (wchar_t c : wide)
             HALYX_FUZZ_CHECK(halyx_fuzz::is_valid_code_point(static_cast<unsigned long>(c)));
 
-        // What in() accepted, iconv decodes to the same characters.
-        HALYX_FUZZ_CHECK(hl::conv::to_utf<wchar_t>(bytes.data(), bytes.data() + consumed, cases[which].encoding,
+        // What in() accepted, iconv decodes to the same characters (not for
+        // stateful or unknown code sets, which the facet reads per character).
+        if (cases[which].k != kind::by_name)
+            HALYX_FUZZ_CHECK(hl::conv::to_utf<wchar_t>(bytes.data(), bytes.data() + consumed, cases[which].encoding,
                                                    hl::conv::stop_on_invalid) == wide);
 
         // length() counts the bytes of the characters that in() delivers.
@@ -180,9 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::size_t consumed = 0;
         const std::string narrow = encode(cvt, wide, room, consumed);
-        // What out() wrote decodes back to the characters it consumed.
+        // What out() wrote decodes back to the characters it consumed (the
+        // facet's view of other code sets is per character, so only there
+        // the output must make sense).
         std::size_t back_consumed = 0;
         const std::wstring back = decode(cvt, narrow, 4, back_consumed);
+        if (cases[which].k == kind::by_name)
+            return 0;
         HALYX_FUZZ_CHECK(back_consumed == narrow.size());
         if (cases[which].k == kind::utf8)
             HALYX_FUZZ_CHECK(back == wide.substr(0, consumed));
