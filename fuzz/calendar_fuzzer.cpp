@@ -2,6 +2,7 @@
 // each must succeed or throw date_time_error, never reach undefined behaviour.
 #include "fuzz_input.hpp"
 
+#include <halyx/locale/date_time.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 
 #include <climits>
@@ -79,8 +80,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // The public classes over the same engines, through a locale's facet.
+    const std::locale with_calendar =
+        hl::util::install_gregorian_calendar(std::locale::classic(), territories[in.byte() % std::size(territories)]);
+    std::unique_ptr<hl::date_time> when[2];
+    for (auto& w : when) {
+        try {
+            const hl::calendar cal(with_calendar, zones[in.byte() % std::size(zones)]);
+            w.reset(new hl::date_time(in.integer<double>(), cal));
+        } catch (const hl::date_time_error&) {
+            w.reset(new hl::date_time(0.0, hl::calendar(with_calendar, "GMT")));
+        }
+    }
+
     for (int step = 0; step < 64 && !in.empty(); ++step) {
-        abstract_calendar& c = *cal[in.byte() & 1];
+        const std::uint8_t pick = in.byte();
+        if (pick & 0x80) {
+            hl::date_time& w = *when[pick & 1];
+            const hl::date_time& other = *when[1 - (pick & 1)];
+            const hl::period::period_type p(any_mark(in));
+            try {
+                switch (in.byte() % 8) {
+                case 0: w += hl::date_time_period(p, in.integer<int>()); break;
+                case 1: w -= hl::date_time_period(p, in.integer<int>()); break;
+                case 2: w <<= hl::date_time_period(p, in.integer<int>()); break;
+                case 3: w >>= hl::date_time_period(p, in.integer<int>()); break;
+                case 4: w.set(p, in.integer<int>()); break;
+                case 5: (void)w.difference(other, p); break;
+                case 6: w.time(in.integer<double>()); break;
+                case 7:
+                    w += hl::date_time_period(p, static_cast<std::int8_t>(in.byte())) +
+                         hl::date_time_period(any_mark(in), static_cast<std::int8_t>(in.byte()));
+                    break;
+                }
+                (void)w.get(p);
+                (void)w.minimum(p);
+                (void)w.maximum(p);
+                (void)w.time();
+                (void)(w < other);
+            } catch (const hl::date_time_error&) {
+            }
+            continue;
+        }
+        abstract_calendar& c = *cal[pick & 1];
         const abstract_calendar& other = *cal[1 - (&c == cal[1].get())];
         try {
             switch (in.byte() % 11) {
