@@ -174,7 +174,14 @@ TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
         for (const std::string& z : {now, stream_zone})
             if (z != "" && z != zones[0] && z != zones[1])
                 ++wrong;
-        (void)hl::localization_backend_manager::global();
+        // The process-wide registry is replaced while other threads copy it
+        // into generators of their own.
+        if (t == 1)
+            hl::localization_backend_manager::global(hl::localization_backend_manager::global());
+        hl::generator own;
+        own.categories(hl::cat_information);
+        if (std::use_facet<hl::info>(own.generate(names[i])).name() != names[i])
+            ++wrong;
     });
     EXPECT_EQ(wrong.load(), 0);
 }
