@@ -5,10 +5,16 @@
 
 #include <halyx/locale/gnu_gettext.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gg = halyx::locale::gnu_gettext;
 
@@ -75,6 +81,21 @@ void exercise(const gg::messages_info& info, const std::vector<std::string>& key
     }
 }
 
+// A scratch catalog tree of this process under the working directory,
+// removed at exit.
+std::string catalog_dir()
+{
+    static const std::string dir = "catalog-scratch-" + std::to_string(::getpid());
+    for (const std::string& d : {dir, dir + "/de_DE", dir + "/de_DE/LC_MESSAGES"})
+        HALYX_FUZZ_CHECK(::mkdir(d.c_str(), 0700) == 0 || errno == EEXIST);
+    std::atexit([] {
+        std::remove((dir + "/de_DE/LC_MESSAGES/app.mo").c_str());
+        for (const std::string& d : {dir + "/de_DE/LC_MESSAGES", dir + "/de_DE", dir})
+            ::rmdir(d.c_str());
+    });
+    return dir;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -99,12 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     info.locale_country = "DE";
     info.locale_encoding = (mode & 1) ? "ISO-8859-1" : "UTF-8";
     info.domain_list.emplace_back((mode & 2) ? "app/ISO-8859-1" : "app");
-    info.search_paths.push_back("/catalogs");
-    info.file_loader = [&](const std::string& file_name, const std::string&) {
-        if (file_name != "/catalogs/de_DE/LC_MESSAGES/app.mo")
-            return std::vector<char>();
-        return std::vector<char>(bytes.begin(), bytes.end());
-    };
+    if (mode & 8) {
+        // The facet reads the file itself.
+        static const std::string dir = catalog_dir();
+        std::FILE* f = std::fopen((dir + "/de_DE/LC_MESSAGES/app.mo").c_str(), "wb");
+        HALYX_FUZZ_CHECK(f != nullptr);
+        HALYX_FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+        std::fclose(f);
+        info.search_paths.push_back(dir);
+    } else {
+        info.search_paths.push_back("/catalogs");
+        info.file_loader = [&](const std::string& file_name, const std::string&) {
+            if (file_name != "/catalogs/de_DE/LC_MESSAGES/app.mo")
+                return std::vector<char>();
+            return std::vector<char>(bytes.begin(), bytes.end());
+        };
+    }
 
     if (mode & 4)
         exercise<wchar_t>(info, keys);

@@ -15,8 +15,8 @@ for po in "$here"/*.po; do
   msgfmt -o "$tmp/$name-nohash.mo" --no-hash "$po"
   for mo in "$tmp/$name"-*.mo; do
     base=$(basename "$mo" .mo)
-    for mode in 0 1 2 4 5; do
-      { printf "\\x0$mode"; cat "$mo"; } > "$out/$base-mode$mode"
+    for mode in 0 1 2 4 5 8 13; do
+      { printf "$(printf '\\x%02x' "$mode")"; cat "$mo"; } > "$out/$base-mode$mode"
     done
   done
 done
