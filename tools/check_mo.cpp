@@ -12,7 +12,9 @@
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -143,23 +145,29 @@ private:
             field("plural rule", "(none: n == 1 gives the first form, other counts the second)");
             return;
         }
-        rule_ = gg::lambda::compile(text.c_str());
-        if (!rule_) {
+        const gg::lambda::plural_ptr rule = gg::lambda::compile(text.c_str());
+        if (!rule) {
             field("plural rule", text);
             problem("the plural rule does not compile: n == 1 ? 0 : 1 is used instead");
             return;
         }
-        int low = 0, high = 0;
+        // 64-bit: a rule may give INT_MAX, and nplurals is any digits.
+        long long low = 0, high = 0;
         for (int n = 0; n <= 1000; ++n) {
-            const int v = (*rule_)(n);
+            const long long v = (*rule)(n);
             low = n == 0 ? v : std::min(low, v);
+            if (n == 0 || v > high)
+                n_needing_most_ = n;
             high = n == 0 ? v : std::max(high, v);
         }
+        forms_needed_ = std::max(0LL, high + 1);
+        if (forms_needed_ == 0)
+            n_needing_most_ = 2;
         field("plural rule", text + " (compiles; forms " + std::to_string(low) + ".." + std::to_string(high) +
                                  " for n in 0..1000)");
         if (low < 0)
             problem("the plural rule gives negative values: those counts get the first form");
-        if (!nplurals.empty() && std::atoi(nplurals.c_str()) < high + 1)
+        if (!nplurals.empty() && std::strtoll(nplurals.c_str(), nullptr, 10) < high + 1)
             problem("nplurals=" + nplurals + " but the rule asks for " + std::to_string(high + 1) + " forms");
     }
 
@@ -181,21 +189,10 @@ private:
             raw.key_record(key_table, i, record);
             const bool plural = record.find('\0') != std::string::npos;
             const std::size_t forms = form_count(value.first, value.second);
-            if (plural && i > 0) {
-                int needed = 2;
-                int n_needing = 2;
-                if (rule_) {
-                    needed = 0;
-                    for (int n = 0; n <= 1000; ++n)
-                        if ((*rule_)(n) + 1 > needed) {
-                            needed = (*rule_)(n) + 1;
-                            n_needing = n;
-                        }
-                }
-                if (forms < static_cast<std::size_t>(needed))
-                    problem("entry " + shown(key) + " has " + std::to_string(forms) + " plural forms, the rule needs " +
-                            std::to_string(needed) + " (n = " + std::to_string(n_needing) + " shows the original)");
-            }
+            if (plural && i > 0 && forms < forms_needed_)
+                problem("entry " + shown(key) + " has " + std::to_string(forms) + " plural forms, the rule needs " +
+                        std::to_string(forms_needed_) + " (n = " + std::to_string(n_needing_most_) +
+                        " shows the original)");
             if (charset_usable) {
                 try {
                     halyx::locale::conv::to_utf<char>(key, key + std::char_traits<char>::length(key), charset,
@@ -246,7 +243,9 @@ private:
 
     std::string path_;
     std::vector<char> bytes_;
-    gg::lambda::plural_ptr rule_;
+    // Forms the rule asks for, and the first count asking for the most.
+    std::uint64_t forms_needed_ = 2;
+    int n_needing_most_ = 2;
     int problems_ = 0;
 };
 

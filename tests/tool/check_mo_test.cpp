@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                   "  1 problem\n"}},
     catalog_case{"rule_that_does_not_compile", compiled("bad_rule"), 1,
                  {"  problem: the plural rule does not compile: n == 1 ? 0 : 1 is used instead\n"}},
+    catalog_case{"rule_and_nplurals_beyond_int", compiled("huge_rule"), 1,
+                 {"forms 2147483647..2147483647 for n in 0..1000",
+                  "  problem: entry \"{1} file\" has 2 plural forms, the rule needs 2147483648 (n = 0 shows the "
+                  "original)\n",
+                  "  1 problem\n"}},
     catalog_case{"no_charset", compiled("no_charset"), 1,
                  {"  charset: (none)\n", "  problem: no charset in the header",
                   "  problem: the library refuses it: Invalid mo-format, encoding is not specified\n", "  2 problems\n"}},
