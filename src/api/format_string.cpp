@@ -2,8 +2,9 @@
 // from translators' catalogs: every path is bounded by the end pointer and a
 // malformed string degrades to text instead of failing.
 #include <halyx/locale/format.hpp>
+#include <halyx/locale/utf.hpp>
 
-#include <cstdint>
+#include <iterator>
 
 namespace halyx {
 namespace locale {
@@ -24,24 +25,9 @@ void append_narrow(std::string& out, char c)
 // Wide options are handed on in UTF-8; values that are not code points are dropped.
 void append_narrow(std::string& out, wchar_t wc)
 {
-    const auto c = static_cast<std::uint32_t>(wc);
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            return;
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const auto c = static_cast<utf::code_point>(wc);
+    if (utf::is_valid_codepoint(c))
+        utf::utf_traits<char>::encode(c, std::back_inserter(out));
 }
 
 void trim_end(std::string& s, std::size_t keep)
