@@ -3,8 +3,8 @@
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/format_parser.hpp>
 
-#include <cerrno>
-#include <cstdlib>
+#include "formatting/option_int.hpp"
+
 #include <exception>
 #include <new>
 
@@ -19,16 +19,18 @@ void imbue_stream(void* stream, const std::locale& loc)
     static_cast<std::basic_ostream<CharType>*>(stream)->imbue(loc);
 }
 
-// A translator's typo must not make one placeholder pad to gigabytes.
-constexpr long size_limit = 1000;
+// A translator's typo must not make one placeholder pad to kilobytes: such
+// widths and precisions are dropped here, well inside the bound that the
+// parser keeps for every caller.
+constexpr int size_limit = 1000;
+static_assert(size_limit <= max_width_or_precision, "the writer's limit lies within the parser's");
 
 bool oversized(const format_option& option)
 {
     if (option.key != "w" && option.key != "width" && option.key != "p" && option.key != "precision")
         return false;
-    errno = 0;
-    const long v = std::strtol(option.value.c_str(), nullptr, 10);
-    return errno == ERANGE || v > size_limit || v < -size_limit;
+    const int v = option_int(option.value);
+    return v > size_limit || v < -size_limit;
 }
 
 template<typename CharType>

@@ -5,8 +5,7 @@
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/time_zone.hpp>
 
-#include <cctype>
-#include <climits>
+#include "formatting/option_int.hpp"
 
 namespace halyx {
 namespace locale {
@@ -52,32 +51,6 @@ std::uint64_t style_of(const std::string& v, std::uint64_t s, std::uint64_t m, s
         return f;
     return 0;
 }
-
-/// Reads an int as atoi does (leading spaces, sign, digits; 0 without
-/// digits) but saturates where atoi's overflow would be undefined.
-int to_int(const std::string& s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            v = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        return static_cast<int>(-v);
-    return v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-
-// The standard streams pad, and format floating point, in stack buffers sized
-// by the width and the precision: a format string must not be able to
-// exhaust the stack through them.
-constexpr int max_width_or_precision = 4096;
 
 int bounded(int v)
 {
@@ -128,7 +101,7 @@ void format_parser::set_one_flag(const std::string& key, const std::string& valu
     if (key.empty())
         return;
     if (all_digits(key)) {
-        d->position = to_int(key) - 1;
+        d->position = option_int(key) - 1;
         return;
     }
     ios_info& state = ios_info::get(ios_);
@@ -179,9 +152,9 @@ void format_parser::set_one_flag(const std::string& key, const std::string& valu
     } else if (key == "timezone" || key == "tz") {
         state.time_zone(value);
     } else if (key == "w" || key == "width") {
-        ios_.width(bounded(to_int(value)));
+        ios_.width(bounded(option_int(value)));
     } else if (key == "p" || key == "precision") {
-        ios_.precision(bounded(to_int(value)));
+        ios_.precision(bounded(option_int(value)));
     } else if (key == "locale") {
         if (!d->locale_changed) {
             d->saved_locale = ios_.getloc();
