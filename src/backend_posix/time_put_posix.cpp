@@ -2,7 +2,7 @@
 
 #include "backend_posix/codeset_text.hpp"
 
-#include <cstring>
+#include <cwchar>
 #include <time.h>
 
 namespace halyx {
@@ -22,7 +22,6 @@ public:
         size_ = strftime_l(small_, sizeof(small_), format, t, lc);
         text_ = small_;
         if (size_ == 0) {
-            std::memset(large_, 0, sizeof(large_));
             size_ = strftime_l(large_, sizeof(large_), format, t, lc);
             text_ = large_;
         }
