@@ -9,8 +9,6 @@
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 
-#include <langinfo.h>
-
 #include <memory>
 #include <stdexcept>
 
@@ -78,7 +76,7 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_formatting: return create_formatting(base, posix_locale_, type);
     case cat_parsing: return create_parsing(base, posix_locale_, type);
     case cat_message: return gnu_gettext::install_messages_facet(base, util::locale_data(effective_name), catalog_domains, catalog_paths, type);
-    case cat_codepage: return create_codecvt(base, nl_langinfo_l(CODESET, *posix_locale_), type);
+    case cat_codepage: return create_codecvt(base, posix_locale_.codeset(), type);
     case cat_calendar: return util::install_gregorian_calendar(base, util::locale_data(effective_name).country_code);
     case cat_information: return util::create_info(base, effective_name);
     default: return base;
