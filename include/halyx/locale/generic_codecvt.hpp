@@ -95,6 +95,36 @@ inline std::size_t narrow_ascii(const CharType* from, char* to, std::size_t n)
     return i;
 }
 
+/// How many units fit both [from, from_end) and [to, to_end).
+template<typename From, typename To>
+inline std::size_t common_length(const From* from, const From* from_end, const To* to, const To* to_end)
+{
+    const std::size_t in = static_cast<std::size_t>(from_end - from);
+    const std::size_t out = static_cast<std::size_t>(to_end - to);
+    return in < out ? in : out;
+}
+
+/// Converts unit for unit through map until map gives utf::illegal (error)
+/// or either side runs out (partial unless all input was taken).
+template<typename From, typename To, typename Map>
+inline std::codecvt_base::result map_units(const From* from, const From* from_end, const From*& from_next, To* to,
+                                           To* to_end, To*& to_next, Map map)
+{
+    const std::size_t n = common_length(from, from_end, to, to_end);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const utf::code_point c = map(from[i]);
+        if (c == utf::illegal)
+            break;
+        to[i] = static_cast<To>(c);
+    }
+    from_next = from + i;
+    to_next = to + i;
+    if (i < n)
+        return std::codecvt_base::error;
+    return from_next == from_end ? std::codecvt_base::ok : std::codecvt_base::partial;
+}
+
 // Optional traits of an Impl, false when it does not declare them.
 template<typename T, typename = void>
 struct ascii_identity : std::false_type {};
@@ -155,31 +185,15 @@ protected:
     {
         const Impl& impl = static_cast<const Impl&>(*this);
         if constexpr (details::single_byte_table<Impl>::value) {
-            const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
-                                                                                         : to_end - to);
-            std::size_t i = 0;
-            result r = base::ok;
-            for (; i < n; ++i) {
-                const utf::code_point c = impl.decode_byte(static_cast<unsigned char>(from[i]));
-                if (c == utf::illegal) {
-                    r = base::error;
-                    break;
-                }
-                to[i] = static_cast<CharType>(c);
-            }
-            from_next = from + i;
-            to_next = to + i;
-            if (r == base::ok && from_next != from_end)
-                r = base::partial;
-            return r;
+            return details::map_units(from, from_end, from_next, to, to_end, to_next, [&impl](char b) {
+                return impl.decode_byte(static_cast<unsigned char>(b));
+            });
         }
         typename Impl::call_state st = impl.begin_call();
         result r = base::ok;
-        bool stopped = false;
         while (to < to_end && from < from_end) {
             if (details::ascii_identity<Impl>::value && static_cast<unsigned char>(*from) < 0x80) {
-                const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
-                                                                                             : to_end - to);
+                const std::size_t n = details::common_length(from, from_end, to, to_end);
                 const std::size_t k = details::widen_ascii(from, to, n);
                 from += k;
                 to += k;
@@ -190,13 +204,12 @@ protected:
             if (c == utf::incomplete || c == utf::illegal) {
                 from = start;
                 r = c == utf::incomplete ? base::partial : base::error;
-                stopped = true;
                 break;
             }
             *to++ = static_cast<CharType>(c);
         }
-        if (!stopped)
-            r = from == from_end ? base::ok : base::partial;
+        if (r == base::ok && from != from_end)
+            r = base::partial;
         from_next = from;
         to_next = to;
         return r;
@@ -207,33 +220,17 @@ protected:
     {
         const Impl& impl = static_cast<const Impl&>(*this);
         if constexpr (details::single_byte_table<Impl>::value) {
-            const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
-                                                                                         : to_end - to);
-            std::size_t i = 0;
-            result r = base::ok;
-            for (; i < n; ++i) {
-                const utf::code_point c = static_cast<utf::code_point>(from[i]);
-                const utf::code_point b = c < 0x80 ? c : utf::is_valid_codepoint(c) ? impl.encode_byte(c) : utf::illegal;
-                if (b == utf::illegal) {
-                    r = base::error;
-                    break;
-                }
-                to[i] = static_cast<char>(b);
-            }
-            from_next = from + i;
-            to_next = to + i;
-            if (r == base::ok && from_next != from_end)
-                r = base::partial;
-            return r;
+            return details::map_units(from, from_end, from_next, to, to_end, to_next, [&impl](CharType u) {
+                const utf::code_point c = static_cast<utf::code_point>(u);
+                return c < 0x80 ? c : utf::is_valid_codepoint(c) ? impl.encode_byte(c) : utf::illegal;
+            });
         }
         typename Impl::call_state st = impl.begin_call();
         result r = base::ok;
-        bool stopped = false;
         while (to < to_end && from < from_end) {
             const utf::code_point c = static_cast<utf::code_point>(*from);
             if (details::ascii_identity<Impl>::value && c < 0x80) {
-                const std::size_t n = static_cast<std::size_t>(from_end - from < to_end - to ? from_end - from
-                                                                                             : to_end - to);
+                const std::size_t n = details::common_length(from, from_end, to, to_end);
                 const std::size_t k = details::narrow_ascii(from, to, n);
                 from += k;
                 to += k;
@@ -241,20 +238,18 @@ protected:
             }
             if (!utf::is_valid_codepoint(c)) {
                 r = base::error;
-                stopped = true;
                 break;
             }
             const utf::code_point n = impl.from_unicode(st, c, to, to_end);
             if (n == utf::incomplete || n == utf::illegal) {
                 r = n == utf::incomplete ? base::partial : base::error;
-                stopped = true;
                 break;
             }
             ++from;
             to += n;
         }
-        if (!stopped)
-            r = from == from_end ? base::ok : base::partial;
+        if (r == base::ok && from != from_end)
+            r = base::partial;
         from_next = from;
         to_next = to;
         return r;
