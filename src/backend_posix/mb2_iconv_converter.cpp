@@ -15,25 +15,36 @@ namespace {
 constexpr std::uint32_t invalid = util::base_converter::invalid_code_point;
 constexpr std::uint32_t incomplete = util::base_converter::incomplete_sequence;
 
-std::uint32_t classify(impl::iconv_handle& cd, unsigned char byte)
+/// The code point of the one character in bytes[0, len) (len is 1 or 2), or
+/// invalid. A NUL follows it, so a complete character shows as a second
+/// unit of 0.
+std::uint32_t decode_one(impl::iconv_handle& cd, const char* bytes, std::size_t len)
 {
-    // A complete character is followed by the NUL as a second unit.
-    cd.reset();
-    const char pair[2] = {static_cast<char>(byte), '\0'};
+    char in[3] = {0, 0, 0};
+    std::memcpy(in, bytes, len);
     std::uint32_t units[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    const char* ip = pair;
-    std::size_t in_left = sizeof pair;
+    const char* ip = in;
+    std::size_t in_left = len + 1;
     char* op = reinterpret_cast<char*>(units);
     std::size_t out_left = sizeof units;
     cd.convert(&ip, &in_left, &op, &out_left);
-    if (in_left == 0 && out_left == 0 && units[1] == 0)
-        return units[0];
+    return in_left == 0 && out_left == 0 && units[1] == 0 ? units[0] : invalid;
+}
+
+std::uint32_t classify(impl::iconv_handle& cd, unsigned char byte)
+{
+    cd.reset();
+    const char lead = static_cast<char>(byte);
+    const std::uint32_t c = decode_one(cd, &lead, 1);
+    if (c != invalid)
+        return c;
     // Otherwise: a lead byte if iconv wants more input after it.
     cd.reset();
-    ip = pair;
-    in_left = 1;
-    op = reinterpret_cast<char*>(units);
-    out_left = sizeof units;
+    std::uint32_t units[2];
+    const char* ip = &lead;
+    std::size_t in_left = 1;
+    char* op = reinterpret_cast<char*>(units);
+    std::size_t out_left = sizeof units;
     const std::size_t r = cd.convert(&ip, &in_left, &op, &out_left);
     const int err = errno;
     return r == static_cast<std::size_t>(-1) && err == EINVAL ? incomplete : invalid;
@@ -84,17 +95,10 @@ std::uint32_t mb2_iconv_converter::to_unicode(const char*& begin, const char* en
         return incomplete;
     if (!to_utf_.is_open() && !to_utf_.open("UTF-32LE", encoding_.c_str()))
         return invalid;
-    const char in[3] = {begin[0], begin[1], '\0'};
-    std::uint32_t units[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    const char* ip = in;
-    std::size_t in_left = sizeof in;
-    char* op = reinterpret_cast<char*>(units);
-    std::size_t out_left = sizeof units;
-    to_utf_.convert(&ip, &in_left, &op, &out_left);
-    if (in_left != 0 || out_left != 0 || units[1] != 0)
-        return invalid;
-    begin += 2;
-    return units[0];
+    const std::uint32_t c = decode_one(to_utf_, begin, 2);
+    if (c != invalid)
+        begin += 2;
+    return c;
 }
 
 std::uint32_t mb2_iconv_converter::from_unicode(std::uint32_t u, char* begin, const char* end)
