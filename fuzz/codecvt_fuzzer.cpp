@@ -61,22 +61,20 @@ const std::locale& locale_for(std::size_t i)
     return locales[i];
 }
 
-// Runs all of `input` through `step` (the facet's in or out) with an output
-// window of `room` units; returns the output and how many input units were
-// consumed before the first error, or before a partial result that used no
-// room (a character cut off by the end of input, or too big for the window).
-template<typename Out, typename In, typename Step>
-std::basic_string<Out> run(const std::basic_string<In>& input, std::size_t room, std::size_t& consumed, Step step)
+// Decodes all of `bytes` through `in` with an output window of `room`
+// characters; returns the characters and the bytes consumed before the
+// first error or incomplete character.
+std::wstring decode(const cvt_type& cvt, const std::string& bytes, std::size_t room, std::size_t& consumed)
 {
-    std::basic_string<Out> out;
-    std::vector<Out> window(room);
-    const In* from = input.data();
-    const In* const end = from + input.size();
+    std::wstring out;
+    std::vector<wchar_t> window(room);
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
     for (;;) {
         std::mbstate_t state{};
-        const In* from_next = nullptr;
-        Out* to_next = nullptr;
-        const auto r = step(state, from, end, from_next, window.data(), window.data() + room, to_next);
+        const char* from_next = nullptr;
+        wchar_t* to_next = nullptr;
+        const auto r = cvt.in(state, from, end, from_next, window.data(), window.data() + room, to_next);
         HALYX_FUZZ_CHECK(from_next >= from && from_next <= end);
         HALYX_FUZZ_CHECK(to_next >= window.data() && to_next <= window.data() + room);
         out.append(window.data(), to_next);
@@ -88,21 +86,41 @@ std::basic_string<Out> run(const std::basic_string<In>& input, std::size_t room,
         if (r == std::codecvt_base::error)
             break;
         HALYX_FUZZ_CHECK(r == std::codecvt_base::partial);
-        if (to_next == window.data())
+        if (to_next == window.data()) // no room used: the input ends inside a character
             break;
     }
-    consumed = static_cast<std::size_t>(from - input.data());
+    consumed = static_cast<std::size_t>(from - bytes.data());
     return out;
 }
 
-std::wstring decode(const cvt_type& cvt, const std::string& bytes, std::size_t room, std::size_t& consumed)
-{
-    return run<wchar_t>(bytes, room, consumed, [&cvt](auto&&... a) { return cvt.in(a...); });
-}
-
+// Encodes `wide` through `out` with an output window of `room` bytes.
 std::string encode(const cvt_type& cvt, const std::wstring& wide, std::size_t room, std::size_t& consumed)
 {
-    return run<char>(wide, room, consumed, [&cvt](auto&&... a) { return cvt.out(a...); });
+    std::string out;
+    std::vector<char> window(room);
+    const wchar_t* from = wide.data();
+    const wchar_t* const end = from + wide.size();
+    for (;;) {
+        std::mbstate_t state{};
+        const wchar_t* from_next = nullptr;
+        char* to_next = nullptr;
+        const auto r = cvt.out(state, from, end, from_next, window.data(), window.data() + room, to_next);
+        HALYX_FUZZ_CHECK(from_next >= from && from_next <= end);
+        HALYX_FUZZ_CHECK(to_next >= window.data() && to_next <= window.data() + room);
+        out.append(window.data(), to_next);
+        from = from_next;
+        if (r == std::codecvt_base::ok) {
+            HALYX_FUZZ_CHECK(from == end);
+            break;
+        }
+        if (r == std::codecvt_base::error)
+            break;
+        HALYX_FUZZ_CHECK(r == std::codecvt_base::partial);
+        if (to_next == window.data()) // the window is too small for the next character
+            break;
+    }
+    consumed = static_cast<std::size_t>(from - wide.data());
+    return out;
 }
 
 } // namespace
