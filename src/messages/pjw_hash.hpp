@@ -8,16 +8,20 @@ namespace halyx {
 namespace locale {
 namespace gnu_gettext {
 
-/// The ELF/PJW hash that MO hash tables are built with. Feeding a string in
-/// pieces gives the same value as feeding it whole.
+/// One byte of the ELF/PJW hash that MO hash tables are built with.
+inline std::uint32_t pjw_step(std::uint32_t h, char c)
+{
+    h = (h << 4) + static_cast<unsigned char>(c);
+    const std::uint32_t g = h & 0xF0000000u;
+    return g != 0 ? (h & 0x0FFFFFFFu) ^ (g >> 24) : h;
+}
+
+/// The hash over [begin, end). Feeding a string in pieces gives the same
+/// value as feeding it whole.
 inline std::uint32_t pjw_hash(std::uint32_t h, const char* begin, const char* end)
 {
-    for (; begin != end; ++begin) {
-        h = (h << 4) + static_cast<unsigned char>(*begin);
-        const std::uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h = (h & 0x0FFFFFFFu) ^ (g >> 24);
-    }
+    for (; begin != end; ++begin)
+        h = pjw_step(h, *begin);
     return h;
 }
 
@@ -25,12 +29,8 @@ inline std::uint32_t pjw_hash(std::uint32_t h, const char* begin, const char* en
 inline std::uint32_t pjw_hash_c_string(std::uint32_t h, const char* s, std::size_t& length)
 {
     const char* p = s;
-    for (; *p != '\0'; ++p) {
-        h = (h << 4) + static_cast<unsigned char>(*p);
-        const std::uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h = (h & 0x0FFFFFFFu) ^ (g >> 24);
-    }
+    for (; *p != '\0'; ++p)
+        h = pjw_step(h, *p);
     length = static_cast<std::size_t>(p - s);
     return h;
 }
