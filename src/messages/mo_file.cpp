@@ -186,19 +186,10 @@ mo_file::pair_type mo_file::find(const char* context, const char* key) const
             return {nullptr, nullptr};
         const std::uint64_t entry = std::uint64_t(slot) - 1;
         const bounded_key stored = key_of(entry);
-        // stored.text[wanted] == NUL with no NUL before it (the looked-up key
-        // has none) is exactly strlen(stored) == wanted.
-        if (wanted <= stored.limit && stored.text[wanted] == '\0') {
-            const char* s = stored.text;
-            bool same;
-            if (context != nullptr)
-                same = std::memcmp(s, context, context_length) == 0 && s[context_length] == '\4' &&
-                       std::memcmp(s + context_length + 1, key, key_length) == 0;
-            else
-                same = std::memcmp(s, key, key_length) == 0;
-            if (same)
-                return value_of(entry);
-        }
+        // The length check skips most other keys without a string compare;
+        // the stored key ends at a NUL inside the image, so key_equals stays in it.
+        if (wanted <= stored.limit && stored.text[wanted] == '\0' && key_equals(stored.text, context, key))
+            return value_of(entry);
         idx = static_cast<std::uint32_t>((std::uint64_t(idx) + step) % count);
     } while (idx != start);
     return {nullptr, nullptr};
