@@ -133,9 +133,10 @@ mo_file::pair_type mo_file::value_of(std::uint64_t entry) const
     const std::uint32_t offset = word_at(record + 4);
     // 64-bit sum: a huge length must not wrap round into the image. Callers
     // read the result as a C string, so it must end at its NUL.
-    if (offset >= image_size || std::uint64_t(offset) + length >= image_size || image[offset + length] != '\0')
+    const std::uint64_t end = std::uint64_t(offset) + length;
+    if (end >= image_size || image[end] != '\0')
         bad_format();
-    return {image + offset, image + offset + length};
+    return {image + offset, image + end};
 }
 
 mo_file::pair_type mo_file::value(int index) const
