@@ -16,16 +16,6 @@ namespace gnu_gettext {
 
 namespace {
 
-bool is_plain_7bit(const char* begin, const char* end)
-{
-    for (; begin != end; ++begin) {
-        const unsigned char c = static_cast<unsigned char>(*begin);
-        if (c < 0x01 || c > 0x7E)
-            return false;
-    }
-    return true;
-}
-
 bool is_plain_7bit(const char* s)
 {
     for (; *s != '\0'; ++s)
@@ -151,8 +141,7 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
         return true;
     const int n = static_cast<int>(catalog.entry_count());
     for (int j = 0; j < n; ++j) {
-        const char* key = catalog.key_at(j);
-        if (!is_plain_7bit(key, key + std::strlen(key)))
+        if (!is_plain_7bit(catalog.key_at(j)))
             return false;
     }
     return true;
