@@ -306,12 +306,12 @@ std::size_t line_sorter::chunk_limit() const
 {
     // Lines and records take a quarter of the budget; keys, up to about
     // 2.5 times the text, most of the rest.
-    return std::max<std::size_t>(s_.memory / 4, std::size_t(1) << 20);
+    return std::max<std::size_t>(s_.memory / 4, 4096);
 }
 
 void line_sorter::read(input& in)
 {
-    const std::size_t block = std::size_t(1) << 20;
+    const std::size_t block = std::min(std::size_t(1) << 20, chunk_limit());
     const std::size_t hint = in.size_hint();
     if (hint > 0)
         text_.reserve(std::min(text_.size() + hint + 1, chunk_limit() + block));

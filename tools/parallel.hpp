@@ -8,17 +8,24 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace tool {
 
-/// Threads worth starting for `items` items of work, at most 8.
+/// Threads worth starting for `items` items of work, at most 8. Under an
+/// address-space limit fewer: each thread's malloc arena reserves 64 MiB,
+/// and an arena that cannot grow makes every allocation retry a failing
+/// mmap (minutes of system time) instead of reporting out of memory.
 inline std::size_t worker_count(std::size_t items, std::size_t items_per_worker)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(1, std::min({cores, std::size_t(8), items / std::max<std::size_t>(1, items_per_worker)}));
+    std::size_t most = std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        most = std::min<std::size_t>(most, static_cast<std::size_t>(limit.rlim_cur / (std::size_t(256) << 20)));
+    return std::max<std::size_t>(1, std::min(most, items / std::max<std::size_t>(1, items_per_worker)));
 }
 
 /// Calls job(i) for i in [0, n), each on its own thread (job 0 on this one).
