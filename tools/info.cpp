@@ -67,7 +67,7 @@ command add_info(CLI::App& parent)
     auto name = std::make_shared<std::string>();
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
                                                   "a locale.");
-    app->add_option("NAME", *name, "locale (default: the environment's: LC_CTYPE, LC_ALL, LANG)");
+    app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
     return {app, [name] { return run_info(*name); }};
 }
 
