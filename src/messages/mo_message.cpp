@@ -1,6 +1,7 @@
 #include "messages/mo_message.hpp"
 
 #include "messages/catalog_header.hpp"
+#include "encodings/substituting_encoder.hpp"
 #include "messages/file_handle.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -65,6 +66,12 @@ mo_message<CharType>::mo_message(const messages_info& info)
     converted_catalogs.resize(domains);
     direct_catalogs.resize(domains);
     plural_rules.resize(domains);
+    // Narrow text cannot be converted into a code set iconv does not know
+    // (de_DE.FOO): only catalogs already in it are used, and untranslated
+    // text is shown as the application wrote it. Wide text does not depend
+    // on the code set.
+    target_unwritable = std::is_same<CharType, char>::value && !info.search_paths.empty() &&
+                        !info.domain_list.empty() && !conv::impl::can_encode_to(info.locale_encoding);
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
@@ -94,7 +101,7 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
     target_encoding = locale_encoding;
     source_encoding = key_encoding;
     if (std::is_same<CharType, char>::value)
-        source_needs_conversion = compare_encodings(target_encoding, source_encoding) != 0;
+        source_needs_conversion = !target_unwritable && compare_encodings(target_encoding, source_encoding) != 0;
 
     std::shared_ptr<mo_file> catalog;
     if (loader) {
@@ -126,6 +133,8 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
         direct_catalogs[domain_id] = std::move(catalog);
         return true;
     }
+    if (target_unwritable)
+        return false;
     convert_catalog(*catalog, charset, converted_catalogs[domain_id]);
     return true;
 }
@@ -153,9 +162,27 @@ void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string
     const int n = static_cast<int>(catalog.entry_count());
     for (int j = 0; j < n; ++j) {
         const char* key = catalog.key_at(j);
+        const char* key_end = key + std::strlen(key);
         const mo_file::pair_type text = catalog.value(j);
-        const std::string k = conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid);
-        const std::string t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
+        std::string k;
+        try {
+            k = conv::between(key, key_end, source_encoding, charset, conv::stop_on_invalid);
+        } catch (const conv::conversion_error&) {
+            // An id the application cannot write in its key encoding is
+            // never asked for; text invalid in the catalog's charset still
+            // rejects the catalog.
+            conv::to_utf<wchar_t>(key, key_end, charset, conv::stop_on_invalid);
+            continue;
+        }
+        std::string t;
+        try {
+            t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
+        } catch (const conv::conversion_error&) {
+            // Valid text with characters the locale's code set lacks:
+            // substituted, as GNU gettext does (EUR for the euro sign).
+            t = conv::impl::from_utf32_substituting(
+                conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid), target_encoding);
+        }
         into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
     }
 }
