@@ -148,9 +148,11 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
         return false;
     if (compare_encodings(charset, source_encoding) == 0)
         return true;
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        if (!is_plain_7bit(catalog.key_at(j)))
+    // The whole stored count: one that cannot fit the image fails at its
+    // first entry beyond it ("Bad mo-file format"), however large.
+    const std::size_t n = catalog.entry_count();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!is_plain_7bit(catalog.key_at(static_cast<int>(j))))
             return false;
     }
     return true;
@@ -159,11 +161,11 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
 template<>
 void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const
 {
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        const char* key = catalog.key_at(j);
+    const std::size_t n = catalog.entry_count();
+    for (std::size_t j = 0; j < n; ++j) {
+        const char* key = catalog.key_at(static_cast<int>(j));
         const char* key_end = key + std::strlen(key);
-        const mo_file::pair_type text = catalog.value(j);
+        const mo_file::pair_type text = catalog.value(static_cast<int>(j));
         std::string k;
         try {
             k = conv::between(key, key_end, source_encoding, charset, conv::stop_on_invalid);
@@ -190,10 +192,10 @@ void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string
 template<>
 void mo_message<wchar_t>::convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const
 {
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        const char* key = catalog.key_at(j);
-        const mo_file::pair_type text = catalog.value(j);
+    const std::size_t n = catalog.entry_count();
+    for (std::size_t j = 0; j < n; ++j) {
+        const char* key = catalog.key_at(static_cast<int>(j));
+        const mo_file::pair_type text = catalog.value(static_cast<int>(j));
         const std::wstring k = conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid);
         const std::wstring t = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
         into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
