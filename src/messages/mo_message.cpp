@@ -163,6 +163,18 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
 
 namespace {
 
+// The stored count, once its last entry proved to lie in the image: a count
+// no image can hold ("Bad mo-file format") must size nothing.
+std::size_t checked_entry_count(const mo_file& catalog)
+{
+    const std::size_t n = catalog.entry_count();
+    if (n > 0) {
+        catalog.key_at(static_cast<int>(n - 1));
+        catalog.value(static_cast<int>(n - 1));
+    }
+    return n;
+}
+
 // Converts catalog texts from one charset with one descriptor for the whole
 // catalog, giving what conv::between / conv::to_utf give for each text.
 class catalog_text_converter {
@@ -205,10 +217,10 @@ void mo_message<CharType>::index_in_place(const std::shared_ptr<mo_file>& catalo
     // stored twice; otherwise lookups keep to the table, which reports
     // damage where a lookup touches it.
     catalog_type index(catalog_type::contexts::as_stored);
-    const std::size_t n = catalog->entry_count();
     if (!catalog->hash_table_sound())
         return;
     try {
+        const std::size_t n = checked_entry_count(*catalog);
         index.reserve(n);
         for (std::size_t j = 0; j < n; ++j) {
             const char* key = catalog->key_at(static_cast<int>(j));
@@ -229,7 +241,7 @@ template<>
 void mo_message<char>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
                                        catalog_type& into) const
 {
-    const std::size_t n = catalog->entry_count();
+    const std::size_t n = checked_entry_count(*catalog);
     into.reserve(n);
     // A UTF-8 catalog (one without hash table) for UTF-8 ids in a UTF-8
     // locale needs no conversion: its texts are used in place once they
@@ -280,7 +292,7 @@ template<>
 void mo_message<wchar_t>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
                                           catalog_type& into) const
 {
-    const std::size_t n = catalog->entry_count();
+    const std::size_t n = checked_entry_count(*catalog);
     into.reserve(n);
     catalog_wide_converter convert(charset);
     for (std::size_t j = 0; j < n; ++j) {
