@@ -187,7 +187,8 @@ const icu::UnicodeSet& formatters::number_chars(number_style style) const
             chars.addAll(f.formatDouble(sample, status).toString(status));
             check_icu(status, "icu number format");
         }
-        chars.freeze();
+        slot.chars = chars;
+        slot.chars.freeze();
     });
     return slot.chars;
 }

@@ -65,7 +65,8 @@ protected:
             const std::basic_string<CharType> text = write<CharType>(l, c.mode, c.style, c.value, "GMT");
             double back = 0;
             EXPECT_TRUE(read(l, c.mode, c.style, text, back)) << c.value;
-            EXPECT_DOUBLE_EQ(back, c.value) << c.value;
+            // Currencies without minor units (JPY, KRW) round the amount.
+            EXPECT_EQ(write<CharType>(l, c.mode, c.style, back, "GMT"), text) << c.value;
         }
         long long whole = 0;
         EXPECT_TRUE(read(l, as::number, keep, write<CharType>(l, as::number, keep, 9007199254740993LL, "GMT"), whole));
