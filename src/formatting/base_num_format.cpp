@@ -68,6 +68,7 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             *out++ = *p;
             continue;
         }
+        const CharType* const percent = p;
         if (++p == end)
             break;
         char format = narrow_ascii(*p);
@@ -77,6 +78,12 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
                 break;
             modifier = format;
             format = narrow_ascii(*p);
+        }
+        if (format == '\0' && *p != CharType(0)) {
+            // Not ASCII: no conversion, written as it stands with its '%' as
+            // strftime writes an unknown one, never split from its bytes.
+            out = std::copy(percent, p + 1, out);
+            continue;
         }
         out = facet.put(out, ios, fill, &tm, format, modifier);
     }
