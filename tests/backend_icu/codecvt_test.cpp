@@ -55,7 +55,7 @@ TEST(icu_codecvt, multibyte_encodings_convert_as_iconv_does)
         {"zh_TW.BIG5", "BIG5", L"\u4e2d\u6587"},
     };
     for (const row& r : rows) {
-        const std::locale l = icu_oracle::icu_locale(r.locale);
+        const std::locale l = icu_test::icu_locale(r.locale);
         const auto& cvt = std::use_facet<wide_codecvt>(l);
         std::string narrow;
         ASSERT_TRUE(to_narrow(cvt, r.text, narrow)) << r.locale;
@@ -76,10 +76,10 @@ TEST(icu_codecvt, multibyte_encodings_convert_as_iconv_does)
 
 TEST(icu_codecvt, the_librarys_own_facets_serve_utf8_and_single_byte_encodings)
 {
-    const std::locale utf8 = icu_oracle::icu_locale("en_US.UTF-8");
+    const std::locale utf8 = icu_test::icu_locale("en_US.UTF-8");
     EXPECT_NE(dynamic_cast<const hl::utf8_codecvt<wchar_t>*>(&std::use_facet<wide_codecvt>(utf8)), nullptr);
     HALYX_REQUIRE_LOCALE("ru_RU.KOI8-R");
-    const std::locale koi8 = icu_oracle::icu_locale("ru_RU.KOI8-R");
+    const std::locale koi8 = icu_test::icu_locale("ru_RU.KOI8-R");
     EXPECT_NE(dynamic_cast<const hl::util::simple_codecvt<wchar_t>*>(&std::use_facet<wide_codecvt>(koi8)), nullptr);
 }
 
@@ -88,7 +88,7 @@ TEST(icu_codecvt, stateful_encodings_are_refused)
     for (const char* enc : {"ISO-2022-JP", "UTF-7", "HZ"})
         EXPECT_THROW(hi::uconv_converter{enc}, hl::conv::invalid_charset_error) << enc;
     // Such a locale falls back to ASCII.
-    const std::locale l = icu_oracle::icu_locale("ja_JP.ISO-2022-JP");
+    const std::locale l = icu_test::icu_locale("ja_JP.ISO-2022-JP");
     std::string narrow;
     EXPECT_TRUE(to_narrow(std::use_facet<wide_codecvt>(l), L"abc", narrow));
     EXPECT_FALSE(to_narrow(std::use_facet<wide_codecvt>(l), L"\u65e5", narrow));
@@ -96,7 +96,7 @@ TEST(icu_codecvt, stateful_encodings_are_refused)
 
 TEST(icu_codecvt, unencodable_and_invalid_characters_are_errors)
 {
-    const std::locale l = icu_oracle::icu_locale("ja_JP.EUC-JP");
+    const std::locale l = icu_test::icu_locale("ja_JP.EUC-JP");
     const auto& cvt = std::use_facet<wide_codecvt>(l);
     std::string narrow;
     EXPECT_FALSE(to_narrow(cvt, L"a\u0e01", narrow)) << "Thai is not in EUC-JP";

@@ -42,23 +42,23 @@ const std::vector<std::string> words{
     "\xe4\xb8\xad\xe6\x96\x87", "\xe6\x97\xa5\xe6\x9c\xac", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xc4\xb1\x73\x69\x6b",
     "Isik", "\xc4\x8d\x61\x6a", "caj", "ch", "cz", "", "a b", "ab", "\xe0\xb8\x81\xe0\xb8\xb2"};
 
-class icu_collation_oracle : public ::testing::TestWithParam<std::string> {};
+class icu_collation_oracle : public ::testing::TestWithParam<icu_test::locale_case> {};
 
 TEST_P(icu_collation_oracle, compare_key_and_hash_agree_with_ucol)
 {
-    const std::string& name = GetParam();
-    const std::locale l = icu_oracle::icu_locale(name);
+    const std::string name = GetParam().posix;
+    const std::locale l = icu_test::icu_locale(name);
     const ucollator c = open_collator(name);
     const auto& narrow = std::use_facet<std::collate<char>>(l);
     const auto& wide = std::use_facet<std::collate<wchar_t>>(l);
     for (const std::string& a : words) {
-        const std::wstring wa = icu_oracle::wide(icu_oracle::unicode(a));
+        const std::wstring wa = icu_test::wide(icu_test::unicode(a));
         for (const std::string& b : words) {
             UErrorCode err = U_ZERO_ERROR;
             const int want =
                 sign(ucol_strcollUTF8(c.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
                                       static_cast<int32_t>(b.size()), &err));
-            const std::wstring wb = icu_oracle::wide(icu_oracle::unicode(b));
+            const std::wstring wb = icu_test::wide(icu_test::unicode(b));
             EXPECT_EQ(hl::compare(a, b, l), want) << name << ": " << a << " <> " << b;
             EXPECT_EQ(sign(wide.compare(wa.data(), wa.data() + wa.size(), wb.data(), wb.data() + wb.size())), want);
             EXPECT_EQ(sign(hl::sort_key(a, l).compare(hl::sort_key(b, l))), want) << name << ": " << a << " <> " << b;
@@ -70,11 +70,13 @@ TEST_P(icu_collation_oracle, compare_key_and_hash_agree_with_ucol)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(locales, icu_collation_oracle, ::testing::ValuesIn(icu_oracle::locales()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+INSTANTIATE_TEST_SUITE_P(locales, icu_collation_oracle, ::testing::ValuesIn(icu_test::oracle_locales),
+                         [](const ::testing::TestParamInfo<icu_test::locale_case>& info) {
                              std::string n;
-                             for (char c : info.param)
+                             for (const char* p = info.param.posix; *p; ++p) {
+                                 const char c = *p;
                                  n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
                              return n;
                          });
 
@@ -94,7 +96,7 @@ TEST(icu_collation_levels, each_level_tells_apart_one_more_kind_of_difference)
         {"\xc3\x85", "A\xcc\x8a", 5},                  // Å and A + ring: canonically equivalent
         {"role", "rule", cb::primary},
     };
-    const std::locale l = icu_oracle::icu_locale("en_US.UTF-8");
+    const std::locale l = icu_test::icu_locale("en_US.UTF-8");
     for (const row& r : rows) {
         for (int level = cb::primary; level <= cb::identical; ++level) {
             const auto lv = static_cast<cb::level_type>(level);
@@ -106,8 +108,8 @@ TEST(icu_collation_levels, each_level_tells_apart_one_more_kind_of_difference)
             if (equal) {
                 EXPECT_EQ(hl::hash(a, lv, l), hl::hash(b, lv, l)) << a << " <> " << b << " at " << level;
             }
-            const std::wstring wa = icu_oracle::wide(icu_oracle::unicode(a));
-            const std::wstring wb = icu_oracle::wide(icu_oracle::unicode(b));
+            const std::wstring wa = icu_test::wide(icu_test::unicode(a));
+            const std::wstring wb = icu_test::wide(icu_test::unicode(b));
             EXPECT_EQ(hl::compare(wa, wb, lv, l) == 0, equal) << a << " <> " << b << " at " << level;
         }
     }
@@ -115,7 +117,7 @@ TEST(icu_collation_levels, each_level_tells_apart_one_more_kind_of_difference)
 
 TEST(icu_collation_levels, comparator_sorts_at_its_level)
 {
-    const std::locale l = icu_oracle::icu_locale("de_DE.UTF-8");
+    const std::locale l = icu_test::icu_locale("de_DE.UTF-8");
     std::vector<std::string> v{"b", "A", "a", "\xc3\xa4", "B"};
     std::stable_sort(v.begin(), v.end(), hl::comparator<char>(l, cb::primary));
     // Equal at primary keep their order.
@@ -146,8 +148,8 @@ TEST(icu_collation_levels, backends_without_levels_refuse_them)
 TEST(icu_collation, legacy_encodings_collate_as_their_unicode_text)
 {
     HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
-    const std::locale latin1 = icu_oracle::icu_locale("de_DE.ISO-8859-1");
-    const std::locale utf8 = icu_oracle::icu_locale("de_DE.UTF-8");
+    const std::locale latin1 = icu_test::icu_locale("de_DE.ISO-8859-1");
+    const std::locale utf8 = icu_test::icu_locale("de_DE.UTF-8");
     const std::string pairs[][2] = {{"\xc3\xa4rger", "arger"}, {"\xc3\x84pfel", "apfel"}, {"Zebra", "\xc3\xa4rger"}};
     for (const auto& p : pairs) {
         const std::string a = hl::conv::from_utf<char>(p[0], "ISO-8859-1");

@@ -27,12 +27,12 @@ const char* const samples[] = {
     "\xc7\x85" "emal \xc7\x86",                             // ǅemal ǆ
 };
 
-class icu_case_oracle : public ::testing::TestWithParam<std::string> {};
+class icu_case_oracle : public ::testing::TestWithParam<icu_test::locale_case> {};
 
 TEST_P(icu_case_oracle, every_mapping_is_icus_for_both_character_types)
 {
-    const std::string& name = GetParam();
-    const std::locale l = icu_oracle::icu_locale(name);
+    const std::string name = GetParam().posix;
+    const std::locale l = icu_test::icu_locale(name);
     const icu::Locale icu_loc = hi::icu_locale::from_name(name).locale();
     const std::string lang = icu_loc.getLanguage();
     const uint32_t fold = (lang == "tr" || lang == "az") ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
@@ -40,28 +40,30 @@ TEST_P(icu_case_oracle, every_mapping_is_icus_for_both_character_types)
     std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu_loc, err));
     ASSERT_TRUE(U_SUCCESS(err));
     for (const char* s : samples) {
-        const icu::UnicodeString u = icu_oracle::unicode(s);
+        const icu::UnicodeString u = icu_test::unicode(s);
         const icu::UnicodeString upper = icu::UnicodeString(u).toUpper(icu_loc);
         const icu::UnicodeString lower = icu::UnicodeString(u).toLower(icu_loc);
         const icu::UnicodeString folded = icu::UnicodeString(u).foldCase(fold);
         const icu::UnicodeString title = icu::UnicodeString(u).toTitle(words.get(), icu_loc);
-        EXPECT_EQ(hl::to_upper(std::string(s), l), icu_oracle::utf8(upper)) << name << ": " << s;
-        EXPECT_EQ(hl::to_lower(std::string(s), l), icu_oracle::utf8(lower)) << name << ": " << s;
-        EXPECT_EQ(hl::fold_case(std::string(s), l), icu_oracle::utf8(folded)) << name << ": " << s;
-        EXPECT_EQ(hl::to_title(std::string(s), l), icu_oracle::utf8(title)) << name << ": " << s;
-        const std::wstring w = icu_oracle::wide(u);
-        EXPECT_EQ(hl::to_upper(w, l), icu_oracle::wide(upper)) << name << ": " << s;
-        EXPECT_EQ(hl::to_lower(w, l), icu_oracle::wide(lower)) << name << ": " << s;
-        EXPECT_EQ(hl::fold_case(w, l), icu_oracle::wide(folded)) << name << ": " << s;
-        EXPECT_EQ(hl::to_title(w, l), icu_oracle::wide(title)) << name << ": " << s;
+        EXPECT_EQ(hl::to_upper(std::string(s), l), icu_test::utf8(upper)) << name << ": " << s;
+        EXPECT_EQ(hl::to_lower(std::string(s), l), icu_test::utf8(lower)) << name << ": " << s;
+        EXPECT_EQ(hl::fold_case(std::string(s), l), icu_test::utf8(folded)) << name << ": " << s;
+        EXPECT_EQ(hl::to_title(std::string(s), l), icu_test::utf8(title)) << name << ": " << s;
+        const std::wstring w = icu_test::wide(u);
+        EXPECT_EQ(hl::to_upper(w, l), icu_test::wide(upper)) << name << ": " << s;
+        EXPECT_EQ(hl::to_lower(w, l), icu_test::wide(lower)) << name << ": " << s;
+        EXPECT_EQ(hl::fold_case(w, l), icu_test::wide(folded)) << name << ": " << s;
+        EXPECT_EQ(hl::to_title(w, l), icu_test::wide(title)) << name << ": " << s;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(locales, icu_case_oracle, ::testing::ValuesIn(icu_oracle::locales()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+INSTANTIATE_TEST_SUITE_P(locales, icu_case_oracle, ::testing::ValuesIn(icu_test::oracle_locales),
+                         [](const ::testing::TestParamInfo<icu_test::locale_case>& info) {
                              std::string n;
-                             for (char c : info.param)
+                             for (const char* p = info.param.posix; *p; ++p) {
+                                 const char c = *p;
                                  n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
                              return n;
                          });
 
@@ -91,7 +93,7 @@ TEST(icu_case, tricky_cases_map_as_their_languages_want)
         {"en_US.UTF-8", cb::to_title_case, "hello wORLD. it's", "Hello World. It's"},
     };
     for (const row& r : rows) {
-        const std::locale l = icu_oracle::icu_locale(r.locale);
+        const std::locale l = icu_test::icu_locale(r.locale);
         const std::string in = r.in;
         EXPECT_EQ(std::use_facet<hl::converter<char>>(l).convert(r.how, in.data(), in.data() + in.size()), r.out)
             << r.locale << ": " << r.in;
@@ -115,11 +117,11 @@ TEST(icu_normalization, the_flag_chooses_the_form)
         // Canonical reordering of combining marks.
         {cb::norm_nfd, "a\xcc\x81\xcc\xa3", "a\xcc\xa3\xcc\x81"},
     };
-    const std::locale l = icu_oracle::icu_locale("en_US.UTF-8");
+    const std::locale l = icu_test::icu_locale("en_US.UTF-8");
     for (const row& r : rows) {
         EXPECT_EQ(hl::normalize(std::string(r.in), r.form, l), r.out) << r.in;
-        const std::wstring w = icu_oracle::wide(icu_oracle::unicode(r.in));
-        EXPECT_EQ(hl::normalize(w, r.form, l), icu_oracle::wide(icu_oracle::unicode(r.out))) << r.in;
+        const std::wstring w = icu_test::wide(icu_test::unicode(r.in));
+        EXPECT_EQ(hl::normalize(w, r.form, l), icu_test::wide(icu_test::unicode(r.out))) << r.in;
     }
     EXPECT_EQ(std::use_facet<hl::converter<char>>(l).convert(cb::normalization, "e\xcc\x81", "e\xcc\x81" + 3), "\xc3\xa9")
         << "flags 0 is NFC";
@@ -131,9 +133,9 @@ TEST(icu_normalization, the_flag_chooses_the_form)
 TEST(icu_case, invalid_text_is_an_error_for_every_conversion)
 {
     using cb = hl::converter_base;
-    const std::locale utf8 = icu_oracle::icu_locale("de_DE.UTF-8");
+    const std::locale utf8 = icu_test::icu_locale("de_DE.UTF-8");
     HALYX_REQUIRE_LOCALE("ja_JP.EUC-JP");
-    const std::locale eucjp = icu_oracle::icu_locale("ja_JP.EUC-JP");
+    const std::locale eucjp = icu_test::icu_locale("ja_JP.EUC-JP");
     const std::string bad_utf8 = "ab\xff" "cd";
     const std::string bad_eucjp = "ab\xa4";
     const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
@@ -152,13 +154,13 @@ TEST(icu_case, invalid_text_is_an_error_for_every_conversion)
 TEST(icu_case, legacy_encodings_keep_characters_whose_mapping_they_cannot_hold)
 {
     HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
-    const std::locale l = icu_oracle::icu_locale("de_DE.ISO-8859-1");
+    const std::locale l = icu_test::icu_locale("de_DE.ISO-8859-1");
     // ß becomes SS; µ and ÿ have no upper case in Latin-1 and stay.
     EXPECT_EQ(hl::to_upper(std::string("stra\xdf" "e \xb5 \xff \xe4"), l), "STRASSE \xb5 \xff \xc4");
     // NFD of é needs a combining accent that Latin-1 lacks: é stays composed.
     EXPECT_EQ(hl::normalize(std::string("\xe9t\xe9"), hl::converter_base::norm_nfd, l), "\xe9t\xe9");
     HALYX_REQUIRE_LOCALE("ru_RU.KOI8-R");
-    const std::locale koi8 = icu_oracle::icu_locale("ru_RU.KOI8-R");
+    const std::locale koi8 = icu_test::icu_locale("ru_RU.KOI8-R");
     EXPECT_EQ(hl::to_upper(std::string("\xd0\xd2\xc9\xd7\xc5\xd4"), koi8), "\xf0\xf2\xe9\xf7\xe5\xf4"); // ПРИВЕТ
 }
 
