@@ -1,5 +1,6 @@
 #include "backend_icu/icu_localization_backend.hpp"
 
+#include "backend_icu/boundary_indexer.hpp"
 #include "messages/install_messages.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
@@ -66,6 +67,7 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
         name.is_utf8 = data.is_utf8();
         return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type);
     }
+    case cat_boundary: return create_boundary(base, data, type);
     case cat_calendar: return util::install_gregorian_calendar(base, data.name().country_code);
     case cat_information: return util::create_info(base, effective_name);
     default: return base;
