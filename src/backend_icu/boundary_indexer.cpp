@@ -1,5 +1,6 @@
 #include "backend_icu/boundary_indexer.hpp"
 
+#include "backend_icu/factories.hpp"
 #include "backend_icu/icu_error.hpp"
 
 #include <halyx/locale/categories.hpp>

@@ -33,9 +33,6 @@ private:
     break_iterator_handle prototypes_[4];
 };
 
-/// `in` plus boundary_indexing<CharType> for chars_narrow or chars_wide.
-HALYX_LOCALE_API std::locale create_boundary(const std::locale& in, const icu_locale& data, unsigned type);
-
 } // namespace impl_icu
 } // namespace locale
 } // namespace halyx
