@@ -3,6 +3,7 @@
 #include "encodings/iconv_converters.hpp"
 #include "encodings/utf8_codec.hpp"
 #include "messages/catalog_header.hpp"
+#include "encodings/substituting_encoder.hpp"
 #include "messages/file_handle.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -67,6 +68,12 @@ mo_message<CharType>::mo_message(const messages_info& info)
     converted_catalogs.resize(domains);
     direct_catalogs.resize(domains);
     plural_rules.resize(domains);
+    // Narrow text cannot be converted into a code set iconv does not know
+    // (de_DE.FOO): only catalogs already in it are used, and untranslated
+    // text is shown as the application wrote it. Wide text does not depend
+    // on the code set.
+    target_unwritable = std::is_same<CharType, char>::value && !info.search_paths.empty() &&
+                        !info.domain_list.empty() && !conv::impl::can_encode_to(info.locale_encoding);
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
@@ -96,7 +103,7 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
     target_encoding = locale_encoding;
     source_encoding = key_encoding;
     if (std::is_same<CharType, char>::value)
-        source_needs_conversion = compare_encodings(target_encoding, source_encoding) != 0;
+        source_needs_conversion = !target_unwritable && compare_encodings(target_encoding, source_encoding) != 0;
 
     std::shared_ptr<mo_file> catalog;
     if (loader) {
@@ -129,6 +136,8 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
         direct_catalogs[domain_id] = std::move(catalog);
         return true;
     }
+    if (target_unwritable)
+        return false;
     convert_catalog(catalog, charset, converted_catalogs[domain_id]);
     return true;
 }
@@ -142,15 +151,29 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
         return false;
     if (compare_encodings(charset, source_encoding) == 0)
         return true;
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        if (!is_plain_7bit(catalog.key_at(j)))
+    // The whole stored count: one that cannot fit the image fails at its
+    // first entry beyond it ("Bad mo-file format"), however large.
+    const std::size_t n = catalog.entry_count();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!is_plain_7bit(catalog.key_at(static_cast<int>(j))))
             return false;
     }
     return true;
 }
 
 namespace {
+
+// The stored count, once its last entry proved to lie in the image: a count
+// no image can hold ("Bad mo-file format") must size nothing.
+std::size_t checked_entry_count(const mo_file& catalog)
+{
+    const std::size_t n = catalog.entry_count();
+    if (n > 0) {
+        catalog.key_at(static_cast<int>(n - 1));
+        catalog.value(static_cast<int>(n - 1));
+    }
+    return n;
+}
 
 // Converts catalog texts from one charset with one descriptor for the whole
 // catalog, giving what conv::between / conv::to_utf give for each text.
@@ -194,10 +217,10 @@ void mo_message<CharType>::index_in_place(const std::shared_ptr<mo_file>& catalo
     // stored twice; otherwise lookups keep to the table, which reports
     // damage where a lookup touches it.
     catalog_type index(catalog_type::contexts::as_stored);
-    const std::size_t n = catalog->entry_count();
     if (!catalog->hash_table_sound())
         return;
     try {
+        const std::size_t n = checked_entry_count(*catalog);
         index.reserve(n);
         for (std::size_t j = 0; j < n; ++j) {
             const char* key = catalog->key_at(static_cast<int>(j));
@@ -218,7 +241,7 @@ template<>
 void mo_message<char>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
                                        catalog_type& into) const
 {
-    const std::size_t n = catalog->entry_count();
+    const std::size_t n = checked_entry_count(*catalog);
     into.reserve(n);
     // A UTF-8 catalog (one without hash table) for UTF-8 ids in a UTF-8
     // locale needs no conversion: its texts are used in place once they
@@ -240,8 +263,25 @@ void mo_message<char>::convert_catalog(const std::shared_ptr<mo_file>& catalog, 
                         static_cast<std::size_t>(text.second - text.first), false, true);
             continue;
         }
-        const std::string k = converter(keys, source_encoding)(key, key_end);
-        const std::string t = converter(texts, target_encoding)(text.first, text.second);
+        std::string k;
+        try {
+            k = converter(keys, source_encoding)(key, key_end);
+        } catch (const conv::conversion_error&) {
+            // An id the application cannot write in its key encoding is
+            // never asked for; text invalid in the catalog's charset still
+            // rejects the catalog.
+            conv::to_utf<wchar_t>(key, key_end, charset, conv::stop_on_invalid);
+            continue;
+        }
+        std::string t;
+        try {
+            t = converter(texts, target_encoding)(text.first, text.second);
+        } catch (const conv::conversion_error&) {
+            // Valid text with characters the locale's code set lacks:
+            // substituted, as GNU gettext does (EUR for the euro sign).
+            t = conv::impl::from_utf32_substituting(
+                conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid), target_encoding);
+        }
         into.insert(k.data(), k.size(), t.data(), t.size(), true, true);
     }
     if (same)
@@ -252,7 +292,7 @@ template<>
 void mo_message<wchar_t>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
                                           catalog_type& into) const
 {
-    const std::size_t n = catalog->entry_count();
+    const std::size_t n = checked_entry_count(*catalog);
     into.reserve(n);
     catalog_wide_converter convert(charset);
     for (std::size_t j = 0; j < n; ++j) {

@@ -67,6 +67,7 @@ private:
     std::string target_encoding;
     std::string source_encoding;
     bool source_needs_conversion = false;
+    bool target_unwritable = false;
 };
 
 } // namespace gnu_gettext

@@ -417,6 +417,26 @@ TEST(mo_message, construction_errors)
     EXPECT_EQ(error_of([&] { catalog<char> x(throwing); }), "loader failed");
 }
 
+TEST(mo_message, a_count_beyond_int_is_a_bad_format_not_an_empty_catalog)
+{
+    halyx_test::mo_builder b;
+    b.entries = {{"", "charset=UTF-8\n"}, {"one", "eins"}};
+    std::vector<char> bytes = b.build();
+    for (std::uint32_t count : {3u, 0x80000000u, 0xFFFFFFFFu}) {
+        b.put(bytes, 8, count);
+        SCOPED_TRACE(count);
+        // Converted (Latin-1 target, and no hash table), for both character types.
+        EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes, "ISO-8859-1")); }), "Bad mo-file format");
+        EXPECT_EQ(error_of([&] { catalog<wchar_t> x(loaded(bytes)); }), "Bad mo-file format");
+    }
+    // Used in place, the count sizes nothing: lookups go through the table.
+    b.hash_slots = 5;
+    bytes = b.build();
+    b.put(bytes, 8, 0xFFFFFFFFu);
+    catalog<char> in_place(loaded(bytes));
+    EXPECT_EQ(str(in_place.facet.get(0, nullptr, "one")), "eins");
+}
+
 TEST(mo_message, damaged_entry_in_place_throws_on_lookup_only)
 {
     halyx_test::mo_builder b;
