@@ -129,6 +129,9 @@ class line_sorter::key_store {
 public:
     const char* store(const std::string& key)
     {
+        static const char empty = 0;
+        if (key.empty())
+            return &empty;
         if (room_ < key.size()) {
             const std::size_t size = std::max(block_size, key.size());
             blocks_.push_back(std::make_unique<char[]>(size));
@@ -309,7 +312,7 @@ std::size_t line_sorter::chunk_limit() const
     return std::max<std::size_t>(s_.memory / 4, 4096);
 }
 
-void line_sorter::read(input& in)
+void line_sorter::read(input& in, progress& shown)
 {
     const std::size_t block = std::min(std::size_t(1) << 20, chunk_limit());
     const std::size_t hint = in.size_hint();
@@ -322,6 +325,7 @@ void line_sorter::read(input& in)
         text_.resize(used + n);
         if (n == 0)
             break;
+        shown.advance(n);
         lines_in_text_ += static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(used),
                                                               text_.end(), s_.delimiter));
         if (text_.size() + sizeof(sort_record) * lines_in_text_ >= chunk_limit() && lines_in_text_ > 0)

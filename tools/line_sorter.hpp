@@ -23,6 +23,7 @@
 
 #include "input.hpp"
 #include "output.hpp"
+#include "progress.hpp"
 #include "sort_key_field.hpp"
 
 #include <cstdint>
@@ -94,8 +95,9 @@ public:
     line_sorter(const line_sorter&) = delete;
     line_sorter& operator=(const line_sorter&) = delete;
 
-    /// Reads every line of `in` (its last line may lack a delimiter).
-    void read(input& in);
+    /// Reads every line of `in` (its last line may lack a delimiter),
+    /// telling `shown` of each block.
+    void read(input& in, progress& shown);
     /// Writes the sorted lines.
     void write(output& out);
 

@@ -165,7 +165,7 @@ int run_sort(const sort_options& o)
     progress shown("sort: reading");
     for (const std::string& path : operands_or_stdin(files)) {
         input in(path);
-        sorter.read(in);
+        sorter.read(in, shown);
     }
     shown.finish();
     // Opened only now: -o may name one of the inputs.
