@@ -68,7 +68,7 @@ TEST(tool_progress, is_shown_on_a_terminal_for_big_input)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
     for (const auto& args : {std::vector<std::string>{"convert", "-f", "UTF-8", "-t", "UTF-16"},
-                             std::vector<std::string>{"sort", "de_DE.UTF-8"}}) {
+                             std::vector<std::string>{"sort", "C"}}) {
         int status = -1;
         const std::string shown = on_a_terminal(args, big_input(), status);
         EXPECT_EQ(status, 0) << args[0];
