@@ -34,6 +34,9 @@ public:
     /// The C library's name of the locale's code set (nl_langinfo CODESET).
     const char* codeset() const;
 
+    /// The longest character of that code set in bytes (MB_CUR_MAX).
+    int max_char_length() const;
+
     /// Number of owners, for tests of lifetime.
     long use_count() const noexcept { return cell_.use_count(); }
 
