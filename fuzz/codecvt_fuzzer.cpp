@@ -1,4 +1,4 @@
-// The wide codecvt facets (UTF-8, single-byte, double-byte through iconv) on
+// The wide codecvt facets (UTF-8, single-byte, multibyte through iconv) on
 // arbitrary bytes and arbitrary wide characters, with small output buffers.
 #include "fuzz_input.hpp"
 #include "utf8_check.hpp"
@@ -19,12 +19,14 @@ using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 namespace {
 
-// by_name: whatever the posix backend chooses for a locale of that code set.
-enum class kind { utf8, simple, double_byte, by_name };
+// by_name: whatever the posix backend chooses for a locale of that code set
+// (longest: its characters' longest length, 0 when not given).
+enum class kind { utf8, simple, double_byte, multibyte, by_name };
 
 struct facet_case {
     const char* encoding;
     kind k;
+    int longest = 0;
 };
 
 const facet_case cases[] = {
@@ -34,6 +36,8 @@ const facet_case cases[] = {
     {"GB18030", kind::by_name},     {"UTF-16", kind::by_name},    {"ISO-2022-JP", kind::by_name},
     {"CP932", kind::by_name},       {"EUC-TW", kind::by_name},    {"UTF-7", kind::by_name},
     {"utf8", kind::by_name},        {"iso88592", kind::by_name},  {"no-such-code-set", kind::by_name},
+    {"GB18030", kind::multibyte, 4}, {"EUC-JP", kind::multibyte, 3}, {"EUC-TW", kind::multibyte, 4},
+    {"BIG5-HKSCS", kind::multibyte, 2}, {"no-such-code-set", kind::by_name, 4},
 };
 constexpr std::size_t case_count = std::size(cases);
 
@@ -47,8 +51,10 @@ const std::locale& locale_for(std::size_t i)
             case kind::simple:
                 out.push_back(hl::util::create_simple_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
                 break;
+            case kind::multibyte:
             case kind::by_name:
-                out.push_back(hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
+                out.push_back(
+                    hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide, c.longest));
                 break;
             case kind::double_byte:
                 out.push_back(hl::util::create_codecvt_from_pointer(
