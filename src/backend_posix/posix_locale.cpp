@@ -44,10 +44,8 @@ const char* posix_locale::codeset() const
 int posix_locale::max_char_length() const
 {
     // MB_CUR_MAX answers for the calling thread's locale only.
-    const locale_t previous = uselocale(get());
-    const std::size_t n = MB_CUR_MAX;
-    uselocale(previous);
-    return static_cast<int>(n);
+    const thread_locale_scope scope(get());
+    return static_cast<int>(MB_CUR_MAX);
 }
 
 } // namespace impl_posix

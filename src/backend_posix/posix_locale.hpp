@@ -46,6 +46,19 @@ private:
     std::shared_ptr<const locale_t> cell_;
 };
 
+/// Makes a locale_t the calling thread's locale while it lives, for the C
+/// functions that have no *_l form (mbrtowc, wcrtomb, MB_CUR_MAX).
+class HALYX_LOCALE_API thread_locale_scope {
+public:
+    explicit thread_locale_scope(locale_t l) noexcept : previous_(uselocale(l)) {}
+    ~thread_locale_scope() { uselocale(previous_); }
+    thread_locale_scope(const thread_locale_scope&) = delete;
+    thread_locale_scope& operator=(const thread_locale_scope&) = delete;
+
+private:
+    locale_t previous_;
+};
+
 } // namespace impl_posix
 } // namespace locale
 } // namespace halyx
