@@ -1,5 +1,7 @@
 #include "backend_icu/icu_localization_backend.hpp"
 
+#include "backend_icu/formatting_factories.hpp"
+#include "backend_icu/icu_calendar_facet.hpp"
 #include "messages/install_messages.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
@@ -50,6 +52,7 @@ void icu_localization_backend::prepare_data()
     data_.reset();
     effective_name = requested_name.empty() ? util::get_system_locale(false) : requested_name;
     data_.reset(new icu_locale(icu_locale::from_name(effective_name)));
+    formatters_ = std::make_shared<const formatters>(data_->locale());
     needs_prepare = false;
 }
 
@@ -66,7 +69,9 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
         name.is_utf8 = data.is_utf8();
         return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type);
     }
-    case cat_calendar: return util::install_gregorian_calendar(base, data.name().country_code);
+    case cat_formatting: return create_formatting(base, formatters_, data, type);
+    case cat_parsing: return create_parsing(base, formatters_, data, type);
+    case cat_calendar: return install_calendar(base, data.locale());
     case cat_information: return util::create_info(base, effective_name);
     default: return base;
     }
