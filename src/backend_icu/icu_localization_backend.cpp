@@ -1,5 +1,6 @@
 #include "backend_icu/icu_localization_backend.hpp"
 
+#include "backend_icu/factories.hpp"
 #include "backend_icu/formatting_factories.hpp"
 #include "backend_icu/icu_calendar_facet.hpp"
 #include "messages/install_messages.hpp"
@@ -61,6 +62,9 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     prepare_data();
     const icu_locale& data = *data_;
     switch (category) {
+    case cat_convert: return create_convert(base, data, type);
+    case cat_collation: return create_collate(base, data, type);
+    case cat_codepage: return create_codecvt(base, data, type);
     case cat_message: {
         // Catalogs are converted to the encoding the other facets use, which
         // for a name without one is the platform's code set.
