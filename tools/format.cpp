@@ -276,10 +276,9 @@ command add_format(CLI::App& parent)
                     "[NAME] VALUE...: the locale (default: the environment's), then the values to write")
         ->required();
     add_examples(app, {"halyx-locale format de_DE.UTF-8 --currency --iso 1234.5",
-                       "halyx-locale format en_US.UTF-8 --datetime --tz UTC+2 2026-12-20T15:30",
                        "halyx-locale format de_DE.UTF-8 --backend icu --spellout 1234",
-                       "halyx-locale format en_US.UTF-8 --backend icu --date --style full --tz America/New_York 0",
-                       "LC_ALL=fr_FR.UTF-8 halyx-locale format --number 1234567.25"});
+                       "halyx-locale format en_US.UTF-8 --backend icu --date --style full --tz America/New_York "
+                       "2026-07-04"});
     return {app, [o, app] {
                 o->has_tz = app->count("--tz") > 0;
                 return run_format(*o);

@@ -58,6 +58,19 @@ TEST(tool_format_backend, icu_writes_words_ordinals_percent_and_styles)
         EXPECT_EQ(got.out, r.out);
     }
 }
+
+TEST(tool_tour_backend, icu_shows_what_only_it_writes)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const auto r = run_tool({"tour", "--backend", "icu", "de_DE.UTF-8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* cell : {"25\u00a0%", "2.", "20. Dezember 2026", "Sonntag, 20. Dezember 2026", "calendar=hebrew",
+                             "10. Tevet 5787"})
+        EXPECT_NE(r.out.find(cell), std::string::npos) << cell << "\n" << r.out;
+    EXPECT_NE(r.out.find("spelled out"), std::string::npos);
+    // The posix tour has none of these rows.
+    EXPECT_EQ(run_tool({"tour", "de_DE.UTF-8"}).out.find("spelled out"), std::string::npos);
+}
 #endif
 
 } // namespace
