@@ -117,6 +117,18 @@ std::string text_encoding(const std::string& name)
     return codeset.empty() ? "UTF-8" : codeset;
 }
 
+std::locale make_icu_locale(const std::string& requested, const std::string& command)
+{
+    namespace hl = halyx::locale;
+    const std::vector<std::string> built = hl::localization_backend_manager::global().get_all_backends();
+    if (std::find(built.begin(), built.end(), "icu") == built.end())
+        throw error(command + ": needs the icu backend, which this build of the library does not have");
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("icu");
+    hl::generator gen(m);
+    return gen(requested.empty() ? environment_locale() : requested);
+}
+
 std::locale make_locale_with_catalog(const std::string& name, const std::string& backend)
 {
     make_locale(name, backend);  // the same checks of the name and the backend
