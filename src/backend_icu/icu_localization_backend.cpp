@@ -1,5 +1,8 @@
 #include "backend_icu/icu_localization_backend.hpp"
 
+#include "backend_icu/factories.hpp"
+#include "backend_icu/formatting_factories.hpp"
+#include "backend_icu/icu_calendar_facet.hpp"
 #include "messages/install_messages.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
@@ -50,6 +53,7 @@ void icu_localization_backend::prepare_data()
     data_.reset();
     effective_name = requested_name.empty() ? util::get_system_locale(false) : requested_name;
     data_.reset(new icu_locale(icu_locale::from_name(effective_name)));
+    formatters_ = std::make_shared<const formatters>(data_->locale());
     needs_prepare = false;
 }
 
@@ -58,6 +62,9 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     prepare_data();
     const icu_locale& data = *data_;
     switch (category) {
+    case cat_convert: return create_convert(base, data, type);
+    case cat_collation: return create_collate(base, data, type);
+    case cat_codepage: return create_codecvt(base, data, type);
     case cat_message: {
         // Catalogs are converted to the encoding the other facets use, which
         // for a name without one is the platform's code set.
@@ -66,7 +73,9 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
         name.is_utf8 = data.is_utf8();
         return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type);
     }
-    case cat_calendar: return util::install_gregorian_calendar(base, data.name().country_code);
+    case cat_formatting: return create_formatting(base, formatters_, data, type);
+    case cat_parsing: return create_parsing(base, formatters_, data, type);
+    case cat_calendar: return install_calendar(base, data.locale());
     case cat_information: return util::create_info(base, effective_name);
     default: return base;
     }

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_ICU_ICU_LOCALIZATION_BACKEND_HPP
 #define HALYX_LOCALE_SRC_BACKEND_ICU_ICU_LOCALIZATION_BACKEND_HPP
 
+#include "backend_icu/formatters.hpp"
 #include "backend_icu/icu_locale.hpp"
 
 #include <halyx/locale/localization_backend.hpp>
@@ -38,6 +39,8 @@ private:
     std::string effective_name;
     bool needs_prepare = true;
     std::unique_ptr<icu_locale> data_;
+    // Shared by the formatting and parsing facets of every character type.
+    std::shared_ptr<const formatters> formatters_;
 };
 
 /// A new "icu" backend with no options; the caller owns it.

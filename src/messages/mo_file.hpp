@@ -56,6 +56,9 @@ public:
     /// The file's own entries, then its system-dependent ones.
     std::size_t entry_count() const { return stored_entries + system_entries.size(); }
     bool has_hash_table() const { return hash_slot_count != 0; }
+    /// Whether every hash slot lies inside the catalog and is empty or names
+    /// one of its entries.
+    bool hash_table_sound() const;
 
     /// Whether `stored` is `key` (no context) or `context` "\4" `key`.
     static bool key_equals(const char* stored, const char* context, const char* key);

@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(catalogs, gettext_differential, ::testing::Values(
     // System-dependent strings, expanded for this platform by both sides.
     setup{"de_DE.UTF-8", "de", "le", "sysdep", "UTF-8", "UTF-8", false},
     setup{"de_DE.UTF-8", "de", "be", "sysdep", "UTF-8", "UTF-8", false},
-    setup{"de_DE.ISO-8859-1", "de", "le", "sysdep", "UTF-8", "ISO-8859-1", true}));
+    setup{"de_DE.ISO-8859-1", "de", "le", "sysdep", "UTF-8", "ISO-8859-1", true},
+    // Characters the locale's code set lacks: transliterated, or '?'.
+    setup{"de_DE.ISO-8859-1", "de", "le", "beyond", "UTF-8", "ISO-8859-1", true},
+    setup{"de_DE@euro", "de", "le", "beyond", "UTF-8", "ISO-8859-15", true},
+    setup{"ru_RU.KOI8-R", "de", "le", "beyond", "UTF-8", "KOI8-R", true},
+    setup{"ja_JP.EUC-JP", "de", "le", "beyond", "UTF-8", "EUC-JP", true},
+    setup{"zh_CN.GBK", "de", "le", "beyond", "UTF-8", "GBK", true}));
 
 } // namespace
