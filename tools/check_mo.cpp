@@ -9,6 +9,7 @@
 #include "output.hpp"
 #include "tool.hpp"
 
+#include "messages/catalog_file.hpp"
 #include "messages/catalog_header.hpp"
 #include "messages/mo_file.hpp"
 #include "messages/plural.hpp"
@@ -18,14 +19,9 @@
 #include <halyx/locale/gnu_gettext.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdint>
-#include <climits>
 #include <cstdlib>
 #include <ostream>
 #include <memory>
@@ -82,60 +78,39 @@ std::size_t form_count(const char* begin, const char* end)
     return forms;
 }
 
-// Catalogs beyond this are refused, as the library refuses them.
-constexpr std::size_t catalog_size_limit = std::size_t(1) << 30;
-
-const char* file_kind(mode_t mode)
-{
-    return S_ISDIR(mode) ? "a directory" : S_ISFIFO(mode) ? "a FIFO" : S_ISCHR(mode) ? "a character device"
-         : S_ISBLK(mode) ? "a block device" : S_ISSOCK(mode) ? "a socket" : "not a plain file";
-}
-
-// The bytes of a catalog, opened as the library opens catalogs: without
-// blocking, a regular file, no larger than the bound; "-" is standard input,
-// read up to the bound. Throws the reason as text.
+// The bytes of a catalog, read by the library's own catalog reader (without
+// blocking, a regular file only, no larger than its bound, the header
+// checked against the size); "-" is standard input, read up to the same
+// bound. Throws the reason as text.
 std::vector<char> read_catalog(const std::string& path)
 {
-    std::vector<char> bytes;
     if (path == "-") {
+        std::vector<char> bytes;
         input in(path);
         std::vector<char> block(1 << 16);
         for (std::size_t n; (n = in.read(block.data(), block.size())) > 0;) {
-            if (bytes.size() + n > catalog_size_limit)
-                throw std::runtime_error("larger than 1 GiB: the library refuses it");
+            if (bytes.size() + n > gg::mo_file::max_image_size)
+                throw std::runtime_error("not a usable catalog: Bad mo-file format (larger than 1 GiB)");
             bytes.insert(bytes.end(), block.data(), block.data() + n);
         }
         return bytes;
     }
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error(std::string("cannot be opened: ") + std::strerror(errno));
-    struct closer {
-        int fd;
-        ~closer() { close(fd); }
-    } closing{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        throw std::runtime_error(std::string("cannot be read: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw std::runtime_error(std::string("not a regular file (") + file_kind(st.st_mode) +
-                                 "): the library reads no catalog from it");
-    if (static_cast<std::uint64_t>(st.st_size) > catalog_size_limit)
-        throw std::runtime_error("larger than 1 GiB: the library refuses it");
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw std::runtime_error(std::string("cannot be read: ") + std::strerror(errno));
-        if (n == 0)
-            break;  // it shrank while being read
-        done += static_cast<std::size_t>(n);
+    gg::catalog_file f = gg::read_catalog_file(path);
+    switch (f.status) {
+    case gg::catalog_file_status::read:
+        return std::move(f.bytes);
+    case gg::catalog_file_status::absent:
+        throw std::runtime_error(std::string("cannot be opened: ") + std::strerror(f.error));
+    case gg::catalog_file_status::not_regular:
+        throw std::runtime_error("not a regular file: the library reads no catalog from it");
+    case gg::catalog_file_status::rejected:
+        throw std::runtime_error(std::string("not a usable catalog: ") + f.message +
+                                 (f.problem ? std::string(" (") + f.problem + ")" : std::string()));
+    case gg::catalog_file_status::failed:
+        break;
     }
-    bytes.resize(done);
-    return bytes;
+    throw std::runtime_error(std::string("cannot be read: ") +
+                             (f.error ? std::strerror(f.error) : "it ends before its size"));
 }
 
 class catalog_check {
@@ -277,17 +252,7 @@ private:
     void check_entries(const gg::mo_file& mo, const raw_catalog& raw, std::uint32_t key_table, const std::string& charset)
     {
         bool charset_usable = !charset.empty();
-        // Entries beyond the file's end cannot be read: say so once rather
-        // than once for each of up to 2^32 of them.
-        std::uint32_t value_table = 0;
-        raw.word(16, value_table);
-        const std::uint64_t first_table = std::max(key_table, value_table);
-        const std::uint64_t fit = first_table < bytes_.size() ? (bytes_.size() - first_table) / 8 : 0;
-        const std::uint64_t entries = std::min<std::uint64_t>(mo.entry_count(), std::min<std::uint64_t>(fit, INT_MAX));
-        if (entries < mo.entry_count())
-            problem("the entry count " + std::to_string(mo.entry_count()) + " does not fit in the file: its tables hold " +
-                    std::to_string(fit) + " entries");
-        for (std::size_t i = 0; i < entries; ++i) {
+        for (std::size_t i = 0; i < mo.entry_count(); ++i) {
             const int index = static_cast<int>(i);
             std::string record;
             gg::mo_file::pair_type value;

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                  {"  charset: (none)\n", "  problem: no charset in the header",
                   "  problem: the library refuses it: Invalid mo-format, encoding is not specified\n", "  2 problems\n"}},
     catalog_case{"truncated", damaged("truncated", [](std::string& mo) { mo.resize(20); }), 1,
-                 {"  problem: not a usable catalog: Bad mo-file format\n"}},
+                 {"  problem: not a usable catalog: Bad mo-file format (shorter than the header of an MO catalog)\n"}},
     catalog_case{"bad_magic", damaged("bad_magic", [](std::string& mo) { mo[0] = 'X'; }), 1,
                  {"  problem: not a usable catalog: Invalid file format"}},
     catalog_case{"translation_outside_the_file",
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                  {"  problem: entries that are not valid UTF-8: 2 entries, first \"Goodbye\"\n"}},
     // 2^31 entries in a small file: one line, not one per missing entry.
     catalog_case{"entry_count_beyond_the_file", damaged("huge_count", [](std::string& mo) { set_word(mo, 8, 0x80000000u); }),
-                 1, {"  problem: the entry count 2147483648 does not fit in the file: its tables hold "}},
+                 1, {"  problem: not a usable catalog: Bad mo-file format ("}},
     catalog_case{"empty_hash_table", damaged("empty_hash", [](std::string& mo) {
                      for (std::uint32_t i = 0; i < word(mo, 20); ++i)
                          set_word(mo, word(mo, 24) + 4 * i, 0);
@@ -155,9 +155,9 @@ TEST(check_mo_files, that_are_not_regular_files_neither_hang_nor_end_the_run)
     unlink(fifo.c_str());
     EXPECT_EQ(r.status, 1);
     for (const std::string& expected : std::vector<std::string>
-         {dir + "\n  problem: not a regular file (a directory): the library reads no catalog from it\n  1 problem\n",
-          "/dev/zero\n  problem: not a regular file (a character device)", fifo + "\n  problem: not a regular file (a FIFO)",
-          "/dev/null\n  problem: not a regular file (a character device)", catalog("good") + "\n  entries: 5\n"})
+         {dir + "\n  problem: not a regular file: the library reads no catalog from it\n  1 problem\n",
+          "/dev/zero\n  problem: not a regular file", fifo + "\n  problem: not a regular file",
+          "/dev/null\n  problem: not a regular file", catalog("good") + "\n  entries: 5\n"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 
