@@ -25,10 +25,10 @@ std::string grouping_text(const std::string& g)
     return out.empty() ? "(none)" : out;
 }
 
-int run_info(const std::string& requested)
+int run_info(const std::string& requested, const std::string& backend)
 {
     const std::string name = requested.empty() ? environment_locale() : requested;
-    const std::locale loc = make_locale(name);
+    const std::locale loc = make_locale(name, backend);
     const hl::info& inf = std::use_facet<hl::info>(loc);
     const c_locale c(name);
     const std::string enc = text_encoding(name);
@@ -65,11 +65,13 @@ int run_info(const std::string& requested)
 command add_info(CLI::App& parent)
 {
     auto name = std::make_shared<std::string>();
+    auto backend = std::make_shared<std::string>("posix");
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
                                                   "a locale.");
     app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
+    add_backend_option(app, *backend);
     add_examples(app, {"halyx-locale info de_DE.ISO-8859-1", "LANG=ja_JP.UTF-8 halyx-locale info"});
-    return {app, [name] { return run_info(*name); }};
+    return {app, [name, backend] { return run_info(*name, *backend); }};
 }
 
 } // namespace tool
