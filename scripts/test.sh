@@ -3,6 +3,8 @@
 #   scripts/test.sh                 build/ with the default compiler
 #   scripts/test.sh --sanitize      build-sanitize/ with address and undefined sanitizers
 #   scripts/test.sh --tsan          build-tsan/ with the thread sanitizer, the stress tests only
+#   scripts/test.sh --static        build-static/ with the library as a static archive
+#   scripts/test.sh --cxx20         build-cxx20/ with every target compiled as C++20
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/ensure_packages.sh"
@@ -14,6 +16,14 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+fi
+if [ "${1:-}" = "--static" ]; then
+  build=$root/build-static
+  args+=(-DBUILD_SHARED_LIBS=OFF)
+fi
+if [ "${1:-}" = "--cxx20" ]; then
+  build=$root/build-cxx20
+  args+=(-DCMAKE_CXX_STANDARD=20)
 fi
 jobs=$(nproc)
 if [ "${1:-}" = "--tsan" ]; then
