@@ -3,10 +3,12 @@
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/info.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -31,12 +33,19 @@ std::string c_locale::langinfo(int item) const
 
 std::locale make_locale(const std::string& name)
 {
-    // The library falls back to "C" for names the C library lacks; a user
+    // The library falls back to "C" for names the platform lacks; a user
     // who typed a name wants to hear about it.
-    if (!c_locale(name))
-        throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
     halyx::locale::generator gen;
-    return gen(name);
+    std::locale loc = gen(name);
+    if (!std::use_facet<halyx::locale::info>(loc).available())
+        throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
+    return loc;
+}
+
+void warn_unavailable(const std::string& name)
+{
+    std::cerr << "halyx-locale: warning: locale " << name << " is not available here; its numbers, dates, "
+              << "collation and case follow \"C\" (generate it with localedef or locale-gen, or set LOCPATH)\n";
 }
 
 std::string text_encoding(const std::string& name)

@@ -58,6 +58,8 @@ private:
 /// A complete locale by name; the name must be one the C library knows,
 /// else tool::error (the library itself would fall back to "C").
 std::locale make_locale(const std::string& name);
+/// Tells the user on standard error that `name` fell back to "C".
+void warn_unavailable(const std::string& name);
 /// The same, with the tool's own catalog for the tour's messages.
 std::locale make_locale_with_catalog(const std::string& name);
 

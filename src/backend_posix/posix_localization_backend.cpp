@@ -60,6 +60,7 @@ void posix_localization_backend::prepare_data()
     posix_locale lc = posix_locale::open(effective_name);
     // A name the C library does not know still names the locale for
     // messages, calendar and info; the C functions follow "C".
+    platform_has_locale = static_cast<bool>(lc);
     if (!lc)
         lc = posix_locale::open("C");
     if (!lc)
@@ -78,7 +79,7 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_message: return gnu_gettext::install_messages_facet(base, util::locale_data(effective_name), catalog_domains, catalog_paths, type);
     case cat_codepage: return create_codecvt(base, posix_locale_.codeset(), type);
     case cat_calendar: return util::install_gregorian_calendar(base, util::locale_data(effective_name).country_code);
-    case cat_information: return util::create_info(base, effective_name);
+    case cat_information: return util::create_info(base, effective_name, platform_has_locale);
     default: return base;
     }
 }

@@ -35,6 +35,7 @@ private:
     std::string requested_name;
     std::string effective_name;
     bool needs_prepare = true;
+    bool platform_has_locale = true;
     posix_locale posix_locale_;
 };
 

@@ -20,8 +20,8 @@ std::string get_system_locale(bool /*use_utf8_on_windows*/)
     return "C";
 }
 
-simple_info::simple_info(const std::string& name, std::size_t refs)
-    : info(refs), data_(name), locale_name_(name)
+simple_info::simple_info(const std::string& name, std::size_t refs, bool available)
+    : info(refs), data_(name), locale_name_(name), available_(available)
 {
 }
 
@@ -39,14 +39,21 @@ std::string simple_info::get_string_property(string_propery v) const
 
 int simple_info::get_integer_property(integer_property v) const
 {
-    if (v == info_utf8)
-        return data_.is_utf8 ? 1 : 0;
+    switch (v) {
+    case info_utf8: return data_.is_utf8 ? 1 : 0;
+    case info_available: return available_ ? 1 : 0;
+    }
     return 0;
 }
 
 std::locale create_info(const std::locale& in, const std::string& name)
 {
-    return std::locale(in, new simple_info(name, 0));
+    return create_info(in, name, true);
+}
+
+std::locale create_info(const std::locale& in, const std::string& name, bool available)
+{
+    return std::locale(in, new simple_info(name, 0, available));
 }
 
 } // namespace util
