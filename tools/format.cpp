@@ -19,7 +19,7 @@ namespace hl = halyx::locale;
 namespace period = hl::period;
 
 struct format_options {
-    std::string locale;
+    std::string locale;  // taken from the operands
     bool number = false, currency = false, percent = false, date = false, time = false, datetime = false;
     std::string pattern;
     bool iso = false;
@@ -27,6 +27,13 @@ struct format_options {
     bool has_tz = false;
     std::vector<std::string> values;
 };
+
+// An optional sign and decimal digits only.
+bool integer_text(const std::string& s)
+{
+    const std::size_t digits = s.find_first_not_of("+-") == 1 ? 1 : 0;
+    return s.size() > digits && s.find_first_not_of("0123456789", digits) == std::string::npos;
+}
 
 bool parse_integer(const std::string& s, long long& out)
 {
@@ -36,12 +43,73 @@ bool parse_integer(const std::string& s, long long& out)
     return !s.empty() && *end == '\0' && errno == 0;
 }
 
+// Beyond long long, up to 2^64 - 1; strtoull would wrap a negative value.
+bool parse_unsigned(const std::string& s, unsigned long long& out)
+{
+    if (!integer_text(s) || s[0] == '-')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
 bool parse_real(const std::string& s, double& out)
 {
     errno = 0;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && *end == '\0' && errno == 0;
+}
+
+bool leap_year(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int days_in_month(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leap_year(y) ? 29 : days[m - 1];
+}
+
+// Empty (local time), or GMT/UTC with an optional offset of -23..+23 hours
+// and 00..59 minutes: what the library reads as a zone, nothing it would
+// silently take for UTC.
+bool known_time_zone(const std::string& tz)
+{
+    if (tz.empty())
+        return true;
+    std::string name;
+    for (const char c : tz)
+        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (name.compare(0, 3, "GMT") != 0 && name.compare(0, 3, "UTC") != 0)
+        return false;
+    if (name.size() == 3)
+        return true;
+    std::size_t i = 3;
+    if (name[i] != '+' && name[i] != '-')
+        return false;
+    auto digits = [&](std::size_t max_count) {
+        std::size_t n = 0;
+        int v = 0;
+        while (i < name.size() && n < max_count && name[i] >= '0' && name[i] <= '9') {
+            v = v * 10 + (name[i++] - '0');
+            ++n;
+        }
+        return n == 0 ? -1 : v;
+    };
+    ++i;
+    const int hours = digits(2);
+    if (hours < 0 || hours > 23)
+        return false;
+    if (i == name.size())
+        return true;
+    if (name[i++] != ':')
+        return false;
+    const std::size_t minutes_at = i;
+    const int minutes = digits(2);
+    return minutes >= 0 && minutes <= 59 && i - minutes_at == 2 && i == name.size();
 }
 
 // Seconds since the epoch, or YYYY-MM-DD[THH:MM[:SS]] in the time zone.
@@ -57,9 +125,14 @@ std::time_t parse_time(const std::string& s, const std::locale& loc, const std::
                                    &consumed, &sec, &consumed);
     const bool shape = (fields == 3 || fields == 6 || fields == 7) && (fields == 3 || sep == 'T' || sep == ' ') &&
                        static_cast<std::size_t>(consumed) == s.size();
-    if (!shape || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60 || h < 0 || mi < 0 ||
-        sec < 0)
+    if (!shape)
         throw error("format: not a time: " + s + " (seconds since 1970, or YYYY-MM-DD[THH:MM[:SS]])");
+    // As date(1) does, a day or time that does not exist is refused rather
+    // than carried into the next month or day.
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, mo))
+        throw error("format: no such date: " + s);
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+        throw error("format: no such time of day: " + s);
     const hl::calendar cal(loc, tz);
     const hl::date_time t(period::year(y) + period::month(mo - 1) + period::day(d) + period::hour(h) +
                               period::minute(mi) + period::second(sec),
@@ -84,8 +157,13 @@ void write_real(std::ostream& out, const std::string& text, double x)
     out.precision(precision);
 }
 
-int run_format(const format_options& o)
+int run_format(format_options& o)
 {
+    o.locale = take_locale(o.values);
+    if (o.values.empty())
+        throw error("format: VALUE is required");
+    if (!known_time_zone(o.tz))
+        throw error("format: unknown time zone: " + o.tz + " (GMT or UTC with an offset such as UTC+2 or GMT-3:30)");
     const std::locale loc = make_locale(o.locale);
     const std::string encoding = text_encoding(o.locale);
     const bool timed = o.date || o.time || o.datetime || !o.pattern.empty();
@@ -110,11 +188,17 @@ int run_format(const format_options& o)
         out << hl::as::ftime(from_utf8(o.pattern, encoding).c_str());
     for (const std::string& v : o.values) {
         long long i = 0;
+        unsigned long long u = 0;
         double x = 0;
         if (timed)
             out << parse_time(v, loc, tz);
         else if (parse_integer(v, i))
             out << i;
+        else if (parse_unsigned(v, u))
+            out << u;
+        else if (integer_text(v))
+            // As a double it would come out rounded: 1e+20 for 99999999999999999999.
+            throw error("format: integer out of range: " + v + " (at most 64 bits; write it as 1e20 for a real)");
         else if (parse_real(v, x))
             write_real(out, v, x);
         else
@@ -131,13 +215,13 @@ command add_format(CLI::App& parent)
 {
     auto o = std::make_shared<format_options>();
     CLI::App* app = parent.add_subcommand("format", "Write values through a locale's formatting: numbers, currency, "
-                                                    "percentages, dates and times (seconds since 1970 or "
+                                                    "dates and times (seconds since 1970 or "
                                                     "YYYY-MM-DD[THH:MM[:SS]]).");
-    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
     CLI::Option_group* mode = app->add_option_group("mode", "what the values are");
     mode->add_flag("--number", o->number, "numbers with the locale's separators");
     mode->add_flag("--currency", o->currency, "amounts of the locale's currency");
-    mode->add_flag("--percent", o->percent, "percentages");
+    mode->add_flag("--percent", o->percent,
+                   "percent display mode (the posix and std backends write it as --number does)");
     mode->add_flag("--date", o->date, "dates");
     mode->add_flag("--time", o->time, "times of day");
     mode->add_flag("--datetime", o->datetime, "dates with times");
@@ -145,7 +229,12 @@ command add_format(CLI::App& parent)
     mode->require_option(1);
     app->add_flag("--iso", o->iso, "currency by its ISO 4217 code");
     app->add_option("--tz", o->tz, "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30 (default: local)");
-    app->add_option("VALUE", o->values, "values to write")->required();
+    app->add_option("operands", o->values,
+                    "[NAME] VALUE...: the locale (default: the environment's), then the values to write")
+        ->required();
+    add_examples(app, {"halyx-locale format de_DE.UTF-8 --currency --iso 1234.5",
+                       "halyx-locale format en_US.UTF-8 --datetime --tz UTC+2 2026-12-20T15:30",
+                       "LC_ALL=fr_FR.UTF-8 halyx-locale format --number 1234567.25"});
     return {app, [o, app] {
                 o->has_tz = app->count("--tz") > 0;
                 return run_format(*o);

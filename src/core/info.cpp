@@ -11,8 +11,8 @@ namespace util {
 
 std::string get_system_locale(bool /*use_utf8_on_windows*/)
 {
-    // LC_CTYPE first: it decides the encoding, which is what callers need most.
-    for (const char* var : {"LC_CTYPE", "LC_ALL", "LANG"}) {
+    // POSIX precedence: LC_ALL overrides every category, LANG is the default.
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(var);
         if (value != nullptr && *value != '\0')
             return value;
@@ -20,8 +20,13 @@ std::string get_system_locale(bool /*use_utf8_on_windows*/)
     return "C";
 }
 
-simple_info::simple_info(const std::string& name, std::size_t refs, bool available)
-    : info(refs), data_(name), locale_name_(name), available_(available)
+simple_info::simple_info(const std::string& name, std::size_t refs)
+    : info(refs), data_(name), locale_name_(name)
+{
+}
+
+simple_info::simple_info(const std::string& name, const locale_data& data, std::size_t refs, bool available)
+    : info(refs), data_(data), locale_name_(name), available_(available)
 {
 }
 
@@ -48,12 +53,12 @@ int simple_info::get_integer_property(integer_property v) const
 
 std::locale create_info(const std::locale& in, const std::string& name)
 {
-    return create_info(in, name, true);
+    return std::locale(in, new simple_info(name, 0));
 }
 
-std::locale create_info(const std::locale& in, const std::string& name, bool available)
+std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data, bool available)
 {
-    return std::locale(in, new simple_info(name, 0, available));
+    return std::locale(in, new simple_info(name, data, 0, available));
 }
 
 } // namespace util

@@ -1,6 +1,7 @@
 #include <halyx/locale/formatting_facets.hpp>
 
 #include "formatting/classic_integer.hpp"
+#include "formatting/padded_output.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
@@ -67,6 +68,7 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             *out++ = *p;
             continue;
         }
+        const CharType* const percent = p;
         if (++p == end)
             break;
         char format = narrow_ascii(*p);
@@ -76,6 +78,12 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
                 break;
             modifier = format;
             format = narrow_ascii(*p);
+        }
+        if (format == '\0' && *p != CharType(0)) {
+            // Not ASCII: no conversion, written as it stands with its '%' as
+            // strftime writes an unknown one, never split from its bytes.
+            out = std::copy(percent, p + 1, out);
+            continue;
         }
         out = facet.put(out, ios, fill, &tm, format, modifier);
     }
@@ -244,29 +252,13 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     const std::locale& loc = ios.getloc();
     const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
-    const std::streamsize w = ios.width();
-    ios.width(0);
-    if (w <= 0) // nothing to measure: the text can go straight out
+    if (ios.width() <= 0) { // nothing to measure: the text can go straight out
+        ios.width(0);
         return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
-
+    }
     impl::text_buf<CharType>& text = scratch.text();
     put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
-    const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
-    std::size_t pad_before = 0;
-    std::size_t pad_after = 0;
-    if (n < static_cast<std::size_t>(w)) {
-        const std::size_t pad = static_cast<std::size_t>(w) - n;
-        if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
-            pad_after = pad;
-        else
-            pad_before = pad;
-    }
-    for (; pad_before > 0; --pad_before)
-        *out++ = fill;
-    out = std::copy(text.begin(), text.end(), out);
-    for (; pad_after > 0; --pad_after)
-        *out++ = fill;
-    return out;
+    return impl::write_padded(out, ios, fill, text.begin(), text.end());
 }
 
 template class base_num_format<char>;

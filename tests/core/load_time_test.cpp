@@ -24,7 +24,11 @@ const seen_by_a_static_initialiser seen;
 
 TEST(load_time, a_static_initialiser_finds_the_built_in_backends_and_the_slot)
 {
-    EXPECT_EQ(seen.backends, (std::vector<std::string>{"posix", "std"}));
+    // posix and std, then icu where the library is built with it.
+    ASSERT_GE(seen.backends.size(), 2u);
+    EXPECT_EQ(seen.backends[0], "posix");
+    EXPECT_EQ(seen.backends[1], "std");
+    EXPECT_EQ(seen.backends, hl::localization_backend_manager::global().get_all_backends());
     EXPECT_EQ(seen.slot, hl::impl::ios_prop<hl::ios_info>::get_id());
     EXPECT_TRUE(seen.info_installed);
 }
