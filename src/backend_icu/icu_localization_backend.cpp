@@ -1,5 +1,6 @@
 #include "backend_icu/icu_localization_backend.hpp"
 
+#include "backend_icu/factories.hpp"
 #include "backend_icu/formatting_factories.hpp"
 #include "backend_icu/icu_calendar_facet.hpp"
 #include "messages/install_messages.hpp"
@@ -61,6 +62,9 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     prepare_data();
     const icu_locale& data = *data_;
     switch (category) {
+    case cat_convert: return create_convert(base, data, type);
+    case cat_collation: return create_collate(base, data, type);
+    case cat_codepage: return create_codecvt(base, data, type);
     case cat_message: {
         // Catalogs are converted to the encoding the other facets use, which
         // for a name without one is the platform's code set.
@@ -71,6 +75,7 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     }
     case cat_formatting: return create_formatting(base, formatters_, data, type);
     case cat_parsing: return create_parsing(base, formatters_, data, type);
+    case cat_boundary: return create_boundary(base, data, type);
     case cat_calendar: return install_calendar(base, data.locale());
     case cat_information: return util::create_info(base, effective_name);
     default: return base;

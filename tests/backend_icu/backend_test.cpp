@@ -1,6 +1,9 @@
+#include "backend_icu/converter.hpp"
 #include "backend_icu/icu_localization_backend.hpp"
 #include "test_locales.hpp"
 
+#include <halyx/locale/collator.hpp>
+#include <halyx/locale/conversion.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -75,6 +78,32 @@ TEST(icu_backend, a_locale_routed_wholly_to_icu_generates_info_and_catalogs)
         ASSERT_NE(wide.get(0, nullptr, L"hello"), nullptr) << r.locale;
         EXPECT_EQ(std::wstring(wide.get(0, nullptr, L"hello")), L"Gr\u00fc\u00df Gott") << r.locale;
     }
+}
+
+bool icu_case(const std::locale& l)
+{
+    return dynamic_cast<const hl::impl_icu::converter<char>*>(&std::use_facet<hl::converter<char>>(l)) != nullptr &&
+           dynamic_cast<const hl::impl_icu::converter<wchar_t>*>(&std::use_facet<hl::converter<wchar_t>>(l)) != nullptr;
+}
+
+TEST(icu_backend, routes_every_category_at_once_or_some_beside_posix)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::string strasse = "stra\xc3\x9f" "e";
+    const std::locale all = hl::generator(routed_to_icu(hl::cat_all))("de_DE.UTF-8");
+    EXPECT_TRUE(icu_case(all));
+    EXPECT_TRUE(hl::has_collation_levels<char>(all));
+    EXPECT_TRUE(hl::has_collation_levels<wchar_t>(all));
+    EXPECT_EQ(hl::to_upper(strasse, all), "STRASSE");
+
+    const std::locale mixed = hl::generator(routed_to_icu(hl::cat_collation))("de_DE.UTF-8");
+    EXPECT_FALSE(icu_case(mixed));
+    EXPECT_TRUE(hl::has_collation_levels<char>(mixed));
+    EXPECT_EQ(hl::to_upper(strasse, mixed), "STRA\xc3\x9f" "E") << "posix maps one character to one";
+
+    const std::locale none = hl::generator()("de_DE.UTF-8");
+    EXPECT_FALSE(icu_case(none));
+    EXPECT_FALSE(hl::has_collation_levels<char>(none));
 }
 
 TEST(icu_backend, options_are_cloned_and_an_empty_name_is_the_environments)

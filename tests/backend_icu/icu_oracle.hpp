@@ -39,6 +39,11 @@ inline std::wstring wide(const icu::UnicodeString& s)
     return out;
 }
 
+inline icu::UnicodeString unicode(const std::string& utf8_text)
+{
+    return icu::UnicodeString::fromUTF8(utf8_text);
+}
+
 /// ICU's text as a stream of CharType shows it (UTF-8 or UTF-32).
 template<typename CharType>
 std::basic_string<CharType> as_text(const icu::UnicodeString& s);
