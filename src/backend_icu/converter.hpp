@@ -46,6 +46,11 @@ private:
     std::unique_ptr<icu::BreakIterator> words_;   // cloned per title-casing call
 };
 
+/// Narrow text: UTF-8 is mapped in place of going through UTF-16.
+template<>
+HALYX_LOCALE_API std::string converter<char>::convert(conversion_type how, const char* begin, const char* end,
+                                                      int flags) const;
+
 } // namespace impl_icu
 } // namespace locale
 } // namespace halyx
