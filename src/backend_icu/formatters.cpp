@@ -76,6 +76,18 @@ std::unique_ptr<icu::SimpleDateFormat> create_date_format(const icu::Locale& loc
     return as_simple(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
 }
 
+/// ICU compiles a number formatter on its third use and publishes the result
+/// through atomics of its own; done here, before the formatter is shared,
+/// every thread finds it compiled (and thread sanitizers see why it is safe).
+void compile(const num::LocalizedNumberFormatter& f)
+{
+    for (int i = 0; i < 4; ++i) {
+        UErrorCode status = U_ZERO_ERROR;
+        f.formatDouble(1234.5, status);
+        check_icu(status, "icu number format");
+    }
+}
+
 } // namespace
 
 bool number_variant::operator<(const number_variant& o) const
@@ -144,7 +156,9 @@ const num::LocalizedNumberFormatter& formatters::number(number_style style) cons
         UErrorCode status = U_ZERO_ERROR;
         const num::LocalizedNumberFormatter* lnf = decimal->toNumberFormatter(status);
         check_icu(status, "icu number formatter");
-        slot.formatter.reset(new num::LocalizedNumberFormatter(*lnf));
+        std::unique_ptr<num::LocalizedNumberFormatter> copy(new num::LocalizedNumberFormatter(*lnf));
+        compile(*copy);
+        slot.formatter = std::move(copy);
     });
     return *slot.formatter;
 }
@@ -167,6 +181,7 @@ std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_s
     if (v.show_plus)
         f = std::move(f).sign(UNUM_SIGN_ALWAYS);
     auto made = std::make_shared<const num::LocalizedNumberFormatter>(std::move(f));
+    compile(*made);
     const std::lock_guard<std::mutex> guard(variants_lock_);
     if (variants_.size() < max_kept_variants)
         variants_.emplace(key, made);
