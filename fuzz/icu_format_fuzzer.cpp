@@ -51,7 +51,10 @@ void read_back(const std::locale& l, std::uint8_t display, std::uint8_t styles, 
     set_state(in, display, styles, zone);
     Value v = Value(7);
     in >> v;
-    if (in.fail())
+    // The modes icu reads store nothing on failure; the standard reader of
+    // the others stores 0 or the limit, as the standard says.
+    const unsigned mode = display % 10;
+    if (in.fail() && mode >= hl::display_number && mode <= hl::display_pattern)
         HALYX_FUZZ_CHECK(v == Value(7));
 }
 
@@ -95,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text = in.rest();
     read_back<double>(l, display, styles, zone, text);
-    read_back<int>(l, display, styles, zone, text);
+    // Not int or short: the standard stream reads those through a long of
+    // its own and copies it even when the facet stored nothing.
+    read_back<long>(l, display, styles, zone, text);
     read_back<unsigned short>(l, display, styles, zone, text);
     read_back<long long>(l, display, styles, zone, text);
     // What the locale wrote reads back without fault too.
