@@ -43,7 +43,7 @@ std::uint32_t line_order::make_key(std::string_view line, std::string& key) cons
     const auto kind = s_.classify ? s_.classify(text) : sort_settings::valid;
     if (kind == sort_settings::invalid)
         return sort_record::no_key;
-    const std::string full = s_.collate->transform(text.data(), text.data() + text.size());
+    const std::string full = transform(text);
     const bool three = kind == sort_settings::alphanumeric;
     const int levels = three ? 3 : 1;
     int level = 1;
@@ -64,6 +64,20 @@ std::uint32_t line_order::make_key(std::string_view line, std::string& key) cons
     return three ? sort_record::three_levels : 0;
 }
 
+std::string line_order::transform(std::string_view text) const
+{
+    const char* const b = text.data();
+    return s_.levels ? s_.levels->transform(s_.level, b, b + text.size()) : s_.collate->transform(b, b + text.size());
+}
+
+int line_order::collate(std::string_view a, std::string_view b) const
+{
+    const char* const pa = a.data();
+    const char* const pb = b.data();
+    return s_.levels ? s_.levels->compare(s_.level, pa, pa + a.size(), pb, pb + b.size())
+                     : s_.collate->compare(pa, pa + a.size(), pb, pb + b.size());
+}
+
 // Strings holding NUL compare piece by piece, as sort(1) compares them: the
 // C library's collation stops at a NUL.
 int line_order::collate_segments(std::string_view a, std::string_view b) const
@@ -71,7 +85,7 @@ int line_order::collate_segments(std::string_view a, std::string_view b) const
     for (;;) {
         const std::size_t na = std::min(a.size(), a.find('\0'));
         const std::size_t nb = std::min(b.size(), b.find('\0'));
-        const int c = s_.collate->compare(a.data(), a.data() + na, b.data(), b.data() + nb);
+        const int c = collate(a.substr(0, na), b.substr(0, nb));
         if (c != 0)
             return c;
         const bool more_a = na < a.size(), more_b = nb < b.size();

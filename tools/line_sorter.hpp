@@ -26,6 +26,8 @@
 #include "progress.hpp"
 #include "sort_key_field.hpp"
 
+#include <halyx/locale/collator.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <locale>
@@ -39,6 +41,9 @@ namespace tool {
 
 struct sort_settings {
     const std::collate<char>* collate = nullptr;
+    /// With a level, lines compare at it (through a level-aware collator).
+    const halyx::locale::collator<char>* levels = nullptr;
+    halyx::locale::collator_base::level_type level = halyx::locale::collator_base::tertiary;
     /// What text is, in the locale: not valid in its code set, valid, or
     /// letters and digits only.
     enum text_kind { invalid, valid, alphanumeric };
@@ -83,6 +88,8 @@ private:
     int by_keys(const sort_record& a, const sort_record& b) const;
     int exact(std::string_view a, std::string_view b) const;
     int collate_segments(std::string_view a, std::string_view b) const;
+    int collate(std::string_view a, std::string_view b) const;
+    std::string transform(std::string_view text) const;
     std::string_view key_text(std::string_view line) const { return s_.key ? s_.key->of(line) : line; }
 
     const sort_settings& s_;

@@ -6,6 +6,7 @@
 #include "progress.hpp"
 #include "tool.hpp"
 
+#include <halyx/locale/collator.hpp>
 #include <halyx/locale/utf.hpp>
 
 #include <algorithm>
@@ -30,7 +31,20 @@ struct sort_options {
     std::string separator;
     std::string memory;
     std::string temporary_directory;
+    std::string backend = "posix";
+    std::string level;  // empty: the locale's standard order
 };
+
+namespace hl = halyx::locale;
+
+hl::collator_base::level_type level_named(const std::string& name)
+{
+    const char* const names[] = {"primary", "secondary", "tertiary", "quaternary", "identical"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i])
+            return static_cast<hl::collator_base::level_type>(i);
+    throw error("sort: --level must be primary, secondary, tertiary, quaternary or identical, not " + name);
+}
 
 // /proc/meminfo's field in bytes, or 0.
 double meminfo(const char* field)
@@ -100,11 +114,18 @@ std::string temporary_directory(const std::string& given)
 int run_sort(const sort_options& o)
 {
     std::vector<std::string> files = o.operands;
+    const bool by_level = !o.level.empty();
+    if (by_level && o.backend != "icu")
+        throw error("sort: --level needs --backend icu (the " + o.backend + " backend has one collation strength)");
     const std::string name = take_locale(files);
-    const std::locale loc = make_locale(name);
+    const std::locale loc = make_locale(name, o.backend);
 
     sort_settings s;
     s.collate = &std::use_facet<std::collate<char>>(loc);
+    if (by_level) {
+        s.levels = &hl::details::level_collator<char>(loc);
+        s.level = level_named(o.level);
+    }
     s.delimiter = o.zero ? '\0' : '\n';
     s.reverse = o.reverse;
     s.unique = o.unique;
@@ -198,9 +219,15 @@ command add_sort(CLI::App& parent)
                     "(default), M, G, T or % (default: as sort(1) chooses)");
     app->add_option("-T,--temporary-directory", o->temporary_directory,
                     "directory for temporary files (default: $TMPDIR or /tmp)");
+    add_backend_option(app, o->backend);
+    app->add_option("--level", o->level,
+                    "compare at this collation level (--backend icu): primary (base letters), secondary (and "
+                    "accents), tertiary (and case), quaternary (and punctuation), identical; lines equal at it keep "
+                    "their input order")
+        ->check(CLI::IsMember({"primary", "secondary", "tertiary", "quaternary", "identical"}));
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
                        "halyx-locale sort sv_SE.UTF-8 -t , -k 2,2 -o people.csv people.csv",
-                       "find . -print0 | LC_ALL=fr_FR.UTF-8 halyx-locale sort -z | xargs -0 ls -d"});
+                       "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
     return {app, [o] { return run_sort(*o); }};
 }
 
