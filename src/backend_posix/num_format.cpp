@@ -11,8 +11,8 @@ namespace locale {
 namespace impl_posix {
 
 template<typename CharType>
-num_format<CharType>::num_format(posix_locale lc, std::size_t refs)
-    : util::base_num_format<CharType>(refs), lc_(std::move(lc))
+num_format<CharType>::num_format(posix_locale lc, bool multibyte_punctuation, std::size_t refs)
+    : util::base_num_format<CharType>(multibyte_punctuation, refs), lc_(std::move(lc))
 {
 }
 

@@ -15,7 +15,8 @@ class num_format : public util::base_num_format<CharType> {
 public:
     using iter_type = typename util::base_num_format<CharType>::iter_type;
 
-    explicit num_format(posix_locale lc, std::size_t refs = 0);
+    /// `multibyte_punctuation`: the locale's numpunct keeps whole texts.
+    num_format(posix_locale lc, bool multibyte_punctuation, std::size_t refs = 0);
 
 protected:
     iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,

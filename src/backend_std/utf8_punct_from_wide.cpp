@@ -29,9 +29,12 @@ narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std
 }
 
 utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs)
-    : std::numpunct<char>(refs)
+    : util::impl::numpunct_text<char>(refs)
 {
     const auto& wide = std::use_facet<std::numpunct<wchar_t>>(wide_source);
+    const wchar_t thousands = wide.thousands_sep();
+    keep_texts_if_multibyte({to_utf8(std::wstring(1, wide.decimal_point())),
+                             thousands != 0 ? to_utf8(std::wstring(1, thousands)) : std::string(), wide.grouping()});
     true_name_ = to_utf8(wide.truename());
     false_name_ = to_utf8(wide.falsename());
     narrow_separators sep = narrow_from_wide(wide.decimal_point(), wide.thousands_sep(), wide.grouping());

@@ -1,6 +1,8 @@
 #include <halyx/locale/formatting_facets.hpp>
 
 #include "formatting/classic_integer.hpp"
+#include "formatting/number_text.hpp"
+#include "formatting/padding.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
@@ -82,6 +84,43 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
     return out;
 }
 
+/// Whether `v` is written in decimal with these flags: the form whose
+/// grouping and decimal point the locale's texts describe.
+template<typename ValueType>
+bool decimal_form(std::ios_base::fmtflags flags, ValueType)
+{
+    if constexpr (std::is_integral<ValueType>::value) {
+        const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
+        return base != std::ios_base::oct && base != std::ios_base::hex;
+    } else {
+        return (flags & std::ios_base::floatfield) != (std::ios_base::fixed | std::ios_base::scientific);
+    }
+}
+
+/// A locale number through the classic text, then grouped and pointed with
+/// the locale's whole texts and padded by display positions.
+template<typename CharType, typename ValueType>
+std::ostreambuf_iterator<CharType> put_with_texts(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                                  CharType fill, ValueType val, const impl::number_texts& texts)
+{
+    impl::scratch_lease<char> scratch;
+    impl::text_buf<char>& text = scratch.text();
+    std::basic_ios<char>& classic = scratch.classic_like(ios);
+    if constexpr (std::is_integral<ValueType>::value)
+        impl::put_classic_integer(std::ostreambuf_iterator<char>(&text), classic, ' ', val);
+    else
+        impl::standard_num_put<char>().put(std::ostreambuf_iterator<char>(&text), classic, ' ', val);
+    std::size_t sign = 0;
+    const std::string s = impl::localize_number(text.begin(), text.end(), texts, sign);
+    if constexpr (std::is_same<CharType, char>::value) {
+        return impl::write_padded(out, ios, fill, s.data(), s.data() + s.size(), sign);
+    } else {
+        // Wide punctuation is one character each: never reached.
+        const std::basic_string<CharType> w(s.begin(), s.end());
+        return impl::write_padded(out, ios, fill, w.data(), w.data() + w.size(), sign);
+    }
+}
+
 template<typename CharType>
 std::basic_string<CharType> widen_pattern(const char* p)
 {
@@ -92,6 +131,12 @@ std::basic_string<CharType> widen_pattern(const char* p)
 
 template<typename CharType>
 base_num_format<CharType>::base_num_format(std::size_t refs) : std::num_put<CharType>(refs)
+{
+}
+
+template<typename CharType>
+base_num_format<CharType>::base_num_format(bool multibyte_punctuation, std::size_t refs)
+    : std::num_put<CharType>(refs), multibyte_punctuation_(multibyte_punctuation)
 {
 }
 
@@ -176,7 +221,12 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
     case display_time: pattern = "%X"; break;
     case display_date_time: pattern = "%c"; break;
     case display_pattern: break;
-    default: return std_put.put(out, ios, fill, val);
+    default:
+        if (multibyte_punctuation_)
+            if (const impl::number_texts* texts = impl::stream_number_texts<CharType>(ios.getloc()))
+                if (decimal_form(ios.flags(), val))
+                    return put_with_texts(out, ios, fill, val, *texts);
+        return std_put.put(out, ios, fill, val);
     }
     const string_type format =
         pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();
@@ -244,29 +294,13 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     const std::locale& loc = ios.getloc();
     const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
-    const std::streamsize w = ios.width();
-    ios.width(0);
-    if (w <= 0) // nothing to measure: the text can go straight out
+    if (ios.width() <= 0) { // nothing to measure: the text can go straight out
+        ios.width(0);
         return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
-
+    }
     impl::text_buf<CharType>& text = scratch.text();
     put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
-    const std::size_t n = formatting_size_traits<CharType>::size(string_type(text.begin(), text.end()), loc);
-    std::size_t pad_before = 0;
-    std::size_t pad_after = 0;
-    if (n < static_cast<std::size_t>(w)) {
-        const std::size_t pad = static_cast<std::size_t>(w) - n;
-        if ((ios.flags() & std::ios_base::adjustfield) == std::ios_base::left)
-            pad_after = pad;
-        else
-            pad_before = pad;
-    }
-    for (; pad_before > 0; --pad_before)
-        *out++ = fill;
-    out = std::copy(text.begin(), text.end(), out);
-    for (; pad_after > 0; --pad_after)
-        *out++ = fill;
-    return out;
+    return impl::write_padded(out, ios, fill, text.begin(), text.end());
 }
 
 template class base_num_format<char>;

@@ -1,5 +1,6 @@
 #include <halyx/locale/formatting_facets.hpp>
 
+#include "formatting/number_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
@@ -35,10 +36,52 @@ bool store_amount(long double amount, ValueType& val)
     return true;
 }
 
+/// Whether a value of this type is read in decimal with these flags: the
+/// form whose grouping and decimal point the locale's texts describe.
+template<typename ValueType>
+bool decimal_form(std::ios_base::fmtflags flags)
+{
+    return std::is_floating_point<ValueType>::value || (flags & std::ios_base::basefield) == std::ios_base::dec;
+}
+
+/// A locale number read with the locale's whole texts: its classic
+/// spelling is handed to the standard reader, which converts it as it
+/// converts any number (range errors included). Text that cannot be such a
+/// number fails without storing anything.
+template<typename ValueType>
+std::istreambuf_iterator<char> get_with_texts(std::istreambuf_iterator<char> in, std::istreambuf_iterator<char> end,
+                                              std::ios_base& ios, std::ios_base::iostate& err, ValueType& val,
+                                              const impl::number_texts& texts)
+{
+    std::string classic;
+    const bool ok = impl::read_localized_number(in, end, texts, std::is_floating_point<ValueType>::value, classic);
+    if (in == end)
+        err |= std::ios_base::eofbit;
+    if (!ok) {
+        err |= std::ios_base::failbit;
+        return in;
+    }
+    impl::char_span_buf span(classic.data(), classic.data() + classic.size());
+    std::ios_base::iostate classic_err = std::ios_base::goodbit;
+    impl::scratch_lease<char> scratch;
+    impl::standard_num_get<char>().get(std::istreambuf_iterator<char>(&span), std::istreambuf_iterator<char>(),
+                                       scratch.classic_like(ios), classic_err, val);
+    // The classic text is whole: the number must take all of it.
+    if ((classic_err & std::ios_base::failbit) || span.in_avail() > 0)
+        err |= std::ios_base::failbit;
+    return in;
+}
+
 } // namespace
 
 template<typename CharType>
 base_num_parse<CharType>::base_num_parse(std::size_t refs) : std::num_get<CharType>(refs)
+{
+}
+
+template<typename CharType>
+base_num_parse<CharType>::base_num_parse(bool multibyte_punctuation, std::size_t refs)
+    : std::num_get<CharType>(refs), multibyte_punctuation_(multibyte_punctuation)
 {
 }
 
@@ -86,6 +129,10 @@ auto base_num_parse<CharType>::do_real_get(iter_type in, iter_type end, std::ios
         impl::scratch_lease<CharType> scratch;
         return std_get.get(in, end, scratch.classic_like(ios), err, val);
     }
+    if constexpr (std::is_same<CharType, char>::value)
+        if (multibyte_punctuation_ && decimal_form<ValueType>(ios.flags()))
+            if (const impl::number_texts* texts = impl::stream_number_texts<char>(ios.getloc()))
+                return get_with_texts(in, end, ios, err, val, *texts);
     return std_get.get(in, end, ios, err, val);
 }
 

@@ -44,6 +44,16 @@ private:
     std::basic_string<CharType> storage_;
 };
 
+/// Reads a char range that outlives it, for handing text to a standard reader.
+class char_span_buf : public std::streambuf {
+public:
+    char_span_buf(const char* begin, const char* end)
+    {
+        char* b = const_cast<char*>(begin); // read only: the get area is never written
+        setg(b, b, b + (end - begin));
+    }
+};
+
 /// Stream states the facets format through in place of a temporary string
 /// stream per value: one imbued with the classic locale, one that keeps the
 /// default (global) locale, and a buffer for text that is measured before it

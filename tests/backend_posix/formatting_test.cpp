@@ -118,10 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     locales, posix_numbers,
     ::testing::Values(number_case{"C", "1234567.891", L"1234567.891"},
                       number_case{"de_DE.UTF-8", "1.234.567,891", L"1.234.567,891"},
-                      number_case{"fr_FR.UTF-8", "1234567,891", L"1\u202f234\u202f567,891"},
-                      number_case{"ru_RU.UTF-8", "1234567,891", L"1\u202f234\u202f567,891"},
-                      number_case{"de_CH.UTF-8", "1234567.891", L"1\u2019" L"234\u2019" L"567.891"},
-                      number_case{"ps_AF.UTF-8", "1234567.891", L"1\u066c" L"234\u066c" L"567\u066b" L"891"},
+                      // Separators of more than one byte are written whole, as printf's %'f writes them.
+                      number_case{"fr_FR.UTF-8", "1\u202f" "234\u202f" "567,891", L"1\u202f234\u202f567,891"},
+                      number_case{"ru_RU.UTF-8", "1\u202f" "234\u202f" "567,891", L"1\u202f234\u202f567,891"},
+                      number_case{"de_CH.UTF-8", "1\u2019" "234\u2019" "567.891", L"1\u2019" L"234\u2019" L"567.891"},
+                      number_case{"ps_AF.UTF-8", "1\u066c" "234\u066c" "567\u066b" "891",
+                                  L"1\u066c" L"234\u066c" L"567\u066b" L"891"},
                       number_case{"bg_BG.UTF-8", "1234567,891", L"1234567,891"},
                       number_case{"ru_RU.KOI8-R", "1\x9a" "234\x9a" "567,891", L"1\u00a0" L"234\u00a0" L"567,891"}));
 
