@@ -1,6 +1,7 @@
 #include "backend_posix/factories.hpp"
 
 #include "backend_posix/ctype_posix.hpp"
+#include "backend_posix/money_punct_posix.hpp"
 #include "backend_posix/num_format.hpp"
 #include "backend_posix/num_punct_posix.hpp"
 #include "backend_posix/time_put_posix.hpp"
@@ -21,6 +22,8 @@ std::locale with_punctuation(const std::locale& in, const posix_locale& lc)
     if (!lc)
         throw std::invalid_argument("formatting facets need an open POSIX locale");
     std::locale l(in, new num_punct_posix<CharType>(*lc));
+    l = std::locale(l, new money_punct_posix<CharType, false>(*lc));
+    l = std::locale(l, new money_punct_posix<CharType, true>(*lc));
     return std::locale(l, new ctype_posix<CharType>(lc));
 }
 

@@ -9,7 +9,7 @@ namespace locale {
 namespace impl_posix {
 
 /// The library's number output with currency amounts written by strfmon_l,
-/// exactly as the C library writes them: the stream's width and fill do not apply.
+/// as the C library writes them, padded to the stream's width.
 template<typename CharType>
 class num_format : public util::base_num_format<CharType> {
 public:
@@ -23,7 +23,8 @@ protected:
                                  long double value) const override;
 
 private:
-    iter_type write_it(iter_type out, const char* text, std::size_t n) const;
+    /// Writes strfmon_l's text (in the locale's code set) padded to the width.
+    iter_type write_it(iter_type out, std::ios_base& ios, CharType fill, const char* text, std::size_t n) const;
 
     posix_locale lc_;
 };

@@ -1,5 +1,6 @@
 #include <halyx/locale/formatting_facets.hpp>
 
+#include "formatting/money_reader.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
@@ -141,15 +142,19 @@ template<bool intl>
 auto base_num_parse<CharType>::parse_currency(iter_type in, iter_type end, std::ios_base& ios,
                                               std::ios_base::iostate& err, long double& amount) const -> iter_type
 {
-    const std::locale loc = ios.getloc();
-    const int digits = std::use_facet<std::moneypunct<CharType, intl>>(loc).frac_digits();
-    long double raw = 0;
-    in = std::use_facet<std::money_get<CharType>>(loc).get(in, end, intl, ios, err, raw);
-    if (err & std::ios_base::failbit)
-        return in;
-    for (int i = 0; i < digits; ++i)
-        raw /= 10;
-    amount = raw;
+    // Read with the same texts the locale's currency output writes: whole
+    // separators, exact fraction digits, the symbol optional. std::money_get
+    // would take "1234.50" in de_DE as 123450 groupless units, or stop at a
+    // separator of more than one byte and report success.
+    const impl::money_texts<CharType> texts = impl::stream_money_texts<CharType, intl>(ios.getloc());
+    long double value = 0;
+    const bool ok = impl::read_money(in, end, texts, value);
+    if (in == end)
+        err |= std::ios_base::eofbit;
+    if (!ok)
+        err |= std::ios_base::failbit;
+    else
+        amount = value;
     return in;
 }
 

@@ -48,8 +48,8 @@ std::string localize_number(const char* begin, const char* end, const number_tex
 /// consuming the byte that ends the match. Returns its index, or -1 when
 /// none matched; `consumed` tells whether bytes were taken anyway (a text
 /// broken off: the input cannot be put back).
-template<typename Iter>
-int match_text(Iter& in, Iter end, const std::string* const* candidates, std::size_t count, bool& consumed)
+template<typename Iter, typename String>
+int match_text(Iter& in, Iter end, const String* const* candidates, std::size_t count, bool& consumed)
 {
     constexpr std::size_t max_candidates = 16;
     bool alive[max_candidates];
@@ -69,7 +69,7 @@ int match_text(Iter& in, Iter end, const std::string* const* candidates, std::si
             }
         if (live == 0 || in == end)
             break;
-        const char c = *in;
+        const auto c = *in;
         std::size_t next = 0;
         for (std::size_t i = 0; i < count && i < max_candidates; ++i) {
             if (alive[i] && (*candidates[i])[pos] != c)
@@ -86,9 +86,10 @@ int match_text(Iter& in, Iter end, const std::string* const* candidates, std::si
     return matched;
 }
 
-inline bool is_ascii_digit(char c)
+template<typename CharType>
+bool is_ascii_digit(CharType c)
 {
-    return c >= '0' && c <= '9';
+    return c >= CharType('0') && c <= CharType('9');
 }
 
 /// Reads a number as the locale writes it with `texts` (sign, grouped
