@@ -42,7 +42,7 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
 {
     using string_type = std::basic_string<CharType>;
     static const string_type open(1, CharType('(')), close(1, CharType(')')), space(1, CharType(' '));
-    enum { symbol, positive, negative, opening, closing, blank, nbsp, narrow_nbsp, separator, count };
+    enum { symbol, positive, negative, opening, closing, blank, nbsp, narrow_nbsp, separator, point, count };
     const bool sep_is_space = t.thousands_sep == space || t.thousands_sep == money_spaces<CharType>::nbsp() ||
                               t.thousands_sep == money_spaces<CharType>::narrow_nbsp();
     const string_type* around[count] = {&t.symbol,
@@ -53,7 +53,8 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
                                         &space,
                                         &money_spaces<CharType>::nbsp(),
                                         &money_spaces<CharType>::narrow_nbsp(),
-                                        sep_is_space ? &t.thousands_sep : nullptr};
+                                        sep_is_space ? &t.thousands_sep : nullptr,
+                                        t.frac_digits > 0 ? &t.decimal_point : nullptr};
     bool have_symbol = false, have_sign = false, is_negative = false, parenthesised = false, closed = false;
     // Applies one of the texts around the digits; false when it cannot be there.
     auto take = [&](int m) {
@@ -91,23 +92,29 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
     // Before the digits: the sign only when the locale writes it there.
     if (t.sign_after_value)
         around[positive] = around[negative] = nullptr;
+    // std::money_put writes amounts below one unit without an integer digit (",07 €").
+    bool decimal = false;
     for (;;) {
         if (in == end)
             return false;
         if (is_ascii_digit(*in))
             break;
         bool consumed = false;
-        if (!take(match_text(in, end, around, count, consumed)))
+        const int m = match_text(in, end, around, count, consumed);
+        if (m == point) {
+            decimal = true;
+            break;
+        }
+        if (!take(m))
             return false;
     }
 
     std::string digits;
     std::vector<unsigned> groups;
     unsigned current = 0;
-    bool decimal = false;
     const string_type* inside[2] = {t.grouping.empty() ? nullptr : &t.thousands_sep,
                                     t.frac_digits > 0 ? &t.decimal_point : nullptr};
-    while (in != end) {
+    while (!decimal && in != end) {
         if (is_ascii_digit(*in)) {
             digits += static_cast<char>(*in);
             ++in;
@@ -153,6 +160,7 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
     around[negative] = t.sign_after_value ? &t.negative_sign : nullptr;
     around[opening] = nullptr;
     around[closing] = parenthesised ? &close : nullptr;
+    around[point] = nullptr;
     while (in != end) {
         bool consumed = false;
         const int m = match_text(in, end, around, count, consumed);
