@@ -99,26 +99,43 @@ bool decimal_form(std::ios_base::fmtflags flags, ValueType)
 
 /// A locale number through the classic text, then grouped and pointed with
 /// the locale's whole texts and padded by display positions.
-template<typename CharType, typename ValueType>
-std::ostreambuf_iterator<CharType> put_with_texts(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
-                                                  CharType fill, ValueType val, const impl::number_texts& texts)
+template<typename ValueType>
+std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out, std::ios_base& ios, char fill,
+                                              ValueType val, impl::scratch_lease<char>& scratch,
+                                              const impl::number_texts& texts)
 {
-    impl::scratch_lease<char> scratch;
-    impl::text_buf<char>& text = scratch.text();
-    std::basic_ios<char>& classic = scratch.classic_like(ios);
-    if constexpr (std::is_integral<ValueType>::value)
-        impl::put_classic_integer(std::ostreambuf_iterator<char>(&text), classic, ' ', val);
-    else
-        impl::standard_num_put<char>().put(std::ostreambuf_iterator<char>(&text), classic, ' ', val);
-    std::size_t sign = 0;
-    const std::string s = impl::localize_number(text.begin(), text.end(), texts, sign);
-    if constexpr (std::is_same<CharType, char>::value) {
-        return impl::write_padded(out, ios, fill, s.data(), s.data() + s.size(), sign);
+    char digits[32];
+    const char* begin = digits;
+    const char* end = digits + sizeof digits;
+    if constexpr (std::is_integral<ValueType>::value) {
+        const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
+        if (texts.thousands_sep.size() <= 8) {
+            char grouped[21 + 20 * 8];
+            char* const grouped_end = grouped + sizeof grouped;
+            const char* const text = impl::grouped_decimal(val, showpos, texts, grouped_end);
+            const std::size_t sign = *text == '-' || *text == '+' ? 1 : 0;
+            return impl::write_padded(out, ios, fill, text, static_cast<const char*>(grouped_end), sign);
+        }
+        begin = impl::decimal_digits(val, showpos, digits + sizeof digits);
     } else {
-        // Wide punctuation is one character each: never reached.
-        const std::basic_string<CharType> w(s.begin(), s.end());
-        return impl::write_padded(out, ios, fill, w.data(), w.data() + w.size(), sign);
+        impl::text_buf<char>& text = scratch.text();
+        impl::standard_num_put<char>().put(std::ostreambuf_iterator<char>(&text), scratch.classic_like(ios), ' ', val);
+        begin = text.begin();
+        end = text.end();
     }
+    // Built whole, then written at once (and padded): short texts on the stack.
+    const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
+    const auto length = static_cast<std::size_t>(end - begin);
+    char local[256];
+    std::string heap;
+    char* text = local;
+    if (length * (longest + 1) > sizeof local) {
+        heap.resize(length * (longest + 1));
+        text = &heap[0];
+    }
+    const char* const text_end = impl::localize_number(begin, end, texts, text);
+    const std::size_t sign = begin != end && (*begin == '-' || *begin == '+') ? 1 : 0;
+    return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
 }
 
 template<typename CharType>
@@ -222,11 +239,13 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
     case display_date_time: pattern = "%c"; break;
     case display_pattern: break;
     default:
-        if (multibyte_punctuation_)
-            if (const impl::number_texts* texts = impl::stream_number_texts<CharType>(ios.getloc()))
-                if (decimal_form(ios.flags(), val))
-                    return put_with_texts(out, ios, fill, val, *texts);
-        return std_put.put(out, ios, fill, val);
+        if constexpr (std::is_same<CharType, char>::value)
+            if (multibyte_punctuation_ && decimal_form(ios.flags(), val)) {
+                impl::scratch_lease<char> scratch;
+                if (const impl::number_texts* texts = scratch.number_texts_of(locale::impl::stream_locale(ios)))
+                    return put_with_texts(out, ios, fill, val, scratch, *texts);
+            }
+        return std::num_put<CharType>::do_put(out, ios, fill, val);
     }
     const string_type format =
         pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();

@@ -3,14 +3,22 @@
 
 #include "formatting/numpunct_text.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace halyx {
 namespace locale {
 namespace util {
 namespace impl {
+
+template<typename CharType>
+bool is_ascii_digit(CharType c)
+{
+    return c >= CharType('0') && c <= CharType('9');
+}
 
 /// The positions, counted from the right end of a run of `digits` integer
 /// digits, after which `grouping` (std::numpunct format) puts a separator.
@@ -38,10 +46,92 @@ void for_each_group_cut(const std::string& grouping, std::size_t digits, Cut cut
 /// most its size. One group (no separator) is always right.
 bool grouping_matches(const std::string& grouping, const std::vector<unsigned>& groups);
 
-/// A number written in the classic locale (sign, digits, '.', the rest) in
-/// the locale's texts: digits grouped with the whole separator, the decimal
-/// point's whole text. `sign` receives the length of a leading sign.
-std::string localize_number(const char* begin, const char* end, const number_texts& texts, std::size_t& sign);
+/// Writes a number written in the classic locale (sign, digits, '.', the
+/// rest) in the locale's texts: digits grouped with the whole separator,
+/// the decimal point's whole text. Plain loops: the pieces are a few bytes.
+template<typename Out>
+Out localize_number(const char* begin, const char* end, const number_texts& texts, Out out)
+{
+    auto put = [&out](const char* b, const char* e) {
+        for (; b != e; ++b)
+            *out++ = *b;
+    };
+    const char* p = begin;
+    if (p != end && (*p == '+' || *p == '-'))
+        *out++ = *p++;
+    const char* digits = p;
+    while (p != end && is_ascii_digit(*p))
+        ++p;
+    const std::size_t n = static_cast<std::size_t>(p - digits);
+    const char* const sep = texts.thousands_sep.data();
+    const char* const sep_end = sep + texts.thousands_sep.size();
+    if (sep == sep_end) {
+        put(digits, p);
+    } else {
+        // Cuts come from the right; write left to right between them.
+        std::size_t cuts[64];
+        std::size_t count = 0;
+        for_each_group_cut(texts.grouping, n, [&](std::size_t from_right) {
+            if (count < 64)
+                cuts[count++] = from_right;
+        });
+        const char* q = digits;
+        for (std::size_t i = count; i-- > 0;) {
+            const char* cut = digits + (n - cuts[i]);
+            put(q, cut);
+            put(sep, sep_end);
+            q = cut;
+        }
+        put(q, p);
+    }
+    if (p != end && *p == '.') {
+        put(texts.decimal_point.data(), texts.decimal_point.data() + texts.decimal_point.size());
+        ++p;
+    }
+    put(p, end);
+    return out;
+}
+
+/// Writes the decimal digits of `v` grouped with the whole separator, with a
+/// '-' (or a '+' for a signed type with `showpos`), ending just before
+/// `end`; returns where the text starts. `end` needs 21 + 20 × the
+/// separator's length characters before it.
+template<typename ValueType>
+char* grouped_decimal(ValueType v, bool showpos, const number_texts& texts, char* end)
+{
+    using unsigned_type = std::make_unsigned_t<ValueType>;
+    const bool negative = v < 0;
+    unsigned_type u = negative ? static_cast<unsigned_type>(unsigned_type(0) - static_cast<unsigned_type>(v))
+                               : static_cast<unsigned_type>(v);
+    const std::string& g = texts.grouping;
+    const char* const sep = texts.thousands_sep.data();
+    const std::size_t sep_size = texts.thousands_sep.size();
+    std::size_t index = 0;
+    auto size_at = [&g](std::size_t i) -> unsigned {
+        const auto size = static_cast<unsigned char>(g[i]);
+        return size == 0 || size >= 127 ? 0 : size; // 0: no further grouping
+    };
+    unsigned want = sep_size != 0 && !g.empty() ? size_at(0) : 0;
+    unsigned in_group = 0;
+    char* p = end;
+    do {
+        if (want != 0 && in_group == want) {
+            for (std::size_t k = sep_size; k-- > 0;)
+                *--p = sep[k];
+            in_group = 0;
+            if (index + 1 < g.size())
+                want = size_at(++index);
+        }
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+        ++in_group;
+    } while (u != 0);
+    if (negative)
+        *--p = '-';
+    else if (std::is_signed<ValueType>::value && showpos)
+        *--p = '+';
+    return p;
+}
 
 /// Consumes from `in` the longest of `candidates` (null entries and empty
 /// texts are skipped) that the input spells, one byte at a time, never
@@ -84,12 +174,6 @@ int match_text(Iter& in, Iter end, const String* const* candidates, std::size_t 
         matched = -1; // a longer text is under way: the shorter one is no longer what was read
     }
     return matched;
-}
-
-template<typename CharType>
-bool is_ascii_digit(CharType c)
-{
-    return c >= CharType('0') && c <= CharType('9');
 }
 
 /// Reads a number as the locale writes it with `texts` (sign, grouped
