@@ -3,6 +3,7 @@
 #   scripts/test.sh                 build/ with the default compiler
 #   scripts/test.sh --sanitize      build-sanitize/ with address and undefined sanitizers
 #   scripts/test.sh --tsan          build-tsan/ with the thread sanitizer, the stress tests only
+#   scripts/test.sh --no-icu        build-noicu/ without the icu backend (-DHALYX_LOCALE_WITH_ICU=OFF)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/ensure_packages.sh"
@@ -14,6 +15,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+fi
+if [ "${1:-}" = "--no-icu" ]; then
+  build=$root/build-noicu
+  args+=(-DHALYX_LOCALE_WITH_ICU=OFF)
 fi
 jobs=$(nproc)
 if [ "${1:-}" = "--tsan" ]; then

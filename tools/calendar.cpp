@@ -7,6 +7,9 @@
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/manipulators.hpp>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <sstream>
@@ -18,10 +21,21 @@ namespace hl = halyx::locale;
 namespace period = hl::period;
 
 struct calendar_options {
+    std::vector<std::string> operands;  // [NAME] [YEAR MONTH]
     std::string locale;
     int year = 0;
     int month = 0;  // 1..12
 };
+
+int whole_number(const char* what, const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX)
+        throw error(std::string("calendar: ") + what + " must be a whole number, not " + text);
+    return static_cast<int>(v);
+}
 
 int run_calendar(calendar_options& o, bool explicit_month)
 {
@@ -94,13 +108,22 @@ command add_calendar(CLI::App& parent)
     auto o = std::make_shared<calendar_options>();
     CLI::App* app = parent.add_subcommand("calendar", "Show a month like cal(1), starting on the locale's first day "
                                                       "of the week, with week numbers.");
-    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
-    app->add_option("YEAR", o->year, "year (default: this month)");
-    app->add_option("MONTH", o->month, "month, 1 to 12");
-    return {app, [o, app] {
-                if (app->count("YEAR") != app->count("MONTH"))
+    app->add_option("operands", o->operands,
+                    "[NAME] [YEAR MONTH]: the locale (default: the environment's), the year and the month, 1 to 12 "
+                    "(default: this month)");
+    add_examples(app, {"halyx-locale calendar de_DE.UTF-8 2026 3", "halyx-locale calendar en_US.UTF-8",
+                       "LC_ALL=ru_RU.UTF-8 halyx-locale calendar 2027 1"});
+    return {app, [o] {
+                o->locale = take_locale(o->operands);
+                if (o->operands.size() == 1)
                     throw error("calendar: give both YEAR and MONTH, or neither");
-                return run_calendar(*o, app->count("YEAR") > 0);
+                if (o->operands.size() > 2)
+                    throw error("calendar: unexpected operand: " + o->operands[2]);
+                if (!o->operands.empty()) {
+                    o->year = whole_number("YEAR", o->operands[0]);
+                    o->month = whole_number("MONTH", o->operands[1]);
+                }
+                return run_calendar(*o, !o->operands.empty());
             }};
 }
 

@@ -263,6 +263,7 @@ command add_check_mo(CLI::App& parent)
                     "table, charset, plural rule, missing plural forms, invalid text. Exit status 1 when any "
                     "catalog has a problem.");
     app->add_option("FILE", o->files, "catalogs to check")->required();
+    add_examples(app, {"halyx-locale check-mo locale/*/LC_MESSAGES/app.mo"});
     return {app, [o] {
                 int problems = 0;
                 for (const std::string& f : o->files)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
@@ -29,8 +30,53 @@ std::string c_locale::langinfo(int item) const
     return s ? s : "";
 }
 
-std::locale make_locale(const std::string& name)
+std::string environment_locale()
 {
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value)
+            return value;
+    }
+    return "C";
+}
+
+bool looks_like_locale(const std::string& s)
+{
+    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0)
+        return true;
+    // language_COUNTRY, then .codeset and @modifier in any spelling
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::size_t i = 0;
+    while (i < s.size() && lower(s[i]))
+        ++i;
+    const bool shaped = i >= 2 && i <= 3 && i + 3 <= s.size() && s[i] == '_' && upper(s[i + 1]) &&
+                        upper(s[i + 2]) && (i + 3 == s.size() || s[i + 3] == '.' || s[i + 3] == '@');
+    if (shaped)
+        return s.find_first_of("/ ") == std::string::npos;
+    return !s.empty() && s.find('/') == std::string::npos && c_locale(s);
+}
+
+std::string take_locale(std::vector<std::string>& operands)
+{
+    if (operands.empty() || !looks_like_locale(operands.front()))
+        return environment_locale();
+    std::string name = operands.front();
+    operands.erase(operands.begin());
+    return name;
+}
+
+void add_examples(CLI::App* app, std::initializer_list<const char*> lines)
+{
+    std::string text = "Examples:";
+    for (const char* line : lines)
+        text += std::string("\n  ") + line;
+    app->footer(text);
+}
+
+std::locale make_locale(const std::string& requested)
+{
+    const std::string name = requested.empty() ? environment_locale() : requested;
     // The library falls back to "C" for names the C library lacks; a user
     // who typed a name wants to hear about it.
     if (!c_locale(name))
@@ -66,22 +112,6 @@ std::string catalog_directory()
     if (access((beside + "/de/LC_MESSAGES/halyx-locale.mo").c_str(), R_OK) == 0)
         return beside;
     return dir + "/../share/locale";
-}
-
-std::string read_stdin()
-{
-    std::string data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n > 0) {
-            data.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            return data;
-        } else if (errno != EINTR) {
-            throw error(std::string("cannot read standard input: ") + std::strerror(errno));
-        }
-    }
 }
 
 std::string to_utf8(const std::string& text, const std::string& encoding)

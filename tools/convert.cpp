@@ -1,145 +1,137 @@
-// convert: standard input to standard output between two charsets, in
-// bounded memory. The library converts whole strings; a stream needs the
-// conversion state across buffer boundaries, so this drives iconv itself,
-// with the library's two ways of handling bad input.
+// convert: text between two charsets, like iconv(1), in bounded memory. The
+// library converts whole strings; a stream needs the conversion state across
+// buffer boundaries, so this drives iconv itself. Invalid input is dropped
+// as iconv -c drops it (glibc's own IGNORE handling, one call per buffer) or,
+// with --strict, stops the conversion with exit status 1.
+#include "input.hpp"
+#include "output.hpp"
+#include "progress.hpp"
 #include "tool.hpp"
 
+#include "encodings/iconv_handle.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <iconv.h>
-#include <unistd.h>
-#include <vector>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fstream>
+#include <langinfo.h>
+#include <memory>
+#include <set>
+#include <sstream>
 
 namespace tool {
 namespace {
 
-class iconv_handle {
-public:
-    iconv_handle(const std::string& to, const std::string& from)
-        : cd_(iconv_open(to.c_str(), from.c_str()))
-    {
-        if (cd_ != invalid())
-            return;
-        const bool to_ok = usable(to, "UTF-8"), from_ok = usable("UTF-8", from);
-        if (!to_ok && !from_ok)
-            throw error("unsupported charsets: " + from + " and " + to);
-        if (!from_ok || !to_ok)
-            throw error("unsupported charset: " + (from_ok ? to : from));
-        throw error("no conversion from " + from + " to " + to);
-    }
-    ~iconv_handle() { iconv_close(cd_); }
-    iconv_handle(const iconv_handle&) = delete;
-    iconv_handle& operator=(const iconv_handle&) = delete;
-
-    std::size_t operator()(char** in, std::size_t* in_left, char** out, std::size_t* out_left)
-    {
-        return iconv(cd_, in, in_left, out, out_left);
-    }
-
-private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
-    static bool usable(const std::string& to, const std::string& from)
-    {
-        iconv_t cd = iconv_open(to.c_str(), from.c_str());
-        if (cd == invalid())
-            return false;
-        iconv_close(cd);
-        return true;
-    }
-
-    iconv_t cd_;
-};
-
-class file_descriptor {
-public:
-    explicit file_descriptor(const std::string& path) : fd_(path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY))
-    {
-        if (fd_ < 0)
-            throw error("cannot open " + path + ": " + std::strerror(errno));
-    }
-    ~file_descriptor()
-    {
-        if (fd_ != STDIN_FILENO)
-            close(fd_);
-    }
-    file_descriptor(const file_descriptor&) = delete;
-    file_descriptor& operator=(const file_descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-void write_all(const char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = write(STDOUT_FILENO, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            throw error(std::string("cannot write standard output: ") + std::strerror(errno));
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+using halyx::locale::impl::iconv_handle;
 
 struct convert_options {
     std::string from, to;
+    bool drop = false;
     bool strict = false;
+    bool list = false;
+    std::string output = "-";
     std::vector<std::string> files;
 };
 
+bool opens(const std::string& to, const std::string& from)
+{
+    return iconv_handle(to.c_str(), from.c_str()).is_open();
+}
+
+bool has_suffix(const std::string& name, const char* word)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t slashes = upper.find("//");
+    return slashes != std::string::npos && upper.find(word, slashes) != std::string::npos;
+}
+
+// The target with glibc's IGNORE error handler added.
+std::string ignoring(const std::string& to)
+{
+    if (has_suffix(to, "IGNORE"))
+        return to;
+    return to + (to.find("//") == std::string::npos ? "//IGNORE" : ",IGNORE");
+}
+
+iconv_handle open_converter(const std::string& to, const std::string& from, bool strict)
+{
+    iconv_handle cd((strict ? to : ignoring(to)).c_str(), from.c_str());
+    if (cd.is_open())
+        return cd;
+    const bool to_ok = opens(to, "UTF-8"), from_ok = opens("UTF-8", from);
+    if (!to_ok && !from_ok)
+        throw error("unsupported charsets: " + from + " and " + to);
+    if (!from_ok || !to_ok)
+        throw error("unsupported charset: " + (from_ok ? to : from));
+    throw error("no conversion from " + from + " to " + to);
+}
+
 class stream_converter {
 public:
-    stream_converter(const convert_options& o) : cd_(o.to, o.from), strict_(o.strict) {}
+    stream_converter(const convert_options& o, output& out)
+        : cd_(open_converter(o.to, o.from, o.strict)), out_(out), strict_(o.strict),
+          exact_(!has_suffix(o.to, "TRANSLIT")), count_lines_(newline_is_one_byte(o.from))
+    {}
 
-    void convert(int fd, const std::string& name)
+    void convert(input& in, progress& shown)
     {
         std::size_t carried = 0;  // bytes of a character cut by the buffer's end
-        std::size_t offset = 0;   // of in_[0] in the input
+        offset_ = 0;              // of in_[0] in the input
+        line_ = 1;
         for (;;) {
-            ssize_t n = read(fd, in_.data() + carried, in_.size() - carried);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw error("cannot read " + name + ": " + std::strerror(errno));
-            }
+            const std::size_t n = in.read(in_.data() + carried, in_.size() - carried);
+            shown.advance(n);
             const bool at_end = n == 0;
-            char* p = in_.data();
-            std::size_t left = carried + static_cast<std::size_t>(n);
+            const char* p = in_.data();
+            std::size_t left = carried + n;
             carried = 0;
             while (left > 0) {
-                char* out = out_.data();
-                std::size_t room = out_.size();
-                const std::size_t r = cd_(&p, &left, &out, &room);
-                write_all(out_.data(), static_cast<std::size_t>(out - out_.data()));
+                const char* before = p;
+                std::size_t window = std::min(left, window_);
+                char* out = converted_.data();
+                std::size_t room = converted_.size();
+                const std::size_t r = cd_.convert(&p, &window, &out, &room);
+                const int e = errno;
+                left -= static_cast<std::size_t>(p - before);
+                count(before, p);
+                out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
+                const bool progressed = p != before || out != converted_.data();
                 if (r != static_cast<std::size_t>(-1)) {
-                    if (r > 0 && strict_)
-                        throw error(where(name, offset + static_cast<std::size_t>(p - in_.data())) +
-                                    ": characters without an exact equivalent in the target charset");
+                    if (r > 0 && strict_ && exact_)
+                        fail(in, p, "characters without an exact equivalent in the target charset");
+                    window_ = std::min(window_ * 2, in_.size());
                     continue;
                 }
-                if (errno == E2BIG)
+                if (e == E2BIG || (e == EILSEQ && progressed))
+                    continue;  // glibc's IGNORE reports EILSEQ after it dropped something
+                if (e == EINVAL && window < left) {
+                    window_ = std::min(window_ * 2, in_.size());  // the window cut the character
                     continue;
-                const std::size_t at = offset + static_cast<std::size_t>(p - in_.data());
-                if (errno == EINVAL && !at_end) {
+                }
+                if (e == EINVAL && !at_end) {
                     std::memmove(in_.data(), p, left);
-                    offset = at;
+                    offset_ += static_cast<std::size_t>(p - in_.data());
                     carried = left;
                     break;
                 }
+                if (e != EILSEQ && e != EINVAL)
+                    fail(in, p, std::strerror(e));
                 if (strict_)
-                    throw error(where(name, at) + (errno == EINVAL ? ": input ends inside a character"
-                                                                  : ": invalid or unconvertible input"));
-                if (errno != EILSEQ && errno != EINVAL)
-                    throw error(where(name, at) + ": " + std::strerror(errno));
-                ++p;  // drop one byte and go on, as the library's skip_invalid does
+                    fail(in, p, e == EINVAL ? "input ends inside a character" : "invalid or unconvertible input");
+                // Drop one byte; the next calls get a small window, widened
+                // again as they succeed, so that iconv does not start over
+                // on the whole rest of the buffer for every byte dropped.
+                count(p, p + 1);
+                ++p;
                 --left;
+                window_ = small_window;
             }
             if (carried == 0)
-                offset += static_cast<std::size_t>(p - in_.data());
+                offset_ += static_cast<std::size_t>(p - in_.data());
             if (at_end)
                 return;
         }
@@ -147,47 +139,150 @@ public:
 
     void finish()
     {
-        char* out = out_.data();
-        std::size_t room = out_.size();
-        cd_(nullptr, nullptr, &out, &room);
-        write_all(out_.data(), static_cast<std::size_t>(out - out_.data()));
+        char* out = converted_.data();
+        std::size_t room = converted_.size();
+        cd_.flush(&out, &room);
+        out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
     }
 
 private:
-    static std::string where(const std::string& name, std::size_t at)
+    static constexpr std::size_t small_window = 64;
+
+    static bool newline_is_one_byte(const std::string& from)
     {
-        return name + ": byte " + std::to_string(at);
+        iconv_handle cd(from.c_str(), "UTF-8");
+        char nl[] = "\n";
+        const char* in = nl;
+        std::size_t in_left = 1;
+        char buffer[8];
+        char* out = buffer;
+        std::size_t room = sizeof buffer;
+        return cd.is_open() && cd.convert(&in, &in_left, &out, &room) == 0 && out == buffer + 1 && buffer[0] == '\n';
+    }
+
+    void count(const char* begin, const char* end)
+    {
+        if (count_lines_)
+            line_ += static_cast<std::size_t>(std::count(begin, end, '\n'));
+    }
+
+    [[noreturn]] void fail(const input& in, const char* p, const std::string& what)
+    {
+        std::string where = in.name() + ": ";
+        if (count_lines_)
+            where += "line " + std::to_string(line_) + ", ";
+        where += "byte " + std::to_string(offset_ + static_cast<std::size_t>(p - in_.data()));
+        throw error(where + ": " + what, findings);
     }
 
     iconv_handle cd_;
+    output& out_;
     bool strict_;
+    bool exact_;
+    bool count_lines_;
+    std::size_t offset_ = 0;
+    std::size_t line_ = 1;
     std::vector<char> in_ = std::vector<char>(1 << 18);
-    std::vector<char> out_ = std::vector<char>(1 << 18);
+    std::vector<char> converted_ = std::vector<char>(1 << 18);
+    std::size_t window_ = 1 << 18;
 };
+
+// The charsets of the C library's conversion modules and its built-in ones.
+void list_charsets(output& out)
+{
+    std::set<std::string> candidates{"ANSI_X3.4-1968", "ASCII", "US-ASCII", "ISO646-US", "UTF-8", "UTF8",
+                                     "ISO-10646/UTF8", "UCS-2", "UCS-2BE", "UCS-2LE", "UCS-4", "UCS-4BE",
+                                     "UCS-4LE", "UNICODEBIG", "UNICODELITTLE", "WCHAR_T", "UTF-7", "UTF-16",
+                                     "UTF-16BE", "UTF-16LE", "UTF-32", "UTF-32BE", "UTF-32LE", "ISO-10646"};
+    Dl_info where{};
+    std::string dir = "/usr/lib/gconv";
+    if (dladdr(reinterpret_cast<void*>(&iconv_open), &where) && where.dli_fname) {
+        const std::string libc = where.dli_fname;
+        dir = libc.substr(0, libc.rfind('/')) + "/gconv";
+    }
+    std::vector<std::string> files{dir + "/gconv-modules"};
+    if (DIR* d = opendir((dir + "/gconv-modules.d").c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > 5 && n.compare(n.size() - 5, 5, ".conf") == 0)
+                files.push_back(dir + "/gconv-modules.d/" + n);
+        }
+        closedir(d);
+    }
+    for (const std::string& file : files) {
+        std::ifstream f(file);
+        for (std::string line; std::getline(f, line);) {
+            std::istringstream words(line);
+            std::string kind, a, b;
+            words >> kind >> a >> b;
+            if (kind != "alias" && kind != "module")
+                continue;
+            for (std::string name : {a, b}) {
+                while (!name.empty() && name.back() == '/')
+                    name.pop_back();
+                if (!name.empty() && name != "INTERNAL")
+                    candidates.insert(name);
+            }
+        }
+    }
+    for (const std::string& name : candidates)
+        if (opens("UTF-8", name) || opens(name, "UTF-8")) {
+            out.write(name);
+            out.put('\n');
+        }
+}
+
+std::string environment_codeset()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && *codeset ? codeset : "ANSI_X3.4-1968";
+}
+
+int run_convert(convert_options& o)
+{
+    output_choice target(o.output);
+    if (o.list) {
+        list_charsets(target.get());
+        target.close();
+        return ok;
+    }
+    if (o.from.empty())
+        o.from = environment_codeset();
+    if (o.to.empty())
+        o.to = environment_codeset();
+    stream_converter converter(o, target.get());
+    progress shown("convert");
+    for (const std::string& f : operands_or_stdin(o.files)) {
+        input in(f);
+        converter.convert(in, shown);
+    }
+    converter.finish();
+    shown.finish();
+    target.close();
+    return ok;
+}
 
 } // namespace
 
 command add_convert(CLI::App& parent)
 {
     auto o = std::make_shared<convert_options>();
-    CLI::App* app = parent.add_subcommand("convert", "Convert text between charsets, like iconv: standard input "
-                                                     "(or FILEs) to standard output, in bounded memory.");
-    app->add_option("--from,-f", o->from, "charset of the input")->required();
-    app->add_option("--to,-t", o->to, "charset of the output")->required();
+    CLI::App* app = parent.add_subcommand("convert", "Convert text between charsets, like iconv: FILEs or standard "
+                                                     "input to standard output, in bounded memory.");
+    app->add_option("-f,--from-code,--from", o->from, "charset of the input (default: the environment's)");
+    app->add_option("-t,--to-code,--to", o->to,
+                    "charset of the output (default: the environment's); //TRANSLIT and //IGNORE as iconv takes them");
+    CLI::Option* drop = app->add_flag("-c", o->drop, "drop invalid or unconvertible input (the default)");
     app->add_flag("--strict", o->strict,
-                  "stop with an error at invalid or unconvertible input (default: drop it and go on)");
+                  "stop at invalid or unconvertible input, naming where, with exit status 1")
+        ->excludes(drop);
+    app->add_flag("-l,--list", o->list, "list the charsets the C library converts");
+    app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
     app->add_option("FILE", o->files, "input files (default: standard input; - is standard input)");
-    return {app, [o] {
-                stream_converter converter(*o);
-                if (o->files.empty())
-                    o->files.push_back("-");
-                for (const std::string& f : o->files) {
-                    file_descriptor fd(f);
-                    converter.convert(fd.get(), f == "-" ? "standard input" : f);
-                }
-                converter.finish();
-                return ok;
-            }};
+    add_examples(app, {"halyx-locale convert -f ISO-8859-1 -t UTF-8 old.txt > new.txt",
+                       "halyx-locale convert -t ASCII//TRANSLIT --strict -o plain.txt notes.txt",
+                       "halyx-locale convert -l | grep -i koi8"});
+    return {app, [o] { return run_convert(*o); }};
 }
 
 } // namespace tool

@@ -19,7 +19,7 @@ namespace hl = halyx::locale;
 namespace period = hl::period;
 
 struct format_options {
-    std::string locale;
+    std::string locale;  // taken from the operands
     bool number = false, currency = false, percent = false, date = false, time = false, datetime = false;
     std::string pattern;
     bool iso = false;
@@ -157,8 +157,11 @@ void write_real(std::ostream& out, const std::string& text, double x)
     out.precision(precision);
 }
 
-int run_format(const format_options& o)
+int run_format(format_options& o)
 {
+    o.locale = take_locale(o.values);
+    if (o.values.empty())
+        throw error("format: VALUE is required");
     if (!known_time_zone(o.tz))
         throw error("format: unknown time zone: " + o.tz + " (GMT or UTC with an offset such as UTC+2 or GMT-3:30)");
     const std::locale loc = make_locale(o.locale);
@@ -214,7 +217,6 @@ command add_format(CLI::App& parent)
     CLI::App* app = parent.add_subcommand("format", "Write values through a locale's formatting: numbers, currency, "
                                                     "dates and times (seconds since 1970 or "
                                                     "YYYY-MM-DD[THH:MM[:SS]]).");
-    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
     CLI::Option_group* mode = app->add_option_group("mode", "what the values are");
     mode->add_flag("--number", o->number, "numbers with the locale's separators");
     mode->add_flag("--currency", o->currency, "amounts of the locale's currency");
@@ -227,7 +229,12 @@ command add_format(CLI::App& parent)
     mode->require_option(1);
     app->add_flag("--iso", o->iso, "currency by its ISO 4217 code");
     app->add_option("--tz", o->tz, "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30 (default: local)");
-    app->add_option("VALUE", o->values, "values to write")->required();
+    app->add_option("operands", o->values,
+                    "[NAME] VALUE...: the locale (default: the environment's), then the values to write")
+        ->required();
+    add_examples(app, {"halyx-locale format de_DE.UTF-8 --currency --iso 1234.5",
+                       "halyx-locale format en_US.UTF-8 --datetime --tz UTC+2 2026-12-20T15:30",
+                       "LC_ALL=fr_FR.UTF-8 halyx-locale format --number 1234567.25"});
     return {app, [o, app] {
                 o->has_tz = app->count("--tz") > 0;
                 return run_format(*o);

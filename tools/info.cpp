@@ -27,7 +27,7 @@ std::string grouping_text(const std::string& g)
 
 int run_info(const std::string& requested)
 {
-    const std::string name = requested.empty() ? hl::util::get_system_locale() : requested;
+    const std::string name = requested.empty() ? environment_locale() : requested;
     const std::locale loc = make_locale(name);
     const hl::info& inf = std::use_facet<hl::info>(loc);
     const c_locale c(name);
@@ -67,7 +67,8 @@ command add_info(CLI::App& parent)
     auto name = std::make_shared<std::string>();
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
                                                   "a locale.");
-    app->add_option("NAME", *name, "locale (default: the environment's: LC_CTYPE, LC_ALL, LANG)");
+    app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
+    add_examples(app, {"halyx-locale info de_DE.ISO-8859-1", "LANG=ja_JP.UTF-8 halyx-locale info"});
     return {app, [name] { return run_info(*name); }};
 }
 

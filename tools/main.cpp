@@ -1,4 +1,5 @@
 // halyx-locale: the library's capabilities from a shell.
+#include "output.hpp"
 #include "tool.hpp"
 
 #include <clocale>
@@ -7,8 +8,40 @@
 #include <new>
 #include <vector>
 
+namespace {
+
+int report(const std::string& message, int status = tool::failure)
+{
+    std::cerr << "halyx-locale: " << message << '\n';
+    return status;
+}
+
+// Runs the parsed command; every failure becomes one line on stderr.
+template <typename F>
+int guarded(F f)
+{
+    try {
+        return f();
+    } catch (const tool::error& e) {
+        return report(e.what(), e.status());
+    } catch (const std::bad_alloc&) {
+        return report("out of memory");
+    } catch (const std::exception& e) {
+        return report(e.what());
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // iconv's //TRANSLIT and the C library's messages follow the
+    // environment, as every POSIX tool's do; numbers typed on the command
+    // line are read the same way everywhere.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    tool::route_cout_through_standard_output();
+
     CLI::App app{"Locales, translations, formatting, collation and charset conversion from the shell."};
     app.name("halyx-locale");
     app.require_subcommand(1);
@@ -29,29 +62,34 @@ int main(int argc, char** argv)
         std::cerr << "halyx-locale: unknown command: " << argv[1] << "\nRun with --help for the commands.\n";
         return tool::failure;
     }
+    int status = tool::failure;
     try {
         app.parse(argc, argv);
+        status = guarded([&] {
+            for (auto& command : commands)
+                if (command.app->parsed())
+                    return command.run();
+            return tool::failure;
+        });
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        status = app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "halyx-locale: " << e.what() << "\n";
         std::cerr << "Run with --help for more information.\n";
-        return tool::failure;
+        status = tool::failure;
     }
-
-    try {
-        for (auto& command : commands)
-            if (command.app->parsed())
-                return command.run();
-    } catch (const tool::error& e) {
-        std::cerr << "halyx-locale: " << e.what() << '\n';
-        return tool::failure;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "halyx-locale: out of memory\n";
-        return tool::failure;
-    } catch (const std::exception& e) {
-        std::cerr << "halyx-locale: " << e.what() << '\n';
-        return tool::failure;
+    // What was written so far goes out even after a failure; a failure to
+    // write it turns success into exit status 2.
+    if (status != tool::ok) {
+        try {
+            tool::finish_standard_output();
+        } catch (const std::exception&) {
+            // the first failure is the one reported
+        }
+        return status;
     }
-    return tool::failure;
+    return guarded([] {
+        tool::finish_standard_output();
+        return tool::ok;
+    });
 }

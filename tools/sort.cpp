@@ -3,12 +3,13 @@
 // order of comparing the lines themselves, for a fraction of the cost. Keys
 // are built and runs sorted on several threads (facets are immutable, so
 // they serve every thread), then the runs are merged.
+#include "input.hpp"
+#include "output.hpp"
 #include "tool.hpp"
 
 #include <halyx/locale/collator.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <string_view>
 #include <thread>
@@ -18,15 +19,19 @@ namespace tool {
 namespace {
 
 struct sort_options {
-    std::string locale;
+    std::vector<std::string> operands;  // [NAME] [FILE...]
+    std::string output = "-";
     bool unique = false;
     bool reverse = false;
 };
 
 int run_sort(const sort_options& o)
 {
-    const std::locale loc = make_locale(o.locale);
-    const std::string input = read_stdin();
+    std::vector<std::string> files = o.operands;
+    const std::locale loc = make_locale(take_locale(files));
+    std::string input;
+    for (const std::string& path : operands_or_stdin(files))
+        tool::input(path).read_all(input);
 
     std::vector<std::pair<std::size_t, std::size_t>> lines;  // begin, length
     for (std::size_t begin = 0; begin < input.size();) {
@@ -94,19 +99,18 @@ int run_sort(const sort_options& o)
         bounds.swap(next);
     }
 
-    std::string out;
-    out.reserve(input.size() + 1);
+    // Opened only now: -o may name one of the inputs.
+    output_choice target(o.output);
+    output& out = target.get();
     const std::string* previous = nullptr;
     for (std::size_t i : order) {
         if (o.unique && previous && *previous == keys[i])
             continue;
         previous = &keys[i];
-        out.append(text(i));
-        out += '\n';
+        out.write(text(i));
+        out.put('\n');
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
-        throw error("cannot write standard output");
+    target.close();
     return ok;
 }
 
@@ -116,9 +120,14 @@ command add_sort(CLI::App& parent)
 {
     auto o = std::make_shared<sort_options>();
     CLI::App* app = parent.add_subcommand("sort", "Sort lines of standard input in a locale's collation order.");
-    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
+    app->add_option("operands", o->operands,
+                    "[NAME] [FILE...]: the locale (default: the environment's) and the input files (default: "
+                    "standard input; - is standard input)");
+    app->add_option("-o,--output", o->output, "write to FILE instead of standard output; it may be an input");
     app->add_flag("--unique,-u", o->unique, "print only the first of lines that collate equal");
     app->add_flag("--reverse,-r", o->reverse, "reverse the order");
+    add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
+                       "halyx-locale sort sv_SE.UTF-8 -o names.txt names.txt"});
     return {app, [o] { return run_sort(*o); }};
 }
 

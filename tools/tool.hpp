@@ -5,22 +5,29 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tool {
-
-/// A failure the user can act on: printed to stderr, exit status 2.
-class error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// Exit statuses.
 constexpr int ok = 0;
 constexpr int findings = 1;  ///< the command ran, and found something wrong
 constexpr int failure = 2;   ///< bad arguments or input
+
+/// A failure the user can act on: one line on stderr, then the exit status
+/// (2 unless the input itself was at fault, as for iconv's status 1).
+class error : public std::runtime_error {
+public:
+    explicit error(const std::string& what, int status = failure) : std::runtime_error(what), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
 
 /// A subcommand: registered with its options, run once parsed.
 struct command {
@@ -55,8 +62,22 @@ private:
     void* handle_;
 };
 
-/// A complete locale by name; the name must be one the C library knows,
-/// else tool::error (the library itself would fall back to "C").
+/// The environment's locale, as every POSIX tool finds it: LC_ALL, then
+/// LC_CTYPE, then LANG, else "C".
+std::string environment_locale();
+
+/// Whether an operand names a locale rather than a file or a value: "C",
+/// "POSIX", C.codeset, language_COUNTRY[.codeset][@modifier], or a name the
+/// C library knows.
+bool looks_like_locale(const std::string& operand);
+
+/// Takes the first operand when it names a locale; otherwise the
+/// environment's locale.
+std::string take_locale(std::vector<std::string>& operands);
+
+/// A complete locale by name (empty: the environment's); the name must be
+/// one the C library knows, else tool::error (the library itself would fall
+/// back to "C").
 std::locale make_locale(const std::string& name);
 /// The same, with the tool's own catalog for the tour's messages.
 std::locale make_locale_with_catalog(const std::string& name);
@@ -68,8 +89,8 @@ std::string text_encoding(const std::string& name);
 /// Where the tool's compiled catalogs are: beside the binary, or installed.
 std::string catalog_directory();
 
-/// All of standard input, as bytes.
-std::string read_stdin();
+/// Ends a subcommand's --help with examples, one command line each.
+void add_examples(CLI::App* app, std::initializer_list<const char*> lines);
 
 /// Text in `encoding` as UTF-8 (invalid bytes dropped), for the terminal.
 std::string to_utf8(const std::string& text, const std::string& encoding);

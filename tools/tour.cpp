@@ -114,6 +114,7 @@ command add_tour(CLI::App& parent)
     CLI::App* app = parent.add_subcommand("tour", "Show what generated locales do, side by side: numbers, currency, "
                                                   "dates, a translated plural message, case, collation, the week.");
     app->add_option("NAME", *names, "locales (default: en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8)");
+    add_examples(app, {"halyx-locale tour", "halyx-locale tour de_DE.ISO-8859-1 ru_RU.KOI8-R"});
     return {app, [names] { return run_tour(*names); }};
 }
 

@@ -4,27 +4,43 @@
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/message.hpp>
 
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 
 namespace tool {
 namespace {
 
 struct translate_options {
+    std::vector<std::string> operands;  // [NAME] ID [PLURAL N]
     std::string locale, path, domain, context, id, plural;
     long long n = 1;
-    bool has_context = false;
 };
 
 int run_translate(translate_options& o, CLI::App& app)
 {
-    if (app.count("PLURAL") != app.count("N"))
+    o.locale = take_locale(o.operands);
+    if (o.operands.empty())
+        throw error("translate: ID is required");
+    if (o.operands.size() == 2)
         throw error("translate: a plural message needs both PLURAL and N");
+    if (o.operands.size() > 3)
+        throw error("translate: unexpected operand: " + o.operands[3]);
+    o.id = o.operands[0];
+    const bool plural = o.operands.size() == 3;
+    if (plural) {
+        o.plural = o.operands[1];
+        errno = 0;
+        char* end = nullptr;
+        o.n = std::strtoll(o.operands[2].c_str(), &end, 10);
+        if (o.operands[2].empty() || *end != '\0' || errno != 0)
+            throw error("translate: N must be a whole number, not " + o.operands[2]);
+    }
     make_locale(o.locale);
     halyx::locale::generator gen;
     gen.add_messages_path(o.path);
     gen.add_messages_domain(o.domain);
     const std::locale loc = gen(o.locale);
-    const bool plural = app.count("PLURAL") > 0;
     const bool context = app.count("--context") > 0;
     halyx::locale::message m = plural
         ? (context ? halyx::locale::message(o.context, o.id, o.plural, o.n) : halyx::locale::message(o.id, o.plural, o.n))
@@ -41,13 +57,15 @@ command add_translate(CLI::App& parent)
     CLI::App* app = parent.add_subcommand("translate", "Translate one message from catalogs in DIR/LANG/LC_MESSAGES/"
                                                        "DOMAIN.mo, as an application would; untranslated text is "
                                                        "printed as given.");
-    app->add_option("NAME", o->locale, "locale, e.g. de_DE.UTF-8")->required();
     app->add_option("--path", o->path, "catalog directory")->required();
     app->add_option("--domain", o->domain, "catalog domain (the .mo file's name)")->required();
     app->add_option("--context", o->context, "message context");
-    app->add_option("ID", o->id, "message id")->required();
-    app->add_option("PLURAL", o->plural, "plural message id");
-    app->add_option("N", o->n, "count choosing the plural form");
+    app->add_option("operands", o->operands,
+                    "[NAME] ID [PLURAL N]: the locale (default: the environment's), the message id, and for a plural "
+                    "message its plural id and the count choosing the form");
+    add_examples(app, {"halyx-locale translate de_DE.UTF-8 --path locale --domain app --context menu Open",
+                       "halyx-locale translate ru_RU.UTF-8 --path locale --domain app '{1} file' '{1} files' 5",
+                       "LANG=fr_FR.UTF-8 halyx-locale translate --path /usr/share/locale --domain coreutils 'Usage: '"});
     return {app, [o, app] { return run_translate(*o, *app); }};
 }
 

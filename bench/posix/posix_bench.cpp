@@ -1,6 +1,11 @@
-// The posix backend against the C library, libstdc++ and ICU on the same input.
+// The posix backend against the C library, libstdc++ and ICU on the same
+// input: real words (the distinct words of the installed catalogs'
+// translations) for collation, dates and currency through a generated locale.
+#include "common/real_input.hpp"
+
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/manipulators.hpp>
 
 #include <benchmark/benchmark.h>
 #include <unicode/coll.h>
@@ -12,6 +17,9 @@
 #include <iterator>
 #include <locale.h>
 #include <locale>
+#include <monetary.h>
+#include <ostream>
+#include <streambuf>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -105,8 +113,52 @@ BENCHMARK(BM_peer_std_locale_copy);
 
 // ---- collation -----------------------------------------------------------
 
-const std::string word_a = "M\xc3\xbcller";
-const std::string word_b = "Mueller";
+/// The distinct words of the installed German, French, Polish and Spanish
+/// translations, shuffled the same way on every run.
+const std::vector<std::string>& words()
+{
+    static const std::vector<std::string> w = halyx_bench::real_words();
+    return w;
+}
+
+/// Pairs of those words in a random order, every word once per round.
+struct word_pairs {
+    std::vector<std::pair<const std::string*, const std::string*>> pairs;
+    word_pairs()
+    {
+        const std::vector<std::string>& w = words();
+        std::mt19937 rng(11);
+        std::vector<std::size_t> other(w.size());
+        for (std::size_t i = 0; i < other.size(); ++i)
+            other[i] = i;
+        std::shuffle(other.begin(), other.end(), rng);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            pairs.emplace_back(&w[i], &w[other[i]]);
+    }
+};
+
+const word_pairs& pairs()
+{
+    static const word_pairs p;
+    return p;
+}
+
+template<typename Compare>
+void compare_pairs(benchmark::State& state, Compare compare)
+{
+    const auto& p = pairs().pairs;
+    if (p.empty()) {
+        state.SkipWithError("no installed catalogs to draw words from");
+        return;
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(compare(*p[i].first, *p[i].second));
+        if (++i == p.size())
+            i = 0;
+    }
+    state.counters["words"] = static_cast<double>(words().size());
+}
 
 void BM_collate_compare(benchmark::State& state)
 {
@@ -114,20 +166,16 @@ void BM_collate_compare(benchmark::State& state)
     gen.categories(hl::cat_collation);
     const std::locale l = gen(utf8_name);
     const auto& c = std::use_facet<std::collate<char>>(l);
-    for (auto _ : state) {
-        int r = c.compare(word_a.data(), word_a.data() + word_a.size(), word_b.data(), word_b.data() + word_b.size());
-        benchmark::DoNotOptimize(r);
-    }
+    compare_pairs(state, [&](const std::string& a, const std::string& b) {
+        return c.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+    });
 }
 BENCHMARK(BM_collate_compare);
 
 void BM_peer_strcoll_l(benchmark::State& state)
 {
     locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
-    for (auto _ : state) {
-        int r = strcoll_l(word_a.c_str(), word_b.c_str(), l);
-        benchmark::DoNotOptimize(r);
-    }
+    compare_pairs(state, [&](const std::string& a, const std::string& b) { return strcoll_l(a.c_str(), b.c_str(), l); });
     freelocale(l);
 }
 BENCHMARK(BM_peer_strcoll_l);
@@ -136,33 +184,11 @@ void BM_peer_libstdcxx_collate(benchmark::State& state)
 {
     const std::locale l(utf8_name);
     const auto& c = std::use_facet<std::collate<char>>(l);
-    for (auto _ : state) {
-        int r = c.compare(word_a.data(), word_a.data() + word_a.size(), word_b.data(), word_b.data() + word_b.size());
-        benchmark::DoNotOptimize(r);
-    }
+    compare_pairs(state, [&](const std::string& a, const std::string& b) {
+        return c.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+    });
 }
 BENCHMARK(BM_peer_libstdcxx_collate);
-
-/// 10,000 German-looking words, the same on every run.
-const std::vector<std::string>& words()
-{
-    static const std::vector<std::string> w = [] {
-        const char* const pieces[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "k", "l", "m", "n", "o", "p",
-                                      "r", "s", "t", "u", "w", "z", "\xc3\xa4", "\xc3\xb6", "\xc3\xbc", "\xc3\x9f",
-                                      "A", "B", "M", "S", "\xc3\x84", "\xc3\x96", "sch", "ei", "au"};
-        std::mt19937 rng(42);
-        std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), len(3, 9);
-        std::vector<std::string> out;
-        for (int i = 0; i < 10000; ++i) {
-            std::string s;
-            for (std::size_t n = len(rng); n != 0; --n)
-                s += pieces[piece(rng)];
-            out.push_back(s);
-        }
-        return out;
-    }();
-    return w;
-}
 
 void BM_sort_words(benchmark::State& state)
 {
@@ -174,6 +200,7 @@ void BM_sort_words(benchmark::State& state)
         std::sort(w.begin(), w.end(), l);
         benchmark::DoNotOptimize(w);
     }
+    state.counters["words"] = static_cast<double>(words().size());
 }
 BENCHMARK(BM_sort_words)->Unit(benchmark::kMillisecond);
 
@@ -230,46 +257,97 @@ void BM_peer_icu_to_upper(benchmark::State& state)
 }
 BENCHMARK(BM_peer_icu_to_upper);
 
-// ---- dates ---------------------------------------------------------------
+// ---- dates and currency through a generated locale ---------------------
 
-std::tm sample_time()
-{
-    const std::time_t t = 1797799029;  // 2026-12-20 22:37:09 UTC
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return tm;
-}
+/// Discards what is written, through a small put area, so the sink costs
+/// the same for every row.
+class sink_buf : public std::streambuf {
+public:
+    sink_buf() { setp(buf_, buf_ + sizeof buf_); }
 
-void BM_time_put_c(benchmark::State& state)
+protected:
+    int overflow(int c) override
+    {
+        setp(buf_, buf_ + sizeof buf_);
+        if (c != traits_type::eof())
+            sputc(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    char buf_[256];
+};
+
+constexpr std::time_t first_time = 1600000000; // 2020-09-13, then a day later each time
+
+void stream_time(benchmark::State& state, std::ios_base& (*mode)(std::ios_base&))
 {
     hl::generator gen;
-    gen.categories(hl::cat_formatting);
-    const std::locale l = gen(utf8_name);
-    const auto& tp = std::use_facet<std::time_put<char>>(l);
-    const std::tm tm = sample_time();
-    std::ostringstream ss;
-    ss.imbue(l);
+    sink_buf sink;
+    std::ostream out(&sink);
+    out.imbue(gen(utf8_name));
+    out << hl::as::gmt << mode;
+    std::time_t t = first_time;
     for (auto _ : state) {
-        ss.str(std::string());
-        tp.put(std::ostreambuf_iterator<char>(ss), ss, ' ', &tm, 'c');
-        benchmark::DoNotOptimize(ss);
+        out << t;
+        t += 86400 + 3607;
     }
 }
-BENCHMARK(BM_time_put_c);
 
-void BM_peer_strftime_l(benchmark::State& state)
+void peer_strftime(benchmark::State& state, const char* format)
 {
     locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
-    const std::tm tm = sample_time();
+    sink_buf sink;
+    std::time_t t = first_time;
     for (auto _ : state) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
         char buf[128];
-        const std::size_t n = strftime_l(buf, sizeof(buf), "%c", &tm, l);
-        benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(buf);
+        const std::size_t n = strftime_l(buf, sizeof buf, format, &tm, l);
+        sink.sputn(buf, static_cast<std::streamsize>(n));
+        t += 86400 + 3607;
     }
     freelocale(l);
 }
-BENCHMARK(BM_peer_strftime_l);
+
+void BM_stream_date_x(benchmark::State& state) { stream_time(state, hl::as::date); }
+BENCHMARK(BM_stream_date_x);
+void BM_peer_strftime_l_x(benchmark::State& state) { peer_strftime(state, "%x"); }
+BENCHMARK(BM_peer_strftime_l_x);
+void BM_stream_datetime_c(benchmark::State& state) { stream_time(state, hl::as::datetime); }
+BENCHMARK(BM_stream_datetime_c);
+void BM_peer_strftime_l_c(benchmark::State& state) { peer_strftime(state, "%c"); }
+BENCHMARK(BM_peer_strftime_l_c);
+
+void BM_stream_currency(benchmark::State& state)
+{
+    hl::generator gen;
+    sink_buf sink;
+    std::ostream out(&sink);
+    out.imbue(gen(utf8_name));
+    out << hl::as::currency;
+    double v = 1234.56;
+    for (auto _ : state) {
+        out << v;
+        v += 1.01;
+    }
+}
+BENCHMARK(BM_stream_currency);
+
+void BM_peer_strfmon_l(benchmark::State& state)
+{
+    locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
+    sink_buf sink;
+    double v = 1234.56;
+    for (auto _ : state) {
+        char buf[128];
+        const ssize_t n = strfmon_l(buf, sizeof buf, l, "%n", v);
+        sink.sputn(buf, static_cast<std::streamsize>(n));
+        v += 1.01;
+    }
+    freelocale(l);
+}
+BENCHMARK(BM_peer_strfmon_l);
 
 } // namespace
 

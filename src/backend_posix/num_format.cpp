@@ -1,7 +1,7 @@
 #include "backend_posix/num_format.hpp"
 
 #include "backend_posix/codeset_text.hpp"
-#include "formatting/padding.hpp"
+#include "formatting/padded_output.hpp"
 
 #include <monetary.h>
 

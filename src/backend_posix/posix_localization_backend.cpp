@@ -2,6 +2,7 @@
 
 #include "backend_posix/codecvt.hpp"
 #include "backend_posix/factories.hpp"
+#include "core/platform_locale_data.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
 #include "messages/install_messages.hpp"
@@ -65,6 +66,7 @@ void posix_localization_backend::prepare_data()
     if (!lc)
         throw std::runtime_error("newlocale failed");
     posix_locale_ = std::move(lc);
+    parsed_name = util::platform_locale_data(effective_name, posix_locale_.get());
 }
 
 std::locale posix_localization_backend::install(const std::locale& base, category_mask category, char_type_mask type)
@@ -75,10 +77,10 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_collation: return create_collate(base, posix_locale_, type);
     case cat_formatting: return create_formatting(base, posix_locale_, type);
     case cat_parsing: return create_parsing(base, posix_locale_, type);
-    case cat_message: return gnu_gettext::install_messages_facet(base, util::locale_data(effective_name), catalog_domains, catalog_paths, type);
+    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name, catalog_domains, catalog_paths, type);
     case cat_codepage: return create_codecvt(base, posix_locale_.codeset(), type);
-    case cat_calendar: return util::install_gregorian_calendar(base, util::locale_data(effective_name).country_code);
-    case cat_information: return util::create_info(base, effective_name);
+    case cat_calendar: return util::install_gregorian_calendar(base, parsed_name.country_code);
+    case cat_information: return util::create_info(base, effective_name, parsed_name);
     default: return base;
     }
 }

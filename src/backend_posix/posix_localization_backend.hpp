@@ -4,6 +4,7 @@
 #include "backend_posix/posix_locale.hpp"
 
 #include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/util/locale_data.hpp>
 
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ private:
     std::vector<std::string> catalog_domains;
     std::string requested_name;
     std::string effective_name;
+    /// effective_name with the code set of the opened locale where it gives none.
+    util::locale_data parsed_name;
     bool needs_prepare = true;
     posix_locale posix_locale_;
 };

@@ -4,6 +4,7 @@
 #include "backend_std/collate.hpp"
 #include "backend_std/formatting.hpp"
 #include "backend_std/convert.hpp"
+#include "core/platform_locale_data.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
 #include "messages/install_messages.hpp"
@@ -59,7 +60,8 @@ void std_localization_backend::prepare_data()
         return;
     needs_prepare_ = false;
     effective_name_ = requested_name_.empty() ? util::get_system_locale(!ansi_requested_) : requested_name_;
-    parsed_name_.parse(effective_name_);
+    // A name without a code set takes the one its locale data has.
+    parsed_name_ = util::platform_locale_data(effective_name_);
     std_locale_name_ = "C";
     utf8_mode_ = utf8_support::not_utf8;
     bool accepted = false;
@@ -86,7 +88,7 @@ std::locale std_localization_backend::install(const std::locale& base, category_
     case cat_codepage: return create_codecvt(base, std_locale_name_, type, utf8_mode_);
     case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type);
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name_.country_code);
-    case cat_information: return util::create_info(base, effective_name_);
+    case cat_information: return util::create_info(base, effective_name_, parsed_name_);
     default: return base;
     }
 }

@@ -11,8 +11,8 @@ namespace util {
 
 std::string get_system_locale(bool /*use_utf8_on_windows*/)
 {
-    // LC_CTYPE first: it decides the encoding, which is what callers need most.
-    for (const char* var : {"LC_CTYPE", "LC_ALL", "LANG"}) {
+    // POSIX precedence: LC_ALL overrides every category, LANG is the default.
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(var);
         if (value != nullptr && *value != '\0')
             return value;
@@ -22,6 +22,11 @@ std::string get_system_locale(bool /*use_utf8_on_windows*/)
 
 simple_info::simple_info(const std::string& name, std::size_t refs)
     : info(refs), data_(name), locale_name_(name)
+{
+}
+
+simple_info::simple_info(const std::string& name, const locale_data& data, std::size_t refs)
+    : info(refs), data_(data), locale_name_(name)
 {
 }
 
@@ -47,6 +52,11 @@ int simple_info::get_integer_property(integer_property v) const
 std::locale create_info(const std::locale& in, const std::string& name)
 {
     return std::locale(in, new simple_info(name, 0));
+}
+
+std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data)
+{
+    return std::locale(in, new simple_info(name, data, 0));
 }
 
 } // namespace util

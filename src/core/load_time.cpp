@@ -4,6 +4,9 @@
 
 #include "backend_posix/posix_localization_backend.hpp"
 #include "backend_std/std_backend.hpp"
+#ifdef HALYX_LOCALE_HAVE_ICU
+#include "backend_icu/icu_localization_backend.hpp"
+#endif
 
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -28,6 +31,9 @@ struct load_time_initialiser {
         registry.adopt_backend("posix", impl_posix::create_localization_backend());
         // Serves nothing until an application selects it.
         registry.adopt_backend("std", impl_std::create_localization_backend());
+#ifdef HALYX_LOCALE_HAVE_ICU
+        registry.adopt_backend("icu", impl_icu::create_localization_backend());
+#endif
         localization_backend_manager::global(registry);
     }
 };

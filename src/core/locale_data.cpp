@@ -26,6 +26,7 @@ void locale_data::reset()
     variant_tag.clear();
     charset_name = "us-ascii";
     is_utf8 = false;
+    names_encoding_ = false;
 }
 
 void locale_data::parse(const std::string& name)
@@ -84,12 +85,18 @@ void locale_data::parse_from_encoding(const std::string& input)
     std::string part = input.substr(0, end);
     if (part.empty())
         return;
-    for (char& c : part)
-        c = to_lower(c);
-    charset_name = part;
-    is_utf8 = conv::impl::normalize_encoding(charset_name.c_str()) == "utf8";
+    set_encoding(part);
+    names_encoding_ = true;
     if (end != std::string::npos)
         parse_from_variant(rest_after(input, end));
+}
+
+void locale_data::set_encoding(const std::string& encoding)
+{
+    charset_name = encoding;
+    for (char& c : charset_name)
+        c = to_lower(c);
+    is_utf8 = conv::impl::normalize_encoding(charset_name.c_str()) == "utf8";
 }
 
 void locale_data::parse_from_variant(const std::string& input)

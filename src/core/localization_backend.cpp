@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace halyx {
@@ -45,6 +47,10 @@ public:
 
     void adopt_backend(const std::string& name, localization_backend* raw)
     {
+        // Every copy of the registry clones its backends: an empty one could
+        // only crash later, far from here.
+        if (raw == nullptr)
+            throw std::invalid_argument("localization_backend_manager: null backend for \"" + name + "\"");
         backend_ptr backend(raw);
         if (named_backends.empty()) {
             named_backends.emplace_back(name, std::move(backend));

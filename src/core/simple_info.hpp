@@ -14,6 +14,7 @@ namespace util {
 class simple_info : public info {
 public:
     simple_info(const std::string& name, std::size_t refs = 0);
+    simple_info(const std::string& name, const locale_data& data, std::size_t refs = 0);
 
     std::string get_string_property(string_propery v) const override;
     int get_integer_property(integer_property v) const override;

@@ -13,11 +13,12 @@ namespace impl {
 
 namespace {
 
-// Between exactly these two names the library's own codec gives iconv's
-// results at several times its speed.
+// For every spelling of UTF-8 (UTF-8, utf8, Utf_8) the library's own codec
+// gives iconv's results at several times its speed. A suffixed name such as
+// UTF-8//IGNORE normalises otherwise and stays with iconv.
 bool is_internal_utf8(const char* charset)
 {
-    return std::strcmp(charset, "UTF-8") == 0;
+    return std::strcmp(charset, "UTF-8") == 0 || normalize_encoding(charset) == "utf8";
 }
 
 bool by_codec(const char*, const char*, const char*, method_type, std::string&)

@@ -2,7 +2,7 @@
 
 #include "formatting/classic_integer.hpp"
 #include "formatting/number_text.hpp"
-#include "formatting/padding.hpp"
+#include "formatting/padded_output.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
@@ -69,6 +69,7 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             *out++ = *p;
             continue;
         }
+        const CharType* const percent = p;
         if (++p == end)
             break;
         char format = narrow_ascii(*p);
@@ -78,6 +79,12 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
                 break;
             modifier = format;
             format = narrow_ascii(*p);
+        }
+        if (format == '\0' && *p != CharType(0)) {
+            // Not ASCII: no conversion, written as it stands with its '%' as
+            // strftime writes an unknown one, never split from its bytes.
+            out = std::copy(percent, p + 1, out);
+            continue;
         }
         out = facet.put(out, ios, fill, &tm, format, modifier);
     }

@@ -4,38 +4,13 @@
 #include "formatting/number_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
+#include "formatting/store_amount.hpp"
 #include "formatting/stream_info.hpp"
-
-#include <cmath>
-#include <limits>
-#include <type_traits>
 
 namespace halyx {
 namespace locale {
 namespace util {
 namespace {
-
-/// Stores `amount` truncated toward zero into `val` when the result fits;
-/// false (and `val` untouched) when it does not, where a plain conversion
-/// would be undefined.
-template<typename ValueType>
-bool store_amount(long double amount, ValueType& val)
-{
-    using limits = std::numeric_limits<ValueType>;
-    if constexpr (std::is_floating_point<ValueType>::value) {
-        if (std::isnan(amount) || (std::isfinite(amount) && std::fabs(amount) > limits::max()))
-            return false;
-    } else {
-        // 2^digits is exact in long double; [low, high) is the truncated range.
-        const long double high = std::ldexp(1.0L, limits::digits);
-        const long double low = limits::is_signed ? -high : 0.0L;
-        const long double whole = std::trunc(amount);
-        if (!(whole >= low && whole < high))
-            return false;
-    }
-    val = static_cast<ValueType>(amount);
-    return true;
-}
 
 /// Whether a value of this type is read in decimal with these flags: the
 /// form whose grouping and decimal point the locale's texts describe.
@@ -122,7 +97,7 @@ auto base_num_parse<CharType>::do_real_get(iter_type in, iter_type end, std::ios
         const bool intl = style != currency_style_default && style != currency_style_national;
         long double amount = 0;
         in = intl ? parse_currency<true>(in, end, ios, err, amount) : parse_currency<false>(in, end, ios, err, amount);
-        if (!(err & std::ios_base::failbit) && !store_amount(amount, val))
+        if (!(err & std::ios_base::failbit) && !impl::store_amount(amount, val))
             err |= std::ios_base::failbit;
         return in;
     }

@@ -1,10 +1,11 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_CATALOG_MAP_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_CATALOG_MAP_HPP
 
-#include "messages/message_key.hpp"
+#include "messages/key_hash.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -15,103 +16,184 @@ namespace halyx {
 namespace locale {
 namespace gnu_gettext {
 
-/// The hash map of a converted catalog: message_key to translation. Entries
-/// lie in one array and their texts in one memory resource; the open-addressed
-/// slot array keeps each entry's hash, so a lookup reads one slot run and the
-/// entry it names. Filled once, then read only.
+/// The catalog facet's own index: stored key ("context\4id" or "id") to
+/// translation, in one open-addressed slot array that holds each entry's
+/// key and text pointers and lengths, so a hit reads one slot run, the key
+/// it compares and nothing else. Texts are borrowed (from a catalog image
+/// kept alive by the map) or copied into the map's own memory. Filled once,
+/// then read only.
 template<typename CharType>
 class catalog_map {
 public:
-    using key_type = message_key<CharType>;
-    using mapped_type = std::pmr::basic_string<CharType>;
+    using pair_type = std::pair<const CharType*, const CharType*>;
 
-    catalog_map() : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
-
-    /// Stores a translation under the stored key "context\4id" (or "id");
-    /// a later key equal to an earlier one replaces its translation.
-    void insert_or_assign(const CharType* key, std::size_t key_length, const CharType* text,
-                          std::size_t text_length)
-    {
-        key_type k(key, key_length, memory_.get());
-        mapped_type t(text, text_length, memory_.get());
-        const std::uint32_t h = hash_of(k);
-        const std::size_t found = find_entry(k, h);
-        if (found != none) {
-            entries_[found].second = std::move(t);
-            return;
-        }
-        if ((entries_.size() + 1) * 2 > slots_.size())
-            grow();
-        entries_.emplace_back(std::move(k), std::move(t));
-        place(h, static_cast<std::uint32_t>(entries_.size()));
-    }
-
-    /// The translation stored for `key`, or null.
-    const mapped_type* find(const key_type& key) const
-    {
-        const std::size_t found = find_entry(key, hash_of(key));
-        return found != none ? &entries_[found].second : nullptr;
-    }
-
-    std::size_t size() const { return entries_.size(); }
-
-private:
-    struct slot {
-        std::uint32_t hash;
-        std::uint32_t entry; // index + 1; 0 marks an empty slot
+    /// How a lookup's context meets the stored keys.
+    enum class contexts {
+        as_stored, // the MO table's rule: a null context looks for "id", any other for context "\4" id
+        merged     // a converted catalog's: split at the first 4, the empty context is no context
     };
 
-    static std::uint32_t hash_of(const key_type& key) { return static_cast<std::uint32_t>(hash_function<CharType>()(key)); }
-
-    // Multiplying spreads every bit of the hash into the slot index: the low
-    // bits of this hash depend mostly on the last characters.
-    std::size_t home(std::uint32_t h) const { return (h * 0x9E3779B1u) >> shift_; }
-
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-    // The index of the entry stored under `key`, or none. At most half the
-    // slots are used, so the run ends at an empty slot.
-    std::size_t find_entry(const key_type& key, std::uint32_t h) const
+    explicit catalog_map(contexts mode = contexts::merged)
+        : mode_(mode), memory_(std::make_unique<std::pmr::monotonic_buffer_resource>())
     {
-        if (slots_.empty())
-            return none;
+    }
+
+    /// Room for `entries` without growing.
+    void reserve(std::size_t entries)
+    {
+        if (entries * 4 > slots_.size() * 3)
+            rehash(entries);
+    }
+
+    /// Keeps whatever the borrowed texts point into alive with the map.
+    void keep_alive(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
+
+    /// Stores a translation under the stored key; `copy` copies both texts,
+    /// otherwise they are borrowed and text[text_length] must be a NUL. A key
+    /// stored before is replaced when `replace` is set and kept otherwise;
+    /// returns whether the key was new.
+    bool insert(const CharType* key, std::size_t key_length, const CharType* text, std::size_t text_length,
+                bool copy, bool replace)
+    {
+        std::size_t context_length = 0;
+        if (mode_ == contexts::merged) {
+            const CharType* eot = std::char_traits<CharType>::find(key, key_length, CharType(4));
+            if (eot == key) { // the empty context
+                ++key;
+                --key_length;
+            } else if (eot != nullptr) {
+                context_length = static_cast<std::size_t>(eot - key);
+            }
+        }
+        if (copy) {
+            key = copy_text(key, key_length);
+            text = copy_text(text, text_length);
+        }
+        reserve(count_ + 1);
+        const std::uint64_t h = hash_of(key, key_length);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(h);; i = (i + 1) & mask) {
+            slot& s = slots_[i];
+            if (s.key == nullptr) {
+                s = slot{tag(h), static_cast<std::uint32_t>(key_length), key, text,
+                         static_cast<std::uint32_t>(text_length), static_cast<std::uint32_t>(context_length)};
+                ++count_;
+                return true;
+            }
+            if (s.tag == tag(h) && s.key_length == key_length && s.context_length == context_length &&
+                std::char_traits<CharType>::compare(s.key, key, key_length) == 0) {
+                if (replace) {
+                    s.text = text;
+                    s.text_length = static_cast<std::uint32_t>(text_length);
+                }
+                return false;
+            }
+        }
+    }
+
+    /// The translation stored for (context, id), or (null, null); `second`
+    /// points at the translation's closing NUL.
+    pair_type find(const CharType* context, const CharType* id) const
+    {
+        if (count_ == 0)
+            return {nullptr, nullptr};
+        using traits = std::char_traits<CharType>;
+        const bool with_context = mode_ == contexts::as_stored ? context != nullptr
+                                                               : context != nullptr && *context != CharType(0);
+        const std::size_t id_length = traits::length(id);
+        std::size_t context_length = 0;
+        key_hash hasher;
+        if (with_context) {
+            static const CharType eot = CharType(4);
+            context_length = traits::length(context);
+            hasher.feed(context, context_length * sizeof(CharType));
+            hasher.feed(&eot, sizeof eot);
+        }
+        hasher.feed(id, id_length * sizeof(CharType));
+        const std::uint64_t h = hasher.value();
+        const std::size_t wanted = with_context ? context_length + 1 + id_length : id_length;
+        // In the merged form the stored context must end where the caller's does.
+        const std::size_t stored_context = mode_ == contexts::merged && with_context ? context_length : 0;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = home(h);; i = (i + 1) & mask) {
             const slot& s = slots_[i];
-            if (s.entry == 0)
-                return none;
-            if (s.hash == h && entries_[s.entry - 1].first == key)
-                return s.entry - 1;
+            if (s.key == nullptr)
+                return {nullptr, nullptr};
+            if (s.tag != tag(h) || s.key_length != wanted)
+                continue;
+            if (mode_ == contexts::merged && s.context_length != stored_context)
+                continue;
+            const CharType* k = s.key;
+            if (with_context) {
+                if (traits::compare(k, context, context_length) != 0 || k[context_length] != CharType(4))
+                    continue;
+                k += context_length + 1;
+            }
+            if (traits::compare(k, id, id_length) == 0)
+                return {s.text, s.text + s.text_length};
         }
     }
 
-    void place(std::uint32_t h, std::uint32_t entry)
+    std::size_t size() const { return count_; }
+
+private:
+    struct slot {
+        std::uint32_t tag;
+        std::uint32_t key_length;
+        const CharType* key; // null: an empty slot
+        const CharType* text;
+        std::uint32_t text_length;
+        std::uint32_t context_length; // merged form: where the stored context ends, 0 without one
+    };
+
+    static std::uint64_t hash_of(const CharType* key, std::size_t length)
     {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = home(h);
-        while (slots_[i].entry != 0)
-            i = (i + 1) & mask;
-        slots_[i] = slot{h, entry};
+        key_hash hasher;
+        hasher.feed(key, length * sizeof(CharType));
+        return hasher.value();
     }
 
-    void grow()
+    static std::uint32_t tag(std::uint64_t h) { return static_cast<std::uint32_t>(h); }
+    std::size_t home(std::uint64_t h) const { return static_cast<std::size_t>(h >> shift_); }
+
+    const CharType* copy_text(const CharType* text, std::size_t length)
     {
-        const std::size_t count = slots_.empty() ? 16 : slots_.size() * 2;
-        std::vector<slot> old;
+        auto* p = static_cast<CharType*>(memory_->allocate((length + 1) * sizeof(CharType), alignof(CharType)));
+        std::char_traits<CharType>::copy(p, text, length);
+        p[length] = CharType(0);
+        return p;
+    }
+
+    // At most three quarters of the slots are used, so every run ends at an
+    // empty slot.
+    void rehash(std::size_t entries)
+    {
+        std::size_t count = 16;
+        unsigned bits = 4;
+        while (count * 3 < entries * 4) {
+            count *= 2;
+            ++bits;
+        }
+        std::vector<slot> old(count, slot{0, 0, nullptr, nullptr, 0, 0});
         old.swap(slots_);
-        slots_.assign(count, slot{0, 0});
-        shift_ = 32;
-        for (std::size_t c = count; c > 1; c >>= 1)
-            --shift_;
-        for (const slot& s : old)
-            if (s.entry != 0)
-                place(s.hash, s.entry);
+        shift_ = 64 - bits;
+        const std::size_t mask = count - 1;
+        for (const slot& s : old) {
+            if (s.key == nullptr)
+                continue;
+            std::size_t i = home(hash_of(s.key, s.key_length));
+            while (slots_[i].key != nullptr)
+                i = (i + 1) & mask;
+            slots_[i] = s;
+        }
     }
 
+    contexts mode_;
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
-    std::vector<std::pair<key_type, mapped_type>> entries_;
+    std::shared_ptr<const void> owner_;
     std::vector<slot> slots_;
-    unsigned shift_ = 32;
+    std::size_t count_ = 0;
+    unsigned shift_ = 64;
 };
 
 } // namespace gnu_gettext

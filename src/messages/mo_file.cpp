@@ -159,6 +159,16 @@ bool mo_file::key_equals(const char* stored, const char* context, const char* ke
     return std::strcmp(stored + context_length + 1, key) == 0;
 }
 
+bool mo_file::hash_table_sound() const
+{
+    if (std::uint64_t(hash_table_offset) + std::uint64_t(hash_slot_count) * 4 > image_size)
+        return false;
+    for (std::uint32_t i = 0; i < hash_slot_count; ++i)
+        if (word_at(hash_table_offset + std::uint64_t(i) * 4) > stored_entries)
+            return false;
+    return true;
+}
+
 mo_file::pair_type mo_file::find(const char* context, const char* key) const
 {
     if (hash_slot_count == 0)

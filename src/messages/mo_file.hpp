@@ -40,6 +40,9 @@ public:
 
     std::size_t entry_count() const { return stored_entries; }
     bool has_hash_table() const { return hash_slot_count != 0; }
+    /// Whether every hash slot lies inside the catalog and is empty or names
+    /// one of its entries.
+    bool hash_table_sound() const;
 
     /// Whether `stored` is `key` (no context) or `context` "\4" `key`.
     static bool key_equals(const char* stored, const char* context, const char* key);

@@ -1,6 +1,9 @@
 #include "messages/mo_message.hpp"
 
+#include "encodings/iconv_converters.hpp"
+#include "encodings/utf8_codec.hpp"
 #include "messages/catalog_header.hpp"
+#include "encodings/substituting_encoder.hpp"
 #include "messages/file_handle.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -65,6 +68,12 @@ mo_message<CharType>::mo_message(const messages_info& info)
     converted_catalogs.resize(domains);
     direct_catalogs.resize(domains);
     plural_rules.resize(domains);
+    // Narrow text cannot be converted into a code set iconv does not know
+    // (de_DE.FOO): only catalogs already in it are used, and untranslated
+    // text is shown as the application wrote it. Wide text does not depend
+    // on the code set.
+    target_unwritable = std::is_same<CharType, char>::value && !info.search_paths.empty() &&
+                        !info.domain_list.empty() && !conv::impl::can_encode_to(info.locale_encoding);
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
@@ -94,7 +103,7 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
     target_encoding = locale_encoding;
     source_encoding = key_encoding;
     if (std::is_same<CharType, char>::value)
-        source_needs_conversion = compare_encodings(target_encoding, source_encoding) != 0;
+        source_needs_conversion = !target_unwritable && compare_encodings(target_encoding, source_encoding) != 0;
 
     std::shared_ptr<mo_file> catalog;
     if (loader) {
@@ -123,10 +132,13 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
         plural_rules[domain_id] = lambda::compile(plural.c_str());
 
     if (mo_useable_directly(charset, *catalog)) {
+        index_in_place(catalog, converted_catalogs[domain_id]);
         direct_catalogs[domain_id] = std::move(catalog);
         return true;
     }
-    convert_catalog(*catalog, charset, converted_catalogs[domain_id]);
+    if (target_unwritable)
+        return false;
+    convert_catalog(catalog, charset, converted_catalogs[domain_id]);
     return true;
 }
 
@@ -139,37 +151,156 @@ bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const
         return false;
     if (compare_encodings(charset, source_encoding) == 0)
         return true;
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        if (!is_plain_7bit(catalog.key_at(j)))
+    // The whole stored count: one that cannot fit the image fails at its
+    // first entry beyond it ("Bad mo-file format"), however large.
+    const std::size_t n = catalog.entry_count();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!is_plain_7bit(catalog.key_at(static_cast<int>(j))))
             return false;
     }
     return true;
 }
 
-template<>
-void mo_message<char>::convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const
+namespace {
+
+// The stored count, once its last entry proved to lie in the image: a count
+// no image can hold ("Bad mo-file format") must size nothing.
+std::size_t checked_entry_count(const mo_file& catalog)
 {
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        const char* key = catalog.key_at(j);
-        const mo_file::pair_type text = catalog.value(j);
-        const std::string k = conv::between(key, key + std::strlen(key), source_encoding, charset, conv::stop_on_invalid);
-        const std::string t = conv::between(text.first, text.second, target_encoding, charset, conv::stop_on_invalid);
-        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
+    const std::size_t n = catalog.entry_count();
+    if (n > 0) {
+        catalog.key_at(static_cast<int>(n - 1));
+        catalog.value(static_cast<int>(n - 1));
     }
+    return n;
+}
+
+// Converts catalog texts from one charset with one descriptor for the whole
+// catalog, giving what conv::between / conv::to_utf give for each text.
+class catalog_text_converter {
+public:
+    catalog_text_converter(const std::string& to, const std::string& from)
+    {
+        if (!converter_.open(to.c_str(), from.c_str(), conv::stop_on_invalid))
+            throw conv::invalid_charset_error(to + " or " + from);
+    }
+    std::string operator()(const char* begin, const char* end) { return converter_.convert(begin, end); }
+
+private:
+    conv::impl::iconv_between converter_;
+};
+
+class catalog_wide_converter {
+public:
+    explicit catalog_wide_converter(const std::string& from) : codec_(from == "UTF-8")
+    {
+        if (!codec_ && !converter_.open(from.c_str(), conv::stop_on_invalid))
+            throw conv::invalid_charset_error(from);
+    }
+    std::wstring operator()(const char* begin, const char* end)
+    {
+        return codec_ ? utf8_codec::to_utf32(begin, end, conv::stop_on_invalid) : converter_.convert(begin, end);
+    }
+
+private:
+    bool codec_;
+    conv::impl::iconv_to_utf<wchar_t> converter_;
+};
+
+} // namespace
+
+template<typename CharType>
+void mo_message<CharType>::index_in_place(const std::shared_ptr<mo_file>& catalog, catalog_type& into) const
+{
+    // (char only: mo_useable_directly.) The index answers exactly as the MO
+    // table does only when the table and every entry are sound and no key is
+    // stored twice; otherwise lookups keep to the table, which reports
+    // damage where a lookup touches it.
+    catalog_type index(catalog_type::contexts::as_stored);
+    if (!catalog->hash_table_sound())
+        return;
+    try {
+        const std::size_t n = checked_entry_count(*catalog);
+        index.reserve(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const char* key = catalog->key_at(static_cast<int>(j));
+            const mo_file::pair_type text = catalog->value(static_cast<int>(j));
+            if (!index.insert(reinterpret_cast<const CharType*>(key), std::strlen(key),
+                              reinterpret_cast<const CharType*>(text.first),
+                              static_cast<std::size_t>(text.second - text.first), false, false))
+                return;
+        }
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    index.keep_alive(catalog);
+    into = std::move(index);
 }
 
 template<>
-void mo_message<wchar_t>::convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const
+void mo_message<char>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
+                                       catalog_type& into) const
 {
-    const int n = static_cast<int>(catalog.entry_count());
-    for (int j = 0; j < n; ++j) {
-        const char* key = catalog.key_at(j);
-        const mo_file::pair_type text = catalog.value(j);
-        const std::wstring k = conv::to_utf<wchar_t>(key, key + std::strlen(key), charset, conv::stop_on_invalid);
-        const std::wstring t = conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid);
-        into.insert_or_assign(k.data(), k.size(), t.data(), t.size());
+    const std::size_t n = checked_entry_count(*catalog);
+    into.reserve(n);
+    // A UTF-8 catalog (one without hash table) for UTF-8 ids in a UTF-8
+    // locale needs no conversion: its texts are used in place once they
+    // prove valid, and only invalid ones go through iconv for its error.
+    const bool same = compare_encodings(charset, target_encoding) == 0 &&
+                      compare_encodings(charset, source_encoding) == 0 && compare_encodings(charset, "UTF-8") == 0;
+    std::unique_ptr<catalog_text_converter> keys, texts;
+    auto converter = [&](std::unique_ptr<catalog_text_converter>& c, const std::string& to) -> catalog_text_converter& {
+        if (!c)
+            c = std::make_unique<catalog_text_converter>(to, charset);
+        return *c;
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+        const char* key = catalog->key_at(static_cast<int>(j));
+        const char* key_end = key + std::strlen(key);
+        const mo_file::pair_type text = catalog->value(static_cast<int>(j));
+        if (same && utf8_codec::is_valid(key, key_end) && utf8_codec::is_valid(text.first, text.second)) {
+            into.insert(key, static_cast<std::size_t>(key_end - key), text.first,
+                        static_cast<std::size_t>(text.second - text.first), false, true);
+            continue;
+        }
+        std::string k;
+        try {
+            k = converter(keys, source_encoding)(key, key_end);
+        } catch (const conv::conversion_error&) {
+            // An id the application cannot write in its key encoding is
+            // never asked for; text invalid in the catalog's charset still
+            // rejects the catalog.
+            conv::to_utf<wchar_t>(key, key_end, charset, conv::stop_on_invalid);
+            continue;
+        }
+        std::string t;
+        try {
+            t = converter(texts, target_encoding)(text.first, text.second);
+        } catch (const conv::conversion_error&) {
+            // Valid text with characters the locale's code set lacks:
+            // substituted, as GNU gettext does (EUR for the euro sign).
+            t = conv::impl::from_utf32_substituting(
+                conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid), target_encoding);
+        }
+        into.insert(k.data(), k.size(), t.data(), t.size(), true, true);
+    }
+    if (same)
+        into.keep_alive(catalog);
+}
+
+template<>
+void mo_message<wchar_t>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
+                                          catalog_type& into) const
+{
+    const std::size_t n = checked_entry_count(*catalog);
+    into.reserve(n);
+    catalog_wide_converter convert(charset);
+    for (std::size_t j = 0; j < n; ++j) {
+        const char* key = catalog->key_at(static_cast<int>(j));
+        const mo_file::pair_type text = catalog->value(static_cast<int>(j));
+        const std::wstring k = convert(key, key + std::strlen(key));
+        const std::wstring t = convert(text.first, text.second);
+        into.insert(k.data(), k.size(), t.data(), t.size(), true, true);
     }
 }
 
@@ -179,14 +310,15 @@ mo_message<CharType>::get_string(int domain_id, const char_type* context, const 
 {
     if (domain_id < 0 || static_cast<std::size_t>(domain_id) >= converted_catalogs.size())
         return {nullptr, nullptr};
+    const catalog_type& index = converted_catalogs[domain_id];
     if constexpr (std::is_same<CharType, char>::value) {
-        if (const mo_file* direct = direct_catalogs[domain_id].get())
-            return direct->find(context, id);
+        // An in-place catalog without an index of its own (damaged entries)
+        // answers through its MO table.
+        if (index.size() == 0)
+            if (const mo_file* direct = direct_catalogs[domain_id].get())
+                return direct->find(context, id);
     }
-    const auto* text = converted_catalogs[domain_id].find(message_key<CharType>(context, id));
-    if (text == nullptr)
-        return {nullptr, nullptr};
-    return {text->data(), text->data() + text->size()};
+    return index.find(context, id);
 }
 
 template<typename CharType>

@@ -54,9 +54,12 @@ private:
     bool load_file(const std::string& file_name, const std::string& locale_encoding,
                    const std::string& key_encoding, int domain_id, const messages_info::callback_type& loader);
     bool mo_useable_directly(const std::string& charset, const mo_file& catalog) const;
-    void convert_catalog(const mo_file& catalog, const std::string& charset, catalog_type& into) const;
+    void index_in_place(const std::shared_ptr<mo_file>& catalog, catalog_type& into) const;
+    void convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
+                         catalog_type& into) const;
     pair_type get_string(int domain_id, const char_type* context, const char_type* id) const;
 
+    // Converted catalogs, and the index of each catalog used in place.
     std::vector<catalog_type> converted_catalogs;
     std::vector<std::shared_ptr<mo_file>> direct_catalogs;
     std::vector<lambda::plural_ptr> plural_rules;
@@ -64,6 +67,7 @@ private:
     std::string target_encoding;
     std::string source_encoding;
     bool source_needs_conversion = false;
+    bool target_unwritable = false;
 };
 
 } // namespace gnu_gettext

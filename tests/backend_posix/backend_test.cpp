@@ -69,9 +69,9 @@ TEST(posix_backend, a_name_the_c_library_rejects_keeps_its_parsed_info)
 TEST(posix_backend, an_empty_name_uses_the_environment)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
-    ::setenv("LC_CTYPE", "de_DE.UTF-8", 1);
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
     const std::locale l = hl::generator()("");
-    ::unsetenv("LC_CTYPE");
+    ::unsetenv("LC_ALL");
     EXPECT_EQ(std::use_facet<hl::info>(l).name(), "de_DE.UTF-8");
     EXPECT_EQ(std::use_facet<std::numpunct<char>>(l).decimal_point(), ',');
 }

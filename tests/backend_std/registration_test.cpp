@@ -49,8 +49,10 @@ bool std_parsing(const std::locale& l)
 TEST(builtin_backends, posix_then_std_and_posix_serves_everything)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
-    EXPECT_EQ(hl::localization_backend_manager::global().get_all_backends(),
-              (std::vector<std::string>{"posix", "std"}));
+    std::vector<std::string> expected{"posix", "std"};
+    if (HALYX_TEST_WITH_ICU)
+        expected.push_back("icu");
+    EXPECT_EQ(hl::localization_backend_manager::global().get_all_backends(), expected);
     hl::generator gen;
     const std::locale l = gen("de_DE.UTF-8");
     EXPECT_FALSE(std_collation(l));

@@ -116,16 +116,16 @@ TEST(std_backend, options_are_cloned_and_cleared)
     EXPECT_EQ(std::use_facet<hl::info>(b->install(classic, hl::cat_information, 0)).name(), "en_US.UTF-8");
 
     // Without a name the environment decides.
-    const char* saved = std::getenv("LC_CTYPE");
+    const char* saved = std::getenv("LC_ALL");
     const std::string saved_value = saved ? saved : "";
-    setenv("LC_CTYPE", "de_DE.UTF-8", 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
     b->clear_options();
     const std::locale cv = b->install(classic, hl::cat_convert, hl::chars_narrow);
     const std::string info_name = std::use_facet<hl::info>(b->install(classic, hl::cat_information, 0)).name();
     if (saved)
-        setenv("LC_CTYPE", saved_value.c_str(), 1);
+        setenv("LC_ALL", saved_value.c_str(), 1);
     else
-        unsetenv("LC_CTYPE");
+        unsetenv("LC_ALL");
     EXPECT_EQ(info_name, "de_DE.UTF-8");
     EXPECT_EQ(upper(cv, "\xC3\xA4"), "\xC3\x84");
 }

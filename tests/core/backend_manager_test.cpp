@@ -56,6 +56,18 @@ TEST(backend_manager, first_registration_wins_and_serves_everything)
         EXPECT_EQ(served_by(m, cat), "a1") << cat;
 }
 
+TEST(backend_manager, an_empty_backend_is_refused_and_changes_nothing)
+{
+    hl::localization_backend_manager m;
+    EXPECT_THROW(m.adopt_backend("none", nullptr), std::invalid_argument);
+    EXPECT_THROW(m.add_backend("none", nullptr), std::invalid_argument);
+    m.adopt_backend("a", new tagging_backend("a"));
+    EXPECT_THROW(m.adopt_backend("b", nullptr), std::invalid_argument);
+    EXPECT_EQ(m.get_all_backends(), (std::vector<std::string>{"a"}));
+    const hl::localization_backend_manager copy(m);
+    EXPECT_EQ(served_by(copy, hl::cat_collation), "a");
+}
+
 TEST(backend_manager, select_routes_only_the_masked_categories)
 {
     hl::localization_backend_manager m;

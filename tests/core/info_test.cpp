@@ -66,22 +66,23 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(system_locale, lc_ctype_then_lc_all_then_lang)
+TEST(system_locale, lc_all_then_lc_ctype_then_lang)
 {
     struct env_case {
-        std::optional<std::string> lc_ctype, lc_all, lang;
+        std::optional<std::string> lc_all, lc_ctype, lang;
         std::string expected;
     };
     const env_case cases[] = {
         {std::nullopt, std::nullopt, std::nullopt, "C"},
-        {std::string(""), std::string("fr_FR"), std::nullopt, "fr_FR"},
-        {std::string("de_DE"), std::string("fr_FR"), std::string("en_US"), "de_DE"},
-        {std::nullopt, std::nullopt, std::string("en_US.UTF-8"), "en_US.UTF-8"},
+        {std::string("fr_FR.UTF-8"), std::string("de_DE.UTF-8"), std::string("en_US"), "fr_FR.UTF-8"},
+        {std::string(""), std::string("de_DE"), std::string("en_US"), "de_DE"},
+        {std::nullopt, std::string("de_DE"), std::string("en_US"), "de_DE"},
+        {std::string(""), std::string(""), std::string("en_US.UTF-8"), "en_US.UTF-8"},
         {std::string(""), std::string(""), std::string(""), "C"},
         {std::string("not a locale!"), std::nullopt, std::nullopt, "not a locale!"},
     };
     for (const auto& c : cases) {
-        scoped_env a("LC_CTYPE", c.lc_ctype), b("LC_ALL", c.lc_all), d("LANG", c.lang);
+        scoped_env a("LC_ALL", c.lc_all), b("LC_CTYPE", c.lc_ctype), d("LANG", c.lang);
         EXPECT_EQ(hl::util::get_system_locale(), c.expected);
         EXPECT_EQ(hl::util::get_system_locale(true), c.expected);
     }

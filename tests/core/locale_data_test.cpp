@@ -70,6 +70,23 @@ TEST(locale_name_parse_more, parse_starts_from_defaults_each_time)
     EXPECT_FALSE(d.is_utf8);
 }
 
+TEST(locale_name_parse_more, tells_a_given_encoding_from_the_default)
+{
+    for (const char* given : {"de_DE.ISO-8859-1", "C.UTF-8", "en_US.us-ascii@x", "ja.eucJP"})
+        EXPECT_TRUE(locale_data(given).names_encoding()) << given;
+    for (const char* none : {"de_DE", "de_DE@euro", "C", "", "en_US.@euro", "en_U1.UTF-8"})
+        EXPECT_FALSE(locale_data(none).names_encoding()) << none;
+    locale_data d("de_DE.UTF-8");
+    d.parse("de_DE");
+    EXPECT_FALSE(d.names_encoding());
+    d.set_encoding("ISO-8859-15");
+    EXPECT_EQ(d.charset_name, "iso-8859-15");
+    EXPECT_FALSE(d.is_utf8);
+    EXPECT_FALSE(d.names_encoding());
+    d.set_encoding("UTF-8");
+    EXPECT_TRUE(d.is_utf8);
+}
+
 TEST(locale_name_parse_more, very_long_parts_are_kept_whole)
 {
     const std::string lang(10000, 'x');

@@ -69,12 +69,39 @@ TEST(conversion_errors, messages)
 
 TEST(charset_conversion, names_reach_iconv_unchanged)
 {
-    for (const char* name : {"UTF-8", "utf8", "utf-8", "Latin1", "ISO_8859-1", "iso88591"}) {
-        if (iconv_knows("UTF-8", name))
-            EXPECT_EQ(conv::to_utf<char>("abc", name), "abc") << name;
-        else
-            EXPECT_THROW(conv::to_utf<char>("abc", name), conv::invalid_charset_error) << name;
+    // Each pair is a name iconv knows as written but not normalised, or the
+    // other way round: normalising before iconv would turn the answer.
+    const struct {
+        const char* name;
+        bool known;
+    } cases[] = {{"US-ASCII", true}, {"KOI8_R", false}, {"latin-1", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(iconv_knows("UTF-8", c.name), c.known) << c.name << ": this iconv names charsets otherwise";
+        ASSERT_NE(iconv_knows("UTF-8", halyx::locale::conv::impl::normalize_encoding(c.name).c_str()), c.known)
+            << c.name;
+        if (c.known) {
+            EXPECT_EQ(conv::to_utf<char>("abc", c.name), "abc") << c.name;
+            EXPECT_EQ(conv::from_utf<wchar_t>(L"abc", c.name), "abc") << c.name;
+        } else {
+            EXPECT_THROW(conv::to_utf<char>("abc", c.name), conv::invalid_charset_error) << c.name;
+            EXPECT_THROW(conv::from_utf<wchar_t>(L"abc", c.name), conv::invalid_charset_error) << c.name;
+        }
     }
+}
+
+TEST(charset_conversion, every_spelling_of_utf8_is_utf8)
+{
+    // utf_8 is unknown to iconv; the library's codec between UTF-8 and wide
+    // text takes it as it takes UTF-8, with the same results.
+    const std::string bad = "a\xc3\xa9\xff\xe2\x82";
+    for (const char* name : {"utf-8", "utf8", "Utf-8", "UTF8", "utf_8"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(conv::to_utf<wchar_t>(bad, name), conv::to_utf<wchar_t>(bad, "UTF-8"));
+        EXPECT_THROW(conv::to_utf<wchar_t>(bad, name, conv::stop_on_invalid), conv::conversion_error);
+        EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"\u00e9\U0001F600"), name), "\xc3\xa9\xf0\x9f\x98\x80");
+    }
+    // A suffix keeps the name with iconv, which knows what it means.
+    EXPECT_EQ(conv::to_utf<wchar_t>("a\xc3\xa9", "UTF-8//IGNORE"), L"a\u00e9");
 }
 
 TEST(charset_conversion, everyday_conversions)

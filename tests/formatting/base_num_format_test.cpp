@@ -147,6 +147,10 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     EXPECT_EQ(take(), "70|01|%|");
     out << as::ftime("a%E") << 0;
     EXPECT_EQ(take(), "a");
+    // A character that is not ASCII starts no conversion: written whole, as
+    // strftime writes an unknown conversion.
+    out << as::ftime("%\u00e9|%E\u00e9|%O\u20ac%d") << 0;
+    EXPECT_EQ(take(), "%\u00e9|%E\u00e9|%O\u20ac01");
     // Floating values are cut toward zero.
     out << as::gmt << as::ftime("%H:%M:%S") << -0.5 << ' ' << 59.9L;
     EXPECT_EQ(take(), "00:00:00 00:00:59");
@@ -184,6 +188,9 @@ TEST_F(formatting, dates_are_padded_by_code_points_in_utf8)
     wide.str(L"");
     wide << as::ftime(L"\u00e9%Od\u00e9") << 0;
     EXPECT_EQ(wide.str(), L"\u00e901\u00e9");
+    wide.str(L"");
+    wide << as::ftime(L"%\u00e9|%E\u20ac") << 0;
+    EXPECT_EQ(wide.str(), L"%\u00e9|%E\u20ac");
 }
 
 TEST_F(formatting, pattern_of_the_wrong_character_type_throws)

@@ -165,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(catalogs, gettext_differential, ::testing::Values(
     setup{"de_DE.ISO-8859-1", "de", "le", "latin1", "ISO-8859-1", "ISO-8859-1", false},
     setup{"de_DE.UTF-8", "ru", "le", "simple", "UTF-8", "UTF-8", false},
     setup{"de_DE.UTF-8", "ar", "le", "simple", "UTF-8", "UTF-8", false},
-    setup{"de_DE.UTF-8", "ja", "le", "simple", "UTF-8", "UTF-8", false}));
+    setup{"de_DE.UTF-8", "ja", "le", "simple", "UTF-8", "UTF-8", false},
+    // Characters the locale's code set lacks: transliterated, or '?'.
+    setup{"de_DE.ISO-8859-1", "de", "le", "beyond", "UTF-8", "ISO-8859-1", true},
+    setup{"de_DE@euro", "de", "le", "beyond", "UTF-8", "ISO-8859-15", true},
+    setup{"ru_RU.KOI8-R", "de", "le", "beyond", "UTF-8", "KOI8-R", true},
+    setup{"ja_JP.EUC-JP", "de", "le", "beyond", "UTF-8", "EUC-JP", true},
+    setup{"zh_CN.GBK", "de", "le", "beyond", "UTF-8", "GBK", true}));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalog_paths.hpp"
 #include "mo_builder.hpp"
 
+#include "messages/key_hash.hpp"
 #include "messages/mo_message.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <locale>
 #include <ostream>
 #include <stdexcept>
@@ -414,6 +417,26 @@ TEST(mo_message, construction_errors)
     EXPECT_EQ(error_of([&] { catalog<char> x(throwing); }), "loader failed");
 }
 
+TEST(mo_message, a_count_beyond_int_is_a_bad_format_not_an_empty_catalog)
+{
+    halyx_test::mo_builder b;
+    b.entries = {{"", "charset=UTF-8\n"}, {"one", "eins"}};
+    std::vector<char> bytes = b.build();
+    for (std::uint32_t count : {3u, 0x80000000u, 0xFFFFFFFFu}) {
+        b.put(bytes, 8, count);
+        SCOPED_TRACE(count);
+        // Converted (Latin-1 target, and no hash table), for both character types.
+        EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes, "ISO-8859-1")); }), "Bad mo-file format");
+        EXPECT_EQ(error_of([&] { catalog<wchar_t> x(loaded(bytes)); }), "Bad mo-file format");
+    }
+    // Used in place, the count sizes nothing: lookups go through the table.
+    b.hash_slots = 5;
+    bytes = b.build();
+    b.put(bytes, 8, 0xFFFFFFFFu);
+    catalog<char> in_place(loaded(bytes));
+    EXPECT_EQ(str(in_place.facet.get(0, nullptr, "one")), "eins");
+}
+
 TEST(mo_message, damaged_entry_in_place_throws_on_lookup_only)
 {
     halyx_test::mo_builder b;
@@ -513,26 +536,140 @@ namespace {
 TEST(catalog_map, grows_and_replaces)
 {
     hl::gnu_gettext::catalog_map<char> map;
-    EXPECT_EQ(map.find(hl::gnu_gettext::message_key<char>(nullptr, "x")), nullptr);
+    EXPECT_EQ(map.find(nullptr, "x").first, nullptr);
     auto key = [](int i) { return (i % 3 == 0 ? "ctx\4id " : "id ") + std::to_string(i); };
     for (int i = 0; i < 1000; ++i) {
         const std::string k = key(i);
         const std::string v = "v" + std::to_string(i);
-        map.insert_or_assign(k.data(), k.size(), v.data(), v.size());
+        EXPECT_TRUE(map.insert(k.data(), k.size(), v.data(), v.size(), true, true));
     }
     for (int i = 0; i < 1000; i += 7) {
         const std::string k = key(i);
         const std::string v = "w" + std::to_string(i);
-        map.insert_or_assign(k.data(), k.size(), v.data(), v.size());
+        EXPECT_FALSE(map.insert(k.data(), k.size(), v.data(), v.size(), true, true));
     }
     EXPECT_EQ(map.size(), 1000u);
     for (int i = 0; i < 1000; ++i) {
         const std::string id = "id " + std::to_string(i);
-        const auto* found = map.find(hl::gnu_gettext::message_key<char>(i % 3 == 0 ? "ctx" : nullptr, id.c_str()));
-        ASSERT_NE(found, nullptr) << i;
-        EXPECT_EQ(std::string(found->data(), found->size()), (i % 7 == 0 ? "w" : "v") + std::to_string(i));
-        EXPECT_EQ(map.find(hl::gnu_gettext::message_key<char>(i % 3 == 0 ? nullptr : "ctx", id.c_str())), nullptr);
+        const auto found = map.find(i % 3 == 0 ? "ctx" : nullptr, id.c_str());
+        ASSERT_NE(found.first, nullptr) << i;
+        EXPECT_EQ(std::string(found.first, found.second), (i % 7 == 0 ? "w" : "v") + std::to_string(i));
+        EXPECT_EQ(map.find(i % 3 == 0 ? nullptr : "ctx", id.c_str()).first, nullptr);
     }
+}
+
+// Keys holding a 4 beyond the context's end, and the empty context, under
+// both rules: in place the stored bytes decide, converted the first 4 splits
+// and the empty context is no context.
+TEST(catalog_map, contexts_as_stored_and_merged)
+{
+    using map_type = hl::gnu_gettext::catalog_map<char>;
+    struct stored {
+        const char* key;
+        const char* text;
+    };
+    const stored keys[] = {{"a\4b\4c", "abc"}, {"\4e", "empty-context"}, {"plain", "plain"}, {"x\4y", "xy"}};
+    struct probe {
+        const char* context;
+        const char* id;
+        const char* as_stored; // null: not found
+        const char* merged;
+    };
+    const probe probes[] = {
+        {"a", "b\4c", "abc", "abc"},
+        {"a\4b", "c", "abc", nullptr},
+        {nullptr, "a\4b\4c", "abc", nullptr},
+        {"", "e", "empty-context", "empty-context"},
+        {nullptr, "e", nullptr, "empty-context"},
+        {"", "plain", nullptr, "plain"},
+        {nullptr, "plain", "plain", "plain"},
+        {nullptr, "x\4y", "xy", nullptr},
+        {"x", "y", "xy", "xy"},
+        {"x", "", nullptr, nullptr},
+    };
+    for (const auto mode : {map_type::contexts::as_stored, map_type::contexts::merged}) {
+        map_type map(mode);
+        for (const stored& k : keys)
+            map.insert(k.key, std::strlen(k.key), k.text, std::strlen(k.text), false, false);
+        for (const probe& p : probes) {
+            const char* want = mode == map_type::contexts::as_stored ? p.as_stored : p.merged;
+            const char* got = map.find(p.context, p.id).first;
+            if (want == nullptr)
+                EXPECT_EQ(got, nullptr) << p.id;
+            else
+                EXPECT_STREQ(got, want) << p.id;
+        }
+    }
+}
+
+TEST(key_hash, pieces_hash_as_the_whole)
+{
+    const std::string text = "a context\4and an id long enough for several blocks of sixteen bytes";
+    hl::gnu_gettext::key_hash whole;
+    whole.feed(text.data(), text.size());
+    for (std::size_t cut1 = 0; cut1 <= text.size(); cut1 += 3) {
+        for (std::size_t cut2 = cut1; cut2 <= text.size(); cut2 += 5) {
+            hl::gnu_gettext::key_hash parts;
+            parts.feed(text.data(), cut1);
+            parts.feed(text.data() + cut1, cut2 - cut1);
+            parts.feed(text.data() + cut2, text.size() - cut2);
+            ASSERT_EQ(parts.value(), whole.value()) << cut1 << ' ' << cut2;
+        }
+    }
+    hl::gnu_gettext::key_hash shorter;
+    shorter.feed(text.data(), text.size() - 1);
+    EXPECT_NE(shorter.value(), whole.value());
+}
+
+} // namespace
+
+namespace {
+
+// Every key of the installed programs' real catalogs, looked up through the
+// facet (its own index) and through the catalog's MO hash table: the same
+// translation, and the same miss for a key that is not there.
+TEST(mo_message, real_catalogs_answer_every_key_as_the_mo_table)
+{
+    int checked = 0;
+    for (const char* lang : {"de", "ru", "ja", "fr"}) {
+        for (const char* domain : {"coreutils", "git", "bash", "tar", "grep", "apt"}) {
+            const std::string dir = "/usr/share/locale";
+            const std::string path = dir + "/" + lang + "/LC_MESSAGES/" + domain + ".mo";
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (f == nullptr)
+                continue;
+            const hl::gnu_gettext::mo_file table(f);
+            std::fclose(f);
+            // Only catalogs used in place: others answer in converted text.
+            if (std::strstr(table.value(0).first, "charset=UTF-8") == nullptr)
+                continue;
+            const catalog<char> c(info_for(lang, "", "UTF-8", {domain}, {dir}));
+            ASSERT_TRUE(table.has_hash_table()) << path;
+            for (std::size_t j = 0; j < table.entry_count(); ++j) {
+                const std::string key = table.key_at(static_cast<int>(j));
+                const std::size_t eot = key.find('\4');
+                const std::string context = eot == std::string::npos ? std::string() : key.substr(0, eot);
+                const std::string id = eot == std::string::npos ? key : key.substr(eot + 1);
+                const char* ctx = eot == std::string::npos ? nullptr : context.c_str();
+                const hl::gnu_gettext::mo_file::pair_type want = table.find(ctx, id.c_str());
+                ASSERT_NE(want.first, nullptr) << path << ": " << key;
+                EXPECT_EQ(str(c.facet.get(0, ctx, id.c_str())), want.first) << path << ": " << key;
+                const std::string absent = id + "\x01";
+                EXPECT_EQ(c.facet.get(0, ctx, absent.c_str()), nullptr);
+                EXPECT_EQ(table.find(ctx, absent.c_str()).first, nullptr);
+                // The plural forms end where the table's translation ends
+                // (2 picks the second form but in Japanese, which has one).
+                if (std::strcmp(lang, "ja") == 0)
+                    continue;
+                const char* second = std::strlen(want.first) < std::size_t(want.second - want.first)
+                    ? want.first + std::strlen(want.first) + 1 : nullptr;
+                EXPECT_EQ(str(c.facet.get(0, ctx, id.c_str(), 2)), str(second)) << path << ": " << key;
+            }
+            ++checked;
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no catalogs of installed programs on this machine";
 }
 
 } // namespace

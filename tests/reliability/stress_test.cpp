@@ -91,10 +91,13 @@ std::string use(const std::locale& l, int r)
     const auto& coll = std::use_facet<std::collate<char>>(l);
     const std::string a = "apple" + std::to_string(r), b = "Apfel";
     out += std::to_string(coll.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size())) + "|";
+    if (hl::has_collation_levels<char>(l))
+        out += std::to_string(hl::compare(a, b, hl::collator_base::primary, l)) + hl::sort_key(b, hl::collator_base::secondary, l) + "|";
 
     const auto& conv = std::use_facet<hl::converter<char>>(l);
     const std::string text = inf.utf8() ? "stra\xc3\x9f" "e \xc3\xa4rger" : "strasse";
     out += conv.convert(hl::converter_base::to_upper_case, text.data(), text.data() + text.size()) + "|";
+    out += hl::to_title(text, l) + "|";
 
     const hl::calendar cal(l, "GMT+3");
     hl::date_time when(1700000000.0 + 86400.0 * r, cal);
@@ -186,9 +189,17 @@ TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(backends, Stress,
-                         ::testing::Values(setup{false, "posix"}, setup{true, "posix"}, setup{false, "std"},
-                                           setup{true, "std"}),
+std::vector<setup> setups()
+{
+    std::vector<setup> all{{false, "posix"}, {true, "posix"}, {false, "std"}, {true, "std"}};
+    if (HALYX_TEST_WITH_ICU) {
+        all.push_back({false, "icu"});
+        all.push_back({true, "icu"});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(backends, Stress, ::testing::ValuesIn(setups()),
                          [](const ::testing::TestParamInfo<setup>& p) {
                              return std::string(p.param.backend) + (p.param.cache ? "_cache_on" : "_cache_off");
                          });

@@ -31,24 +31,35 @@ TEST_P(tool_arguments, are_refused_with_status_2_and_a_message)
 INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{}, "A subcommand is required"},
     bad_arguments{{"frobnicate"}, "frobnicate"},
-    bad_arguments{{"convert", "--to", "UTF-8"}, "--from is required"},
+    bad_arguments{{"convert", "-c", "--strict", "-f", "UTF-8"}, "excludes"},
     bad_arguments{{"convert", "--from", "UTF-8", "--to", "NO-SUCH-CHARSET"}, "unsupported charset: NO-SUCH-CHARSET"},
     bad_arguments{{"convert", "-f", "NOPE-1", "-t", "NOPE-2"}, "unsupported charsets: NOPE-1 and NOPE-2"},
     bad_arguments{{"convert", "-f", "UTF-8", "-t", "UTF-8", "/nonexistent/input"}, "cannot open /nonexistent/input"},
-    bad_arguments{{"sort"}, "NAME is required"},
     bad_arguments{{"sort", "xx_YY.UTF-8"}, "unknown locale: xx_YY.UTF-8"},
     bad_arguments{{"sort", "de_DE.UTF-8", "--sideways"}, "--sideways"},
-    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "sideways"},
+    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper or lower, not sideways"},
+    bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
+    bad_arguments{{"case", "upper", "/nonexistent/input"}, "cannot open /nonexistent/input"},
+    bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},
+    bad_arguments{{"calendar", "de_DE.UTF-8", "2026", "March"}, "MONTH must be a whole number, not March"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--domain", "d", "id"}, "--path is required"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids"}, "needs both PLURAL and N"},
-    bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids", "many"}, "many"}));
+    bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids", "many"}, "many"},
+    bad_arguments{{"translate", "--path", ".", "--domain", "d"}, "ID is required"}));
 
-TEST(tool_help, every_subcommand_explains_itself)
+TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
 {
     for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"}) {
         const auto r = run_tool({sub, "--help"});
         EXPECT_EQ(r.status, 0) << sub;
         EXPECT_NE(r.out.find(std::string("halyx-locale ") + sub), std::string::npos) << r.out;
+        const std::size_t examples = r.out.rfind("\nExamples:\n");
+        ASSERT_NE(examples, std::string::npos) << r.out;
+        std::size_t lines = 0;
+        for (std::size_t at = examples + 1; (at = r.out.find("\n  halyx-locale ", at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_GE(lines, 1u) << r.out;
+        EXPECT_LE(lines, 3u) << r.out;
     }
     const auto r = run_tool({"--help"});
     EXPECT_EQ(r.status, 0);

@@ -1,6 +1,11 @@
 #include "run_command.hpp"
 
+#include "test_locales.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -79,11 +84,14 @@ TEST(convert_invalid_input, is_dropped_like_iconv_c_or_refused_with_strict)
     EXPECT_TRUE(lenient.out == expected.out) << lenient.out.substr(lenient.out.size() - 40) << " | "
                                              << expected.out.substr(expected.out.size() - 40);
 
+    // iconv's status 1 for input it could not convert, naming the line and byte.
     const auto strict = run_tool({"convert", "--from", "UTF-8", "--to", "ISO-8859-1", "--strict"}, input);
-    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.status, 1);
     const std::size_t bad = input.find('\xff');
-    EXPECT_NE(strict.err.find("standard input: byte " + std::to_string(bad) + ": invalid"), std::string::npos)
-        << strict.err;
+    const auto line = 1 + std::count(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
+    EXPECT_EQ(strict.err, "halyx-locale: standard input: line " + std::to_string(line) + ", byte " +
+                              std::to_string(bad) + ": invalid or unconvertible input\n");
+    EXPECT_TRUE(strict.out == expected.out.substr(0, expected.out.find("bad ") + 4));
 }
 
 TEST(convert_invalid_input, a_character_cut_by_the_end_fails_only_when_strict)
@@ -92,8 +100,62 @@ TEST(convert_invalid_input, a_character_cut_by_the_end_fails_only_when_strict)
     EXPECT_EQ(lenient.status, 0);
     EXPECT_EQ(lenient.out, std::string("a\0b\0", 4));
     const auto strict = run_tool({"convert", "-f", "UTF-8", "-t", "UTF-16LE", "--strict"}, "ab\xe2\x82");
-    EXPECT_EQ(strict.status, 2);
-    EXPECT_NE(strict.err.find("byte 2: input ends inside a character"), std::string::npos) << strict.err;
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find("line 1, byte 2: input ends inside a character"), std::string::npos) << strict.err;
+}
+
+// glibc's //IGNORE consumes the whole input before it reports EILSEQ: the
+// output must be iconv's, never bytes from beyond the input.
+TEST(convert_suffixes, ignore_gives_iconv_c_output)
+{
+    const std::string input = "a\xc3\xbc" "b \xff " + std::string(300000, 'x') + "\xe2\x82\xac" "end\n";
+    const auto expected = run_command({"iconv", "-c", "-f", "UTF-8", "-t", "ASCII"}, input);
+    for (const char* to : {"ASCII//IGNORE", "ASCII", "ascii//ignore"}) {
+        const auto r = run_tool({"convert", "-f", "UTF-8", "-t", to}, input);
+        EXPECT_EQ(r.status, 0) << to << r.err;
+        EXPECT_TRUE(r.out == expected.out) << to << ": " << r.out.size() << " bytes, iconv " << expected.out.size();
+    }
+}
+
+TEST(convert_suffixes, translit_follows_the_environment_locale_as_iconv_does)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::string input = "Grüße € ½\n";
+    std::set<std::string> outputs;
+    for (const char* loc : {"C", "de_DE.UTF-8"}) {
+        const std::string env = std::string("LC_ALL=") + loc;
+        const auto expected = run_command({"env", env, "iconv", "-f", "UTF-8", "-t", "ASCII//TRANSLIT"}, input);
+        const auto r = run_command({"env", env, HALYX_TOOL_BINARY, "convert", "-f", "UTF-8", "-t", "ASCII//TRANSLIT"},
+                                   input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected.out) << loc;
+        outputs.insert(r.out);
+    }
+    EXPECT_EQ(outputs.size(), 2u);  // "Gr?sse" in C, "Gruesse" in German
+}
+
+TEST(convert_options, charsets_default_to_the_environment_and_list_names_what_iconv_opens)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
+    const auto r = run_command({"env", "LC_ALL=de_DE.ISO-8859-1", HALYX_TOOL_BINARY, "convert", "-t", "UTF-8"},
+                               "K\xf6ln\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "K\xc3\xb6ln\n");
+
+    const auto list = run_tool({"convert", "-l"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const char* name : {"\nUTF-8\n", "\nISO-8859-1\n", "\nKOI8-R\n", "\nSHIFT_JIS\n", "\nGB18030\n"})
+        EXPECT_NE(list.out.find(name), std::string::npos) << name;
+    EXPECT_EQ(list.out.find("INTERNAL"), std::string::npos);
+}
+
+TEST(convert_options, output_goes_to_the_file_of_o)
+{
+    const std::string out = halyx_test::scratch_file("converted.txt", "old contents, longer than the new");
+    const auto r = run_tool({"convert", "-f", "ISO-8859-1", "-t", "UTF-8", "-o", out}, "K\xf6ln");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(halyx_test::read_file(out), "K\xc3\xb6ln");
 }
 
 TEST(convert_files, are_read_in_order_with_dash_for_standard_input)

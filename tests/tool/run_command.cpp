@@ -10,15 +10,12 @@
 #include <unistd.h>
 
 namespace halyx_test {
-namespace {
 
 std::string read_file(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
-
-} // namespace
 
 std::string scratch_file(const std::string& name, const std::string& contents)
 {

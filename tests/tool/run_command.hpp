@@ -21,6 +21,9 @@ command_result run_tool(const std::vector<std::string>& args, const std::string&
 /// A file below the test's scratch directory, written with `contents`.
 std::string scratch_file(const std::string& name, const std::string& contents);
 
+/// The contents of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+
 } // namespace halyx_test
 
 #endif

@@ -1,28 +1,115 @@
 #ifndef HALYX_LOCALE_COLLATOR_HPP
 #define HALYX_LOCALE_COLLATOR_HPP
 
+#include <halyx/locale/config.hpp>
+
+#include <cstddef>
 #include <locale>
+#include <stdexcept>
 #include <string>
 
 namespace halyx {
 namespace locale {
 
+/// Carries the collation levels (strengths).
+class collator_base {
+public:
+    /// Each level tells apart what the levels before it do, and more.
+    /// Punctuation and spaces are ignored up to tertiary and counted at
+    /// quaternary; identical breaks the remaining ties by code point.
+    enum level_type {
+        primary = 0,    ///< base letters only
+        secondary = 1,  ///< and accents
+        tertiary = 2,   ///< and case and letter variants
+        quaternary = 3, ///< and punctuation and spaces
+        identical = 4,  ///< and everything else: equal only when canonically equivalent
+    };
+};
+
+/// A std::collate that also compares, builds keys and hashes at a chosen
+/// level. The "icu" backend installs it as the locale's std::collate, whose
+/// own compare, transform and hash follow the locale's standard order. The
+/// "posix" and "std" backends have one strength and do not install it.
+template<typename CharType>
+class HALYX_LOCALE_API collator : public std::collate<CharType>, public collator_base {
+public:
+    using string_type = std::basic_string<CharType>;
+    using std::collate<CharType>::compare;
+    using std::collate<CharType>::transform;
+    using std::collate<CharType>::hash;
+
+    explicit collator(std::size_t refs = 0) : std::collate<CharType>(refs) {}
+
+    /// Negative, zero or positive as [b1, e1) sorts before, with or after [b2, e2) at `level`.
+    int compare(level_type level, const CharType* b1, const CharType* e1, const CharType* b2,
+                const CharType* e2) const
+    {
+        return do_compare(level, b1, e1, b2, e2);
+    }
+    /// A key whose code-unit order is the order at `level`.
+    string_type transform(level_type level, const CharType* b, const CharType* e) const
+    {
+        return do_transform(level, b, e);
+    }
+    /// Equal for texts equal at `level`.
+    long hash(level_type level, const CharType* b, const CharType* e) const { return do_hash(level, b, e); }
+
+protected:
+    using std::collate<CharType>::do_compare;
+    using std::collate<CharType>::do_transform;
+    using std::collate<CharType>::do_hash;
+
+    virtual int do_compare(level_type level, const CharType* b1, const CharType* e1, const CharType* b2,
+                           const CharType* e2) const = 0;
+    virtual string_type do_transform(level_type level, const CharType* b, const CharType* e) const = 0;
+    virtual long do_hash(level_type level, const CharType* b, const CharType* e) const = 0;
+};
+
+/// Whether the locale's collation answers at every level (it does when
+/// cat_collation was routed to the "icu" backend).
+template<typename CharType>
+bool has_collation_levels(const std::locale& loc = std::locale())
+{
+    return dynamic_cast<const collator<CharType>*>(&std::use_facet<std::collate<CharType>>(loc)) != nullptr;
+}
+
+namespace details {
+/// The locale's level-aware collator; std::invalid_argument when it has none.
+template<typename CharType>
+const collator<CharType>& level_collator(const std::locale& loc)
+{
+    const auto* c = dynamic_cast<const collator<CharType>*>(&std::use_facet<std::collate<CharType>>(loc));
+    if (c == nullptr)
+        throw std::invalid_argument("collation levels need a locale whose collation comes from the icu backend");
+    return *c;
+}
+} // namespace details
+
 // Collation of whole strings through the locale's std::collate facet, which
-// a generated locale carries from its backend.
+// a generated locale carries from its backend. The forms taking a level
+// throw std::invalid_argument for a locale without collation levels.
 
 /// A strict weak order in a locale's collation, for std::sort and std::map:
 ///
 ///     std::map<std::string, int, comparator<char>> m{comparator<char>(de)};
+///     std::sort(v.begin(), v.end(), comparator<char>(de, collator_base::primary));
 template<typename CharType>
 class comparator {
 public:
     using string_type = std::basic_string<CharType>;
 
-    explicit comparator(const std::locale& loc = std::locale()) : loc_(loc), facet_(&std::use_facet<std::collate<CharType>>(loc_))
+    explicit comparator(const std::locale& loc = std::locale())
+        : loc_(loc), facet_(&std::use_facet<std::collate<CharType>>(loc_))
+    {}
+    comparator(const std::locale& loc, collator_base::level_type level)
+        : loc_(loc), facet_(&std::use_facet<std::collate<CharType>>(loc_)),
+          levels_(&details::level_collator<CharType>(loc_)), level_(level)
     {}
 
     bool operator()(const string_type& a, const string_type& b) const
     {
+        if (levels_ != nullptr)
+            return levels_->compare(level_, a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
         return facet_->compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
     }
     const std::locale& getloc() const { return loc_; }
@@ -30,6 +117,8 @@ public:
 private:
     std::locale loc_;  // keeps the facet alive
     const std::collate<CharType>* facet_;
+    const collator<CharType>* levels_ = nullptr; // set when a level was asked for
+    collator_base::level_type level_ = collator_base::tertiary;
 };
 
 /// -1, 0 or 1 as `a` sorts before, with or after `b`.
@@ -41,6 +130,15 @@ int compare(const std::basic_string<CharType>& a, const std::basic_string<CharTy
                                                                        b.data() + b.size());
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
+/// The same at `level`.
+template<typename CharType>
+int compare(const std::basic_string<CharType>& a, const std::basic_string<CharType>& b,
+            collator_base::level_type level, const std::locale& loc = std::locale())
+{
+    const int r = details::level_collator<CharType>(loc).compare(level, a.data(), a.data() + a.size(), b.data(),
+                                                                 b.data() + b.size());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 /// A key whose plain (code unit) order is the collation order of the texts:
 /// build keys once, then sort or compare them cheaply.
@@ -49,12 +147,26 @@ std::basic_string<CharType> sort_key(const std::basic_string<CharType>& s, const
 {
     return std::use_facet<std::collate<CharType>>(loc).transform(s.data(), s.data() + s.size());
 }
+/// The same at `level`.
+template<typename CharType>
+std::basic_string<CharType> sort_key(const std::basic_string<CharType>& s, collator_base::level_type level,
+                                     const std::locale& loc = std::locale())
+{
+    return details::level_collator<CharType>(loc).transform(level, s.data(), s.data() + s.size());
+}
 
 /// A hash that is equal for texts that collate equal.
 template<typename CharType>
 long hash(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
 {
     return std::use_facet<std::collate<CharType>>(loc).hash(s.data(), s.data() + s.size());
+}
+/// The same at `level`.
+template<typename CharType>
+long hash(const std::basic_string<CharType>& s, collator_base::level_type level,
+          const std::locale& loc = std::locale())
+{
+    return details::level_collator<CharType>(loc).hash(level, s.data(), s.data() + s.size());
 }
 
 } // namespace locale

@@ -11,14 +11,30 @@ namespace halyx {
 namespace locale {
 
 /// Carries the kinds of case conversion.
+///
+/// The "icu" backend performs them all with ICU's full, locale-sensitive
+/// mappings (upper-case ß is SS; Turkish and Azeri dotted i; Greek final
+/// sigma; title case by word) and throws conv::conversion_error for text
+/// that is not valid in the locale's encoding. The "posix" and "std"
+/// backends map one character to one, treat to_lower_case_alt as
+/// to_lower_case, and return the text unchanged for normalization and
+/// to_title_case.
 class converter_base {
 public:
     enum conversion_type {
-        normalization = 0,      ///< not performed: text is returned unchanged
+        normalization = 0,      ///< Unicode normalization; the form is the `flags` value
         to_upper_case = 1,
         to_lower_case = 2,
-        to_lower_case_alt = 3,  ///< performed exactly as to_lower_case
-        to_title_case = 4,      ///< not performed: text is returned unchanged
+        to_lower_case_alt = 3,  ///< case folding, for caseless matching
+        to_title_case = 4,      ///< the first letter of each word upper (title) case, the rest lower
+    };
+
+    /// The `flags` of a normalization: which Unicode normalization form.
+    enum normalization_form {
+        norm_nfc = 0,  ///< canonical composition (the default)
+        norm_nfd = 1,  ///< canonical decomposition
+        norm_nfkc = 2, ///< compatibility composition
+        norm_nfkd = 3, ///< compatibility decomposition
     };
 };
 
@@ -74,7 +90,47 @@ std::basic_string<CharType> to_lower(const CharType* s, const std::locale& loc =
     return to_lower(std::basic_string<CharType>(s), loc);
 }
 
-/// The alternative lower case, meant for caseless matching.
+/// Title case: each word starts upper (title) case, the rest is lower case.
+template<typename CharType>
+std::basic_string<CharType> to_title(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
+{
+    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_title_case, begin, end);
+}
+template<typename CharType>
+std::basic_string<CharType> to_title(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+{
+    return to_title(s.data(), s.data() + s.size(), loc);
+}
+template<typename CharType>
+std::basic_string<CharType> to_title(const CharType* s, const std::locale& loc = std::locale())
+{
+    return to_title(std::basic_string<CharType>(s), loc);
+}
+
+/// The text in Unicode normalization form `form` (NFC by default).
+template<typename CharType>
+std::basic_string<CharType> normalize(const CharType* begin, const CharType* end,
+                                      converter_base::normalization_form form = converter_base::norm_nfc,
+                                      const std::locale& loc = std::locale())
+{
+    return std::use_facet<converter<CharType>>(loc).convert(converter_base::normalization, begin, end, form);
+}
+template<typename CharType>
+std::basic_string<CharType> normalize(const std::basic_string<CharType>& s,
+                                      converter_base::normalization_form form = converter_base::norm_nfc,
+                                      const std::locale& loc = std::locale())
+{
+    return normalize(s.data(), s.data() + s.size(), form, loc);
+}
+template<typename CharType>
+std::basic_string<CharType> normalize(const CharType* s,
+                                      converter_base::normalization_form form = converter_base::norm_nfc,
+                                      const std::locale& loc = std::locale())
+{
+    return normalize(std::basic_string<CharType>(s), form, loc);
+}
+
+/// Case folding, meant for caseless matching (lower case in "posix" and "std").
 template<typename CharType>
 std::basic_string<CharType> fold_case(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {

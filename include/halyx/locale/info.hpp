@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_INFO_HPP
 
 #include <halyx/locale/config.hpp>
+#include <halyx/locale/util/locale_data.hpp>
 
 #include <cstddef>
 #include <locale>
@@ -44,12 +45,16 @@ protected:
 
 namespace util {
 
-/// The default locale name: LC_CTYPE, then LC_ALL, then LANG, else "C".
-/// The argument has no effect.
+/// The default locale name: LC_ALL, then LC_CTYPE, then LANG (empty values
+/// count as unset), else "C". The argument has no effect.
 HALYX_LOCALE_API std::string get_system_locale(bool use_utf8_on_windows = false);
 
 /// `in` with an info facet describing `name`.
 HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::string& name);
+
+/// `in` with an info facet for `name` whose parts are `data`: what the
+/// backend found the name to be (its code set completed from the platform).
+HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data);
 
 } // namespace util
 } // namespace locale

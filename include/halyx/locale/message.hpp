@@ -62,6 +62,42 @@ inline int plural_count(long long n)
     return static_cast<int>(n < 0 ? -tail : tail);
 }
 
+/// The catalog facet of `loc`, or null.
+template<typename CharType>
+const message_format<CharType>* catalogs_of(const std::locale& loc)
+{
+    return std::has_facet<message_format<CharType>>(loc) ? &std::use_facet<message_format<CharType>>(loc) : nullptr;
+}
+
+/// The translation of (context, single / plural for n) in a domain, or the
+/// caller's own text (converted by the facet) when there is none; a null
+/// plural asks for the singular only. Shared by basic_message and the
+/// gettext-style calls, which pass their pointers straight through.
+template<typename CharType>
+std::basic_string<CharType> translated(const message_format<CharType>* facet, int domain_id, const CharType* context,
+                                       const CharType* single, const CharType* plural, long long n)
+{
+    if (facet) {
+        const CharType* t = plural != nullptr ? facet->get(domain_id, context, single, plural_count(n))
+                                              : facet->get(domain_id, context, single);
+        if (t)
+            return t;
+    }
+    const CharType* original = (plural == nullptr || n == 1) ? single : plural;
+    if (!facet)
+        return original;
+    std::basic_string<CharType> buffer;
+    return facet->convert(original, buffer);
+}
+
+/// A null text stands for the empty one, as basic_message keeps it.
+template<typename CharType>
+const CharType* text_or_empty(const CharType* s)
+{
+    static const CharType empty[1] = {CharType(0)};
+    return s != nullptr ? s : empty;
+}
+
 } // namespace details
 
 /// A message to translate: an id, an optional context and, for plural
@@ -134,27 +170,12 @@ public:
 private:
     static string_type text(const char_type* s) { return s ? string_type(s) : string_type(); }
 
-    static const message_format<CharType>* catalogs(const std::locale& loc)
-    {
-        return std::has_facet<message_format<CharType>>(loc) ? &std::use_facet<message_format<CharType>>(loc)
-                                                             : nullptr;
-    }
+    static const message_format<CharType>* catalogs(const std::locale& loc) { return details::catalogs_of<CharType>(loc); }
 
     string_type translated(const message_format<CharType>* facet, int domain_id) const
     {
-        const char_type* context = has_context_ ? context_.c_str() : nullptr;
-        if (facet) {
-            const char_type* t = has_plural_
-                ? facet->get(domain_id, context, singular_.c_str(), details::plural_count(count_))
-                : facet->get(domain_id, context, singular_.c_str());
-            if (t)
-                return t;
-        }
-        const string_type& original = (!has_plural_ || count_ == 1) ? singular_ : plural_;
-        if (!facet)
-            return original;
-        string_type buffer;
-        return facet->convert(original.c_str(), buffer);
+        return details::translated<CharType>(facet, domain_id, has_context_ ? context_.c_str() : nullptr,
+                                             singular_.c_str(), has_plural_ ? plural_.c_str() : nullptr, count_);
     }
 
     string_type context_;
@@ -225,51 +246,66 @@ basic_message<CharType> translate(const std::basic_string<CharType>& context, co
 // (halyx::locale::gettext): <libintl.h>, which <locale> may pull in, declares
 // C functions of the same names.
 
+namespace details {
+
+// What basic_message(...).str(loc[, domain]) gives, without copying the ids
+// into a message first.
+template<typename CharType>
+std::basic_string<CharType> translate_now(const std::locale& loc, const std::string* domain, const CharType* context,
+                                          const CharType* single, const CharType* plural, long long n)
+{
+    const message_format<CharType>* facet = catalogs_of<CharType>(loc);
+    const int domain_id = domain == nullptr ? 0 : (facet ? facet->domain(*domain) : -1);
+    return translated<CharType>(facet, domain_id, context, text_or_empty(single), plural, n);
+}
+
+} // namespace details
+
 template<typename CharType>
 std::basic_string<CharType> gettext(const CharType* id, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(id).str(loc);
+    return details::translate_now<CharType>(loc, nullptr, nullptr, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType>
 ngettext(const CharType* single, const CharType* plural, long long n, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(single, plural, n).str(loc);
+    return details::translate_now<CharType>(loc, nullptr, nullptr, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
 std::basic_string<CharType> pgettext(const CharType* context, const CharType* id, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(context, id).str(loc);
+    return details::translate_now<CharType>(loc, nullptr, context, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> npgettext(const CharType* context, const CharType* single, const CharType* plural, long long n,
                                       const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(context, single, plural, n).str(loc);
+    return details::translate_now<CharType>(loc, nullptr, context, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
 std::basic_string<CharType>
 dgettext(const std::string& domain, const CharType* id, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(id).str(loc, domain);
+    return details::translate_now<CharType>(loc, &domain, nullptr, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> dngettext(const std::string& domain, const CharType* single, const CharType* plural,
                                       long long n, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(single, plural, n).str(loc, domain);
+    return details::translate_now<CharType>(loc, &domain, nullptr, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
 std::basic_string<CharType>
 dpgettext(const std::string& domain, const CharType* context, const CharType* id, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(context, id).str(loc, domain);
+    return details::translate_now<CharType>(loc, &domain, context, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> dnpgettext(const std::string& domain, const CharType* context, const CharType* single,
                                        const CharType* plural, long long n, const std::locale& loc = std::locale())
 {
-    return basic_message<CharType>(context, single, plural, n).str(loc, domain);
+    return details::translate_now<CharType>(loc, &domain, context, single, details::text_or_empty(plural), n);
 }
 
 namespace as {

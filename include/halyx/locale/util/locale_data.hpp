@@ -24,12 +24,22 @@ public:
 
     void parse(const std::string& name);
 
+    /// Sets charset_name and is_utf8 as an encoding part of a name would;
+    /// names_encoding() is left as it is.
+    void set_encoding(const std::string& encoding);
+
+    /// Whether the name parsed gave an encoding part; without one,
+    /// charset_name holds the default "us-ascii".
+    bool names_encoding() const noexcept { return names_encoding_; }
+
 private:
     void reset();
     void parse_from_lang(const std::string& input);
     void parse_from_country(const std::string& input);
     void parse_from_encoding(const std::string& input);
     void parse_from_variant(const std::string& input);
+
+    bool names_encoding_ = false;
 };
 
 } // namespace util

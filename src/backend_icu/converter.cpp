@@ -1,0 +1,296 @@
+#include "backend_icu/converter.hpp"
+
+#include "backend_icu/factories.hpp"
+#include "backend_icu/icu_error.hpp"
+
+#include <halyx/locale/categories.hpp>
+#include <halyx/locale/utf.hpp>
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/edits.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+
+namespace {
+
+void require_valid_utf8(const char* p, const char* end)
+{
+    using traits = utf::utf_traits<char>;
+    while (p != end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+            continue;
+        }
+        const utf::code_point c = traits::decode(p, end);
+        if (c == utf::illegal || c == utf::incomplete)
+            throw conv::conversion_error();
+    }
+}
+
+int32_t icu_length(std::size_t n)
+{
+    if (n > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) / 3)
+        throw std::length_error("text too long for ICU");
+    return static_cast<int32_t>(n);
+}
+
+const icu::Normalizer2& normalizer(int form)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* n = nullptr;
+    switch (form) {
+    case converter_base::norm_nfc: n = icu::Normalizer2::getNFCInstance(err); break;
+    case converter_base::norm_nfd: n = icu::Normalizer2::getNFDInstance(err); break;
+    case converter_base::norm_nfkc: n = icu::Normalizer2::getNFKCInstance(err); break;
+    case converter_base::norm_nfkd: n = icu::Normalizer2::getNFKDInstance(err); break;
+    default: throw std::invalid_argument("unknown normalization form");
+    }
+    check_icu(err, "Normalizer2");
+    return *n;
+}
+
+bool is_case_conversion(converter_base::conversion_type how)
+{
+    return how >= converter_base::to_upper_case && how <= converter_base::to_title_case;
+}
+
+// Calls `map(dest, capacity, err)` with a guess of room, then with the exact
+// room it asked for; returns the UTF-8 result.
+template<typename Map>
+std::string into_string(std::size_t guess, Map map)
+{
+    std::string out(guess == 0 ? 1 : guess, '\0');
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = map(&out[0], static_cast<int32_t>(out.size()), err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<std::size_t>(n) + 1, '\0');
+        err = U_ZERO_ERROR;
+        n = map(&out[0], static_cast<int32_t>(out.size()), err);
+    }
+    check_icu(err, "case mapping");
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+template<typename Map>
+icu::UnicodeString into_unicode(int32_t guess, Map map)
+{
+    icu::UnicodeString out;
+    for (int round = 0; round < 2; ++round) {
+        UChar* buf = out.getBuffer(guess == 0 ? 1 : guess);
+        if (buf == nullptr)
+            throw std::bad_alloc();
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t n = map(buf, out.getCapacity(), err);
+        out.releaseBuffer(U_SUCCESS(err) ? n : 0);
+        if (err == U_BUFFER_OVERFLOW_ERROR && round == 0) {
+            guess = n;
+            continue;
+        }
+        check_icu(err, "case mapping");
+        return out;
+    }
+    return out;
+}
+
+} // namespace
+
+template<typename CharType>
+converter<CharType>::converter(icu_locale data, std::size_t refs)
+    : halyx::locale::converter<CharType>(refs), data_(std::move(data))
+{
+    const std::string lang = data_.locale().getLanguage();
+    // Turkish and Azeri fold I to dotless ı and İ to i, not to i and i̇.
+    fold_options_ = (lang == "tr" || lang == "az") ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+    UErrorCode err = U_ZERO_ERROR;
+    casemap_.reset(ucasemap_open(data_.locale().getName(), fold_options_, &err));
+    check_icu(err, "ucasemap_open");
+    words_.reset(icu::BreakIterator::createWordInstance(data_.locale(), err));
+    check_icu(err, "BreakIterator::createWordInstance");
+}
+
+template<typename CharType>
+std::unique_ptr<icu::BreakIterator> converter<CharType>::word_breaks() const
+{
+    std::unique_ptr<icu::BreakIterator> it(words_->clone());
+    if (!it)
+        throw std::bad_alloc();
+    return it;
+}
+
+template<typename CharType>
+std::string converter<CharType>::convert_utf8(conversion_type how, const char* begin, const char* end,
+                                              int flags) const
+{
+    const int32_t n = icu_length(static_cast<std::size_t>(end - begin));
+    const UCaseMap* cm = casemap_.get();
+    // Most mappings keep the length; ß -> SS and the like grow it a little.
+    const std::size_t guess = static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 4 + 8;
+    switch (how) {
+    case converter_base::to_upper_case:
+        return into_string(guess, [&](char* d, int32_t cap, UErrorCode& e) {
+            return ucasemap_utf8ToUpper(cm, d, cap, begin, n, &e);
+        });
+    case converter_base::to_lower_case:
+        return into_string(guess, [&](char* d, int32_t cap, UErrorCode& e) {
+            return ucasemap_utf8ToLower(cm, d, cap, begin, n, &e);
+        });
+    case converter_base::to_lower_case_alt:
+        return into_string(guess, [&](char* d, int32_t cap, UErrorCode& e) {
+            return ucasemap_utf8FoldCase(cm, d, cap, begin, n, &e);
+        });
+    case converter_base::to_title_case: {
+        std::unique_ptr<icu::BreakIterator> it = word_breaks();
+        std::string out;
+        icu::StringByteSink<std::string> sink(&out, n);
+        UErrorCode err = U_ZERO_ERROR;
+        icu::CaseMap::utf8ToTitle(data_.locale().getName(), 0, it.get(), icu::StringPiece(begin, n), sink, nullptr,
+                                  err);
+        check_icu(err, "CaseMap::utf8ToTitle");
+        return out;
+    }
+    case converter_base::normalization: {
+        const icu::Normalizer2& norm = normalizer(flags);
+        std::string out;
+        icu::StringByteSink<std::string> sink(&out, n);
+        UErrorCode err = U_ZERO_ERROR;
+        norm.normalizeUTF8(0, icu::StringPiece(begin, n), sink, nullptr, err);
+        check_icu(err, "Normalizer2::normalizeUTF8");
+        return out;
+    }
+    }
+    return std::string(begin, end);
+}
+
+template<typename CharType>
+icu::UnicodeString converter<CharType>::convert_utf16(conversion_type how, const icu::UnicodeString& text, int flags,
+                                                      icu::Edits* edits) const
+{
+    const UChar* src = text.getBuffer();
+    const int32_t n = text.length();
+    const char* loc = data_.locale().getName();
+    const int32_t guess = n + n / 4 + 8;
+    switch (how) {
+    case converter_base::to_upper_case:
+        return into_unicode(guess, [&](UChar* d, int32_t cap, UErrorCode& e) {
+            return icu::CaseMap::toUpper(loc, 0, src, n, d, cap, edits, e);
+        });
+    case converter_base::to_lower_case:
+        return into_unicode(guess, [&](UChar* d, int32_t cap, UErrorCode& e) {
+            return icu::CaseMap::toLower(loc, 0, src, n, d, cap, edits, e);
+        });
+    case converter_base::to_lower_case_alt:
+        return into_unicode(guess, [&](UChar* d, int32_t cap, UErrorCode& e) {
+            return icu::CaseMap::fold(fold_options_, src, n, d, cap, edits, e);
+        });
+    case converter_base::to_title_case: {
+        std::unique_ptr<icu::BreakIterator> it = word_breaks();
+        return into_unicode(guess, [&](UChar* d, int32_t cap, UErrorCode& e) {
+            return icu::CaseMap::toTitle(loc, 0, it.get(), src, n, d, cap, edits, e);
+        });
+    }
+    case converter_base::normalization: {
+        UErrorCode err = U_ZERO_ERROR;
+        icu::UnicodeString out = normalizer(flags).normalize(text, err);
+        check_icu(err, "Normalizer2::normalize");
+        return out;
+    }
+    }
+    return text;
+}
+
+// The result with every change the encoding cannot hold undone: case
+// changes by ICU's record of edits, normalization segment by segment.
+template<typename CharType>
+icu::UnicodeString converter<CharType>::keep_unencodable(conversion_type how, const icu::UnicodeString& text,
+                                                         int flags) const
+{
+    const icu_codec& codec = data_.codec();
+    auto encodable = [&](const icu::UnicodeString& piece) {
+        try {
+            codec.from_unicode<char>(piece, conv::stop_on_invalid);
+            return true;
+        } catch (const conv::conversion_error&) {
+            return false;
+        }
+    };
+    icu::UnicodeString out;
+    if (is_case_conversion(how)) {
+        icu::Edits edits;
+        const icu::UnicodeString mapped = convert_utf16(how, text, flags, &edits);
+        UErrorCode err = U_ZERO_ERROR;
+        for (icu::Edits::Iterator it = edits.getFineIterator(); it.next(err);) {
+            const icu::UnicodeString changed(mapped, it.destinationIndex(), it.newLength());
+            if (!it.hasChange() || encodable(changed))
+                out.append(changed);
+            else
+                out.append(text, it.sourceIndex(), it.oldLength());
+        }
+        check_icu(err, "Edits::Iterator");
+        return out;
+    }
+    const icu::Normalizer2& norm = normalizer(flags);
+    for (int32_t start = 0; start < text.length();) {
+        int32_t stop = text.moveIndex32(start, 1);
+        while (stop < text.length() && !norm.hasBoundaryBefore(text.char32At(stop)))
+            stop = text.moveIndex32(stop, 1);
+        const icu::UnicodeString segment(text, start, stop - start);
+        UErrorCode err = U_ZERO_ERROR;
+        const icu::UnicodeString normalized = norm.normalize(segment, err);
+        check_icu(err, "Normalizer2::normalize");
+        out.append(encodable(normalized) ? normalized : segment);
+        start = stop;
+    }
+    return out;
+}
+
+template<typename CharType>
+typename converter<CharType>::string_type converter<CharType>::convert(conversion_type how, const CharType* begin,
+                                                                       const CharType* end, int flags) const
+{
+    if (how != converter_base::normalization && !is_case_conversion(how))
+        return string_type(begin, end);
+    const icu_codec& codec = data_.codec();
+    if (sizeof(CharType) == 1 && codec.is_utf8()) {
+        const char* b = reinterpret_cast<const char*>(begin);
+        const char* e = reinterpret_cast<const char*>(end);
+        require_valid_utf8(b, e);
+        std::string out = convert_utf8(how, b, e, flags);
+        return string_type(reinterpret_cast<const CharType*>(out.data()),
+                           reinterpret_cast<const CharType*>(out.data() + out.size()));
+    }
+    const icu::UnicodeString text = codec.to_unicode(begin, end, conv::stop_on_invalid);
+    const icu::UnicodeString mapped = convert_utf16(how, text, flags, nullptr);
+    if (sizeof(CharType) != 1)
+        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+    try {
+        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+    } catch (const conv::conversion_error&) {
+        return codec.template from_unicode<CharType>(keep_unencodable(how, text, flags), conv::stop_on_invalid);
+    }
+}
+
+template class converter<char>;
+template class converter<wchar_t>;
+
+std::locale create_convert(const std::locale& in, const icu_locale& data, unsigned type)
+{
+    switch (type) {
+    case chars_narrow: return std::locale(in, new converter<char>(data));
+    case chars_wide: return std::locale(in, new converter<wchar_t>(data));
+    default: return in;
+    }
+}
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx

@@ -1,0 +1,53 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_ICU_CONVERTER_HPP
+#define HALYX_LOCALE_SRC_BACKEND_ICU_CONVERTER_HPP
+
+#include "backend_icu/icu_handles.hpp"
+#include "backend_icu/icu_locale.hpp"
+
+#include <halyx/locale/conversion.hpp>
+
+#include <unicode/brkiter.h>
+
+#include <memory>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+
+/// Case conversion and normalization with ICU's full mappings for the
+/// locale. UTF-8 text is mapped as it is; other narrow text and wide text
+/// go through UTF-16. Input invalid in the locale's encoding throws
+/// conv::conversion_error. In a legacy narrow encoding, a character whose
+/// mapping that encoding cannot hold is left as it was (µ stays µ in
+/// ISO-8859-1, whose upper case Μ it lacks). Unknown normalization forms
+/// throw std::invalid_argument.
+template<typename CharType>
+class HALYX_LOCALE_API converter : public halyx::locale::converter<CharType> {
+public:
+    using string_type = std::basic_string<CharType>;
+    using conversion_type = converter_base::conversion_type;
+
+    explicit converter(icu_locale data, std::size_t refs = 0);
+
+    string_type convert(conversion_type how, const CharType* begin, const CharType* end,
+                        int flags = 0) const override;
+
+private:
+    std::string convert_utf8(conversion_type how, const char* begin, const char* end, int flags) const;
+    icu::UnicodeString convert_utf16(conversion_type how, const icu::UnicodeString& text, int flags,
+                                     icu::Edits* edits) const;
+    icu::UnicodeString keep_unencodable(conversion_type how, const icu::UnicodeString& text, int flags) const;
+    std::unique_ptr<icu::BreakIterator> word_breaks() const;
+
+    icu_locale data_;
+    uint32_t fold_options_;
+    casemap_handle casemap_;                      // const use only: shared by threads
+    std::unique_ptr<icu::BreakIterator> words_;   // cloned per title-casing call
+};
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,257 @@
+#include "backend_icu/num_format.hpp"
+
+#include "backend_icu/icu_error.hpp"
+#include "backend_icu/stream_date_format.hpp"
+#include "formatting/padded_output.hpp"
+#include "formatting/stream_info.hpp"
+
+#include <halyx/locale/formatting.hpp>
+
+#include <unicode/fmtable.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <type_traits>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+namespace {
+
+namespace num = icu::number;
+
+/// ICU's calendars span about 5.8 million years either side of 1970.
+constexpr double max_udate = 1.8e17;
+
+template<typename CharType>
+void set_failbit(std::ios_base& ios)
+{
+    ios.width(0);
+    if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
+        s->setstate(std::ios_base::failbit);
+}
+
+/// Unsigned values beyond int64 go to ICU as decimal text.
+template<typename ValueType>
+bool fits_int64(ValueType v)
+{
+    if constexpr (std::is_unsigned<ValueType>::value)
+        return v <= static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    return true;
+}
+
+template<typename ValueType>
+std::string decimal_text(ValueType v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+template<typename ValueType>
+icu::UnicodeString format_with(const num::LocalizedNumberFormatter& f, ValueType v)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text;
+    if constexpr (std::is_floating_point<ValueType>::value) {
+        text = f.formatDouble(static_cast<double>(v), status).toString(status);
+    } else if (fits_int64(v)) {
+        text = f.formatInt(static_cast<std::int64_t>(v), status).toString(status);
+    } else {
+        const std::string digits = decimal_text(v);
+        text = f.formatDecimal(digits.c_str(), status).toString(status);
+    }
+    check_icu(status, "icu number format");
+    return text;
+}
+
+template<typename ValueType>
+icu::UnicodeString format_with(const icu::NumberFormat& f, ValueType v)
+{
+    icu::UnicodeString text;
+    if constexpr (std::is_floating_point<ValueType>::value) {
+        f.format(static_cast<double>(v), text);
+    } else if (fits_int64(v)) {
+        f.format(static_cast<std::int64_t>(v), text);
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::string digits = decimal_text(v);
+        const icu::Formattable number(digits.c_str(), status);
+        icu::FieldPosition pos;
+        f.format(number, text, pos, status);
+        check_icu(status, "icu number format");
+    }
+    return text;
+}
+
+/// The stream's flags as changes to a number format; none is the common case.
+number_variant variant_of(const std::ios_base& ios)
+{
+    number_variant v;
+    const std::ios_base::fmtflags field = ios.flags() & std::ios_base::floatfield;
+    if (field == std::ios_base::fixed)
+        v.notation = number_variant::fixed;
+    else if (field == std::ios_base::scientific)
+        v.notation = number_variant::scientific;
+    if (v.notation != number_variant::plain) {
+        const std::streamsize p = ios.precision();
+        v.precision = p < 0 ? 6 : p > 999 ? 999 : static_cast<int>(p);
+    }
+    v.show_plus = (ios.flags() & std::ios_base::showpos) != 0;
+    return v;
+}
+
+bool is_plain(const number_variant& v)
+{
+    return v.notation == number_variant::plain && !v.show_plus;
+}
+
+} // namespace
+
+template<typename CharType>
+num_format<CharType>::num_format(std::shared_ptr<const formatters> f, icu_locale data,
+                                 std::size_t refs)
+    : base(refs), formatters_(std::move(f)), data_(std::move(data))
+{
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long val) const -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long val) const
+    -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long long val) const
+    -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long long val) const
+    -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, double val) const -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long double val) const
+    -> iter_type
+{
+    return put_value(out, ios, fill, val);
+}
+
+template<typename CharType>
+template<typename ValueType>
+auto num_format<CharType>::put_value(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const
+    -> iter_type
+{
+    const ios_info& info = locale::impl::stream_info(ios);
+    switch (info.display_flags()) {
+    case display_number:
+    case display_percent: {
+        if constexpr (std::is_integral<ValueType>::value) {
+            const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
+            if (basefield == std::ios_base::hex || basefield == std::ios_base::oct)
+                return base::do_put(out, ios, fill, val);
+        }
+        const number_style style =
+            info.display_flags() == display_percent ? number_style::percent : number_style::decimal;
+        const number_variant v = variant_of(ios);
+        if (is_plain(v))
+            return write(out, ios, fill, format_with(formatters_->number(style), val));
+        return write(out, ios, fill, format_with(*formatters_->number(style, v), val));
+    }
+    case display_currency: {
+        const std::uint64_t style = info.currency_flags();
+        const bool intl = style != currency_style_default && style != currency_style_national;
+        return do_format_currency(intl, out, ios, fill, static_cast<long double>(val));
+    }
+    case display_spellout:
+    case display_ordinal: {
+        const rule_style style =
+            info.display_flags() == display_spellout ? rule_style::spellout : rule_style::ordinal;
+        auto f = formatters_->rules(style).borrow();
+        return write(out, ios, fill, format_with(*f, val));
+    }
+    case display_date:
+    case display_time:
+    case display_date_time:
+    case display_pattern: return put_time(out, ios, fill, val);
+    default: return base::do_put(out, ios, fill, val);
+    }
+}
+
+template<typename CharType>
+auto num_format<CharType>::do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
+                                              long double val) const -> iter_type
+{
+    const number_style style = intl ? number_style::currency_iso : number_style::currency;
+    return write(out, ios, fill, format_with(formatters_->number(style), static_cast<double>(val)));
+}
+
+template<typename CharType>
+template<typename ValueType>
+auto num_format<CharType>::put_time(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const
+    -> iter_type
+{
+    const ios_info& info = locale::impl::stream_info(ios);
+    const double udate = static_cast<double>(val) * 1000.0;
+    if (!(udate >= -max_udate && udate <= max_udate)) {
+        set_failbit<CharType>(ios);
+        return out;
+    }
+    stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), info);
+    icu::SimpleDateFormat& format = *f.slot->format;
+    icu::UnicodeString text;
+    format.format(udate, text);
+    if (f.pattern.has_computed) {
+        // The numeric conversions ICU lacks are read off the wall clock of
+        // the zone at this instant.
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t raw = 0, dst = 0;
+        format.getTimeZone().getOffset(udate, false, raw, dst, status);
+        check_icu(status, "icu time zone offset");
+        const long long seconds = static_cast<long long>(std::floor(udate / 1000.0));
+        const std::time_t wall = static_cast<std::time_t>(seconds + (raw + dst) / 1000);
+        std::tm tm{};
+        if (gmtime_r(&wall, &tm) == nullptr) {
+            set_failbit<CharType>(ios);
+            return out;
+        }
+        fill_computed(text, tm, seconds);
+    }
+    return write(out, ios, fill, text);
+}
+
+template<typename CharType>
+auto num_format<CharType>::write(iter_type out, std::ios_base& ios, CharType fill,
+                                 const icu::UnicodeString& text) const -> iter_type
+{
+    const std::basic_string<CharType> s = data_.codec().template from_unicode<CharType>(text, conv::skip_invalid);
+    return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size());
+}
+
+template class num_format<char>;
+template class num_format<wchar_t>;
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx

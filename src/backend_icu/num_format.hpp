@@ -1,0 +1,60 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_ICU_NUM_FORMAT_HPP
+#define HALYX_LOCALE_SRC_BACKEND_ICU_NUM_FORMAT_HPP
+
+#include "backend_icu/formatters.hpp"
+#include "backend_icu/icu_locale.hpp"
+
+#include <halyx/locale/formatting_facets.hpp>
+
+#include <unicode/unistr.h>
+
+#include <cstddef>
+#include <ios>
+#include <memory>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+
+/// The number output facet over ICU: every display mode but the classic one
+/// is ICU's text for the locale (numbers, currency, percent, spelled-out,
+/// ordinal, dates and times in four styles and strftime patterns, in IANA
+/// or GMT-offset zones), padded to the stream's width. Classic output and
+/// hexadecimal or octal integers are the base facet's.
+template<typename CharType>
+class num_format : public util::base_num_format<CharType> {
+public:
+    using iter_type = typename util::base_num_format<CharType>::iter_type;
+    using base = util::base_num_format<CharType>;
+
+    num_format(std::shared_ptr<const formatters> f, icu_locale data, std::size_t refs = 0);
+
+protected:
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long val) const override;
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long val) const override;
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long long val) const override;
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long long val) const override;
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, double val) const override;
+    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long double val) const override;
+    iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
+                                 long double val) const override;
+
+private:
+    template<typename ValueType>
+    iter_type put_value(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const;
+    template<typename ValueType>
+    iter_type put_time(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const;
+    iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text) const;
+
+    std::shared_ptr<const formatters> formatters_;
+    icu_locale data_;
+};
+
+extern template class num_format<char>;
+extern template class num_format<wchar_t>;
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx
+
+#endif

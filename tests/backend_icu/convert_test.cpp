@@ -1,0 +1,167 @@
+#include "backend_icu/icu_locale.hpp"
+#include "icu_oracle.hpp"
+#include "test_locales.hpp"
+
+#include <halyx/locale/conversion.hpp>
+#include <halyx/locale/encoding.hpp>
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace hl = halyx::locale;
+namespace hi = halyx::locale::impl_icu;
+
+namespace {
+
+const char* const samples[] = {
+    "Stra\xc3\x9f" "e und \xc3\x84rger",                  // Straße und Ärger
+    "istanbul D\xc4\xb0YARBAKIR Iyi",                      // istanbul DİYARBAKIR Iyi
+    "\xce\x9f\xce\x94\xce\x9f\xce\xa3 \xcf\x83\xce\xbf\xcf\x86\xcf\x8c\xcf\x82", // ΟΔΟΣ σοφός
+    "hello wORLD. it's ijssel \xef\xac\x81nal",            // ... ﬁnal
+    "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80", // Привет мир
+    "\xc7\x85" "emal \xc7\x86",                             // ǅemal ǆ
+};
+
+class icu_case_oracle : public ::testing::TestWithParam<icu_test::locale_case> {};
+
+TEST_P(icu_case_oracle, every_mapping_is_icus_for_both_character_types)
+{
+    const std::string name = GetParam().posix;
+    const std::locale l = icu_test::icu_locale(name);
+    const icu::Locale icu_loc = hi::icu_locale::from_name(name).locale();
+    const std::string lang = icu_loc.getLanguage();
+    const uint32_t fold = (lang == "tr" || lang == "az") ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu_loc, err));
+    ASSERT_TRUE(U_SUCCESS(err));
+    for (const char* s : samples) {
+        const icu::UnicodeString u = icu_test::unicode(s);
+        const icu::UnicodeString upper = icu::UnicodeString(u).toUpper(icu_loc);
+        const icu::UnicodeString lower = icu::UnicodeString(u).toLower(icu_loc);
+        const icu::UnicodeString folded = icu::UnicodeString(u).foldCase(fold);
+        const icu::UnicodeString title = icu::UnicodeString(u).toTitle(words.get(), icu_loc);
+        EXPECT_EQ(hl::to_upper(std::string(s), l), icu_test::utf8(upper)) << name << ": " << s;
+        EXPECT_EQ(hl::to_lower(std::string(s), l), icu_test::utf8(lower)) << name << ": " << s;
+        EXPECT_EQ(hl::fold_case(std::string(s), l), icu_test::utf8(folded)) << name << ": " << s;
+        EXPECT_EQ(hl::to_title(std::string(s), l), icu_test::utf8(title)) << name << ": " << s;
+        const std::wstring w = icu_test::wide(u);
+        EXPECT_EQ(hl::to_upper(w, l), icu_test::wide(upper)) << name << ": " << s;
+        EXPECT_EQ(hl::to_lower(w, l), icu_test::wide(lower)) << name << ": " << s;
+        EXPECT_EQ(hl::fold_case(w, l), icu_test::wide(folded)) << name << ": " << s;
+        EXPECT_EQ(hl::to_title(w, l), icu_test::wide(title)) << name << ": " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(locales, icu_case_oracle, ::testing::ValuesIn(icu_test::oracle_locales),
+                         [](const ::testing::TestParamInfo<icu_test::locale_case>& info) {
+                             std::string n;
+                             for (const char* p = info.param.posix; *p; ++p) {
+                                 const char c = *p;
+                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return n;
+                         });
+
+TEST(icu_case, tricky_cases_map_as_their_languages_want)
+{
+    struct row {
+        const char* locale;
+        hl::converter_base::conversion_type how;
+        const char* in;
+        const char* out;
+    };
+    using cb = hl::converter_base;
+    const row rows[] = {
+        {"de_DE.UTF-8", cb::to_upper_case, "stra\xc3\x9f" "e", "STRASSE"},
+        {"tr_TR.UTF-8", cb::to_upper_case, "istanbul", "\xc4\xb0STANBUL"},
+        {"tr_TR.UTF-8", cb::to_lower_case, "DIYARBAKIR", "d\xc4\xb1yarbak\xc4\xb1r"},
+        {"az_AZ.UTF-8", cb::to_lower_case_alt, "I", "\xc4\xb1"},
+        {"en_US.UTF-8", cb::to_lower_case_alt, "I", "i"},
+        {"en_US.UTF-8", cb::to_upper_case, "istanbul", "ISTANBUL"},
+        // Greek: final sigma in lower case; no accents in upper case.
+        {"el_GR.UTF-8", cb::to_lower_case, "\xce\x9f\xce\x94\xce\x9f\xce\xa3",
+         "\xce\xbf\xce\xb4\xce\xbf\xcf\x82"},
+        {"el_GR.UTF-8", cb::to_upper_case, "\xce\xbf\xce\xb4\xcf\x8c\xcf\x82", "\xce\x9f\xce\x94\xce\x9f\xce\xa3"},
+        // Lithuanian keeps the dot of i under an accent.
+        {"lt_LT.UTF-8", cb::to_lower_case, "\xc3\x8c", "i\xcc\x87\xcc\x80"},
+        {"nl_NL.UTF-8", cb::to_title_case, "ijssel en ijmuiden", "IJssel En IJmuiden"},
+        {"en_US.UTF-8", cb::to_title_case, "hello wORLD. it's", "Hello World. It's"},
+    };
+    for (const row& r : rows) {
+        const std::locale l = icu_test::icu_locale(r.locale);
+        const std::string in = r.in;
+        EXPECT_EQ(std::use_facet<hl::converter<char>>(l).convert(r.how, in.data(), in.data() + in.size()), r.out)
+            << r.locale << ": " << r.in;
+    }
+}
+
+TEST(icu_normalization, the_flag_chooses_the_form)
+{
+    using cb = hl::converter_base;
+    struct row {
+        cb::normalization_form form;
+        const char* in;
+        const char* out;
+    };
+    const row rows[] = {
+        {cb::norm_nfc, "e\xcc\x81", "\xc3\xa9"},
+        {cb::norm_nfd, "\xc3\xa9", "e\xcc\x81"},
+        {cb::norm_nfc, "\xef\xac\x81", "\xef\xac\x81"}, // ﬁ stays in NFC
+        {cb::norm_nfkc, "\xef\xac\x81", "fi"},
+        {cb::norm_nfkd, "\xe2\x91\xa0\xc3\xa9", "1e\xcc\x81"}, // ①é
+        // Canonical reordering of combining marks.
+        {cb::norm_nfd, "a\xcc\x81\xcc\xa3", "a\xcc\xa3\xcc\x81"},
+    };
+    const std::locale l = icu_test::icu_locale("en_US.UTF-8");
+    for (const row& r : rows) {
+        EXPECT_EQ(hl::normalize(std::string(r.in), r.form, l), r.out) << r.in;
+        const std::wstring w = icu_test::wide(icu_test::unicode(r.in));
+        EXPECT_EQ(hl::normalize(w, r.form, l), icu_test::wide(icu_test::unicode(r.out))) << r.in;
+    }
+    EXPECT_EQ(std::use_facet<hl::converter<char>>(l).convert(cb::normalization, "e\xcc\x81", "e\xcc\x81" + 3), "\xc3\xa9")
+        << "flags 0 is NFC";
+    const std::string s = "x";
+    EXPECT_THROW(std::use_facet<hl::converter<char>>(l).convert(cb::normalization, s.data(), s.data() + 1, 7),
+                 std::invalid_argument);
+}
+
+TEST(icu_case, invalid_text_is_an_error_for_every_conversion)
+{
+    using cb = hl::converter_base;
+    const std::locale utf8 = icu_test::icu_locale("de_DE.UTF-8");
+    HALYX_REQUIRE_LOCALE("ja_JP.EUC-JP");
+    const std::locale eucjp = icu_test::icu_locale("ja_JP.EUC-JP");
+    const std::string bad_utf8 = "ab\xff" "cd";
+    const std::string bad_eucjp = "ab\xa4";
+    const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
+    for (cb::conversion_type how : {cb::normalization, cb::to_upper_case, cb::to_lower_case, cb::to_lower_case_alt,
+                                    cb::to_title_case}) {
+        const auto& n = std::use_facet<hl::converter<char>>(utf8);
+        EXPECT_THROW(n.convert(how, bad_utf8.data(), bad_utf8.data() + bad_utf8.size()), hl::conv::conversion_error);
+        const auto& e = std::use_facet<hl::converter<char>>(eucjp);
+        EXPECT_THROW(e.convert(how, bad_eucjp.data(), bad_eucjp.data() + bad_eucjp.size()),
+                     hl::conv::conversion_error);
+        const auto& w = std::use_facet<hl::converter<wchar_t>>(utf8);
+        EXPECT_THROW(w.convert(how, bad_wide.data(), bad_wide.data() + bad_wide.size()), hl::conv::conversion_error);
+    }
+}
+
+TEST(icu_case, legacy_encodings_keep_characters_whose_mapping_they_cannot_hold)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
+    const std::locale l = icu_test::icu_locale("de_DE.ISO-8859-1");
+    // ß becomes SS; µ and ÿ have no upper case in Latin-1 and stay.
+    EXPECT_EQ(hl::to_upper(std::string("stra\xdf" "e \xb5 \xff \xe4"), l), "STRASSE \xb5 \xff \xc4");
+    // NFD of é needs a combining accent that Latin-1 lacks: é stays composed.
+    EXPECT_EQ(hl::normalize(std::string("\xe9t\xe9"), hl::converter_base::norm_nfd, l), "\xe9t\xe9");
+    HALYX_REQUIRE_LOCALE("ru_RU.KOI8-R");
+    const std::locale koi8 = icu_test::icu_locale("ru_RU.KOI8-R");
+    EXPECT_EQ(hl::to_upper(std::string("\xd0\xd2\xc9\xd7\xc5\xd4"), koi8), "\xf0\xf2\xe9\xf7\xe5\xf4"); // ПРИВЕТ
+}
+
+} // namespace
