@@ -221,7 +221,8 @@ command add_format(CLI::App& parent)
     mode->add_flag("--number", o->number, "numbers with the locale's separators");
     mode->add_flag("--currency", o->currency, "amounts of the locale's currency");
     mode->add_flag("--percent", o->percent,
-                   "percent display mode (the posix and std backends write it as --number does)");
+                   "percent display mode (percentages come from the icu backend; the posix and std backends write it "
+                   "as --number does)");
     mode->add_flag("--date", o->date, "dates");
     mode->add_flag("--time", o->time, "times of day");
     mode->add_flag("--datetime", o->datetime, "dates with times");
