@@ -59,7 +59,7 @@ std::money_base::pattern pattern_of(bool cs_precedes, int sep_by_space, int sign
     return p;
 }
 
-/// Whether a negative amount's sign comes after its digits.
+/// Whether an amount's sign comes after its digits.
 bool sign_after_value(bool cs_precedes, int sign_posn)
 {
     return sign_posn == 2 || (!cs_precedes && (sign_posn == 3 || sign_posn == 4));
@@ -83,6 +83,8 @@ money_punct_posix<CharType, Intl>::money_punct_posix(locale_t lc, std::size_t re
     t.symbol = util::impl::trim_spaces(symbol_);
     t.positive_sign = to_str(text(POSITIVE_SIGN, lc), as, lc);
     t.negative_sign = to_str(text(NEGATIVE_SIGN, lc), as, lc);
+    if (t.negative_sign.empty()) // strfmon_l writes a '-' then, as in "C"
+        t.negative_sign.assign(1, CharType('-'));
     t.decimal_point = to_str(text(MON_DECIMAL_POINT, lc), as, lc);
     t.thousands_sep = to_str(text(MON_THOUSANDS_SEP, lc), as, lc);
     t.grouping = text(MON_GROUPING, lc);
@@ -90,7 +92,10 @@ money_punct_posix<CharType, Intl>::money_punct_posix(locale_t lc, std::size_t re
         t.grouping.clear();
     if (t.thousands_sep.empty())
         t.grouping.clear();
-    t.frac_digits = number(Intl ? INT_FRAC_DIGITS : FRAC_DIGITS, lc, 0, 20, 0);
+    // Unspecified (CHAR_MAX, as in "C"): strfmon_l writes two digits and a '.'.
+    t.frac_digits = number(Intl ? INT_FRAC_DIGITS : FRAC_DIGITS, lc, 0, 20, 2);
+    if (t.decimal_point.empty())
+        t.decimal_point.assign(1, CharType('.'));
     const bool p_cs = number(Intl ? INT_P_CS_PRECEDES : P_CS_PRECEDES, lc, 0, 1, 1) == 1;
     const bool n_cs = number(Intl ? INT_N_CS_PRECEDES : N_CS_PRECEDES, lc, 0, 1, 1) == 1;
     const int p_sep = number(Intl ? INT_P_SEP_BY_SPACE : P_SEP_BY_SPACE, lc, 0, 2, 0);
@@ -98,7 +103,8 @@ money_punct_posix<CharType, Intl>::money_punct_posix(locale_t lc, std::size_t re
     const int p_sign = number(Intl ? INT_P_SIGN_POSN : P_SIGN_POSN, lc, 0, 4, 1);
     const int n_sign = number(Intl ? INT_N_SIGN_POSN : N_SIGN_POSN, lc, 0, 4, 1);
     t.negative_in_parentheses = n_sign == 0;
-    t.sign_after_value = sign_after_value(n_cs, n_sign);
+    t.positive_sign_after_value = sign_after_value(p_cs, p_sign);
+    t.negative_sign_after_value = sign_after_value(n_cs, n_sign);
     if (t.negative_in_parentheses)
         t.negative_sign.clear();
     negative_sign_ = t.negative_in_parentheses ? string_type{CharType('('), CharType(')')} : t.negative_sign;

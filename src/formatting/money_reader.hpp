@@ -89,9 +89,11 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
         }
     };
 
-    // Before the digits: the sign only when the locale writes it there.
-    if (t.sign_after_value)
-        around[positive] = around[negative] = nullptr;
+    // Before the digits: a sign only when the locale writes it there.
+    if (t.positive_sign_after_value)
+        around[positive] = nullptr;
+    if (t.negative_sign_after_value)
+        around[negative] = nullptr;
     // std::money_put writes amounts below one unit without an integer digit (",07 €").
     bool decimal = false;
     for (;;) {
@@ -155,9 +157,9 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
         digits.append(static_cast<std::size_t>(frac), '0');
     }
 
-    // After the digits: the sign only when the locale writes it there.
-    around[positive] = t.sign_after_value ? &t.positive_sign : nullptr;
-    around[negative] = t.sign_after_value ? &t.negative_sign : nullptr;
+    // After the digits: a sign only when the locale writes it there.
+    around[positive] = t.positive_sign_after_value ? &t.positive_sign : nullptr;
+    around[negative] = t.negative_sign_after_value ? &t.negative_sign : nullptr;
     around[opening] = nullptr;
     around[closing] = parenthesised ? &close : nullptr;
     around[point] = nullptr;

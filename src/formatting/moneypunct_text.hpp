@@ -21,7 +21,8 @@ struct money_texts {
     string_type thousands_sep; ///< empty: no separators
     std::string grouping;
     int frac_digits = 0;
-    bool sign_after_value = false; ///< where a negative amount's sign goes
+    bool positive_sign_after_value = false; ///< where a positive amount's sign goes
+    bool negative_sign_after_value = false; ///< and a negative amount's
 };
 
 /// A std::moneypunct that also knows its texts whole, where the single
@@ -49,6 +50,20 @@ std::basic_string<CharType> trim_spaces(std::basic_string<CharType> s)
     return s.substr(i);
 }
 
+/// Whether a pattern puts the sign after the digits.
+inline bool sign_after_value(const std::money_base::pattern& p)
+{
+    int sign_at = 0;
+    int value_at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (p.field[i] == std::money_base::sign)
+            sign_at = i;
+        if (p.field[i] == std::money_base::value)
+            value_at = i;
+    }
+    return sign_at > value_at;
+}
+
 /// The texts a locale's moneypunct writes amounts with: kept whole by the
 /// library's own facets, else taken from the standard interface (a
 /// negative sign "()" standing for parentheses).
@@ -71,16 +86,8 @@ money_texts<CharType> stream_money_texts(const std::locale& loc)
     if (!t.grouping.empty() && mp.thousands_sep() != CharType())
         t.thousands_sep.assign(1, mp.thousands_sep());
     t.frac_digits = mp.frac_digits();
-    const std::money_base::pattern neg = mp.neg_format();
-    int sign_at = 0;
-    int value_at = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (neg.field[i] == std::money_base::sign)
-            sign_at = i;
-        if (neg.field[i] == std::money_base::value)
-            value_at = i;
-    }
-    t.sign_after_value = sign_at > value_at;
+    t.positive_sign_after_value = sign_after_value(mp.pos_format());
+    t.negative_sign_after_value = sign_after_value(mp.neg_format());
     return t;
 }
 

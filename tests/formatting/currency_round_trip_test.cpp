@@ -26,7 +26,11 @@ const char* const currency_locales[] = {
     "zh_HK.UTF-8", "af_ZA.UTF-8", "sq_AL.UTF-8", "ko_KR.UTF-8", "zh_CN.UTF-8", "se_NO.UTF-8", "fil_PH.UTF-8",
     "ur_PK.UTF-8", "ti_ER.UTF-8", "es_AR.UTF-8", "ar_EG.UTF-8", "de_BE.UTF-8", "dz_BT.UTF-8", "nl_NL.UTF-8",
     "da_DK.UTF-8", "ar_SA.UTF-8", "rif_MA.UTF-8", "so_DJ.UTF-8", "nn_NO.UTF-8", "de_AT.UTF-8", "pap_AW.UTF-8",
-    "lv_LV.UTF-8", "de_DE.ISO-8859-1", "ru_RU.KOI8-R", "bg_BG.CP1251"};
+    "lv_LV.UTF-8", "de_DE.ISO-8859-1", "ru_RU.KOI8-R", "bg_BG.CP1251",
+    // A positive sign written before the amount where the negative one goes after.
+    "ckb_IQ.UTF-8",
+    // Nothing specified: strfmon_l writes two digits, '.' and '-'.
+    "C"};
 
 struct backend_locale {
     const char* backend;
@@ -43,7 +47,10 @@ std::vector<backend_locale> all_cases()
     std::vector<backend_locale> v;
     for (const char* backend : {"posix", "std"})
         for (const char* l : currency_locales)
-            v.push_back({backend, l});
+            // std::money_put writes negative amounts of "C" without a sign:
+            // nothing could read them back.
+            if (std::string(backend) != "std" || std::string(l) != "C")
+                v.push_back({backend, l});
     return v;
 }
 
