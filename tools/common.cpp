@@ -3,7 +3,9 @@
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/localization_backend.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,14 +76,38 @@ void add_examples(CLI::App* app, std::initializer_list<const char*> lines)
     app->footer(text);
 }
 
-std::locale make_locale(const std::string& requested)
+namespace {
+
+halyx::locale::localization_backend_manager routed_to(const std::string& backend)
+{
+    halyx::locale::localization_backend_manager m = halyx::locale::localization_backend_manager::global();
+    const std::vector<std::string> known = m.get_all_backends();
+    if (std::find(known.begin(), known.end(), backend) == known.end())
+        throw error("unknown backend: " + backend + " (this build has posix, std" +
+                    (std::find(known.begin(), known.end(), "icu") != known.end() ? ", icu)" : ")"));
+    m.select(backend, halyx::locale::cat_all);
+    return m;
+}
+
+} // namespace
+
+void add_backend_option(CLI::App* app, std::string& backend)
+{
+    app->add_option("--backend", backend, "the backend every category comes from: posix (default), std or icu")
+        ->check(CLI::IsMember({"posix", "std", "icu"}));
+}
+
+std::locale make_locale(const std::string& requested, const std::string& backend)
 {
     const std::string name = requested.empty() ? environment_locale() : requested;
     // The library falls back to "C" for names the C library lacks; a user
-    // who typed a name wants to hear about it.
-    if (!c_locale(name))
+    // who typed a name wants to hear about it. ICU keywords in the variant
+    // (@calendar=hebrew) are the icu backend's, not the C library's.
+    const std::size_t at = name.find('@');
+    const bool keywords = at != std::string::npos && name.find('=', at) != std::string::npos;
+    if (!c_locale(keywords ? name.substr(0, at) : name))
         throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
-    halyx::locale::generator gen;
+    halyx::locale::generator gen(routed_to(backend));
     return gen(name);
 }
 
@@ -91,10 +117,22 @@ std::string text_encoding(const std::string& name)
     return codeset.empty() ? "UTF-8" : codeset;
 }
 
-std::locale make_locale_with_catalog(const std::string& name)
+std::locale make_icu_locale(const std::string& requested, const std::string& command)
 {
-    make_locale(name);  // the same check of the name
-    halyx::locale::generator gen;
+    namespace hl = halyx::locale;
+    const std::vector<std::string> built = hl::localization_backend_manager::global().get_all_backends();
+    if (std::find(built.begin(), built.end(), "icu") == built.end())
+        throw error(command + ": needs the icu backend, which this build of the library does not have");
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("icu");
+    hl::generator gen(m);
+    return gen(requested.empty() ? environment_locale() : requested);
+}
+
+std::locale make_locale_with_catalog(const std::string& name, const std::string& backend)
+{
+    make_locale(name, backend);  // the same checks of the name and the backend
+    halyx::locale::generator gen(routed_to(backend));
     gen.add_messages_path(catalog_directory());
     gen.add_messages_domain("halyx-locale");
     return gen(name);

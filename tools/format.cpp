@@ -5,6 +5,7 @@
 #include <halyx/locale/date_time.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/manipulators.hpp>
+#include <halyx/locale/time_zone.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,7 +22,10 @@ namespace period = hl::period;
 struct format_options {
     std::string locale;  // taken from the operands
     bool number = false, currency = false, percent = false, date = false, time = false, datetime = false;
+    bool spellout = false, ordinal = false;
     std::string pattern;
+    std::string style;  // short, medium, long or full; empty: the backend's default
+    std::string backend = "posix";
     bool iso = false;
     std::string tz;
     bool has_tz = false;
@@ -162,9 +166,24 @@ int run_format(format_options& o)
     o.locale = take_locale(o.values);
     if (o.values.empty())
         throw error("format: VALUE is required");
-    if (!known_time_zone(o.tz))
-        throw error("format: unknown time zone: " + o.tz + " (GMT or UTC with an offset such as UTC+2 or GMT-3:30)");
-    const std::locale loc = make_locale(o.locale);
+    // Only icu writes these; the others would print a plain number or ignore the style.
+    const bool icu = o.backend == "icu";
+    const char* icu_only = o.percent ? "--percent" : o.spellout ? "--spellout" : o.ordinal ? "--ordinal" : nullptr;
+    if (!icu && icu_only)
+        throw error(std::string("format: ") + icu_only + " needs --backend icu (the " + o.backend +
+                    " backend writes a plain number)");
+    if (!o.style.empty() && !(o.date || o.time || o.datetime))
+        throw error("format: --style applies to --date, --time and --datetime");
+    if (!icu && !o.style.empty())
+        throw error("format: --style needs --backend icu (the " + o.backend + " backend has one style only)");
+    if (!known_time_zone(o.tz) && !(icu && hl::time_zone::is_iana_name(o.tz)))
+        throw error("format: unknown time zone: " + o.tz +
+                    (icu ? " (an IANA name such as Europe/Berlin, or GMT or UTC with an offset such as UTC+2)"
+                         : " (GMT or UTC with an offset such as UTC+2 or GMT-3:30; IANA names need --backend icu)"));
+    const std::locale loc = make_locale(o.locale, o.backend);
+    // Dates are given in the Gregorian calendar whatever calendar the locale
+    // shows them in.
+    const std::locale input_calendar = make_locale("C", o.backend);
     const std::string encoding = text_encoding(o.locale);
     const bool timed = o.date || o.time || o.datetime || !o.pattern.empty();
     std::ostringstream out;
@@ -184,6 +203,22 @@ int run_format(format_options& o)
         out << hl::as::time;
     if (o.datetime)
         out << hl::as::datetime;
+    if (o.spellout)
+        out << hl::as::spellout;
+    if (o.ordinal)
+        out << hl::as::ordinal;
+    if (!o.style.empty()) {
+        const std::uint64_t d = o.style == "short"    ? hl::date_style_short
+                                : o.style == "medium" ? hl::date_style_medium
+                                : o.style == "long"   ? hl::date_style_long
+                                                      : hl::date_style_full;
+        const std::uint64_t t = o.style == "short"    ? hl::time_style_short
+                                : o.style == "medium" ? hl::time_style_medium
+                                : o.style == "long"   ? hl::time_style_long
+                                                      : hl::time_style_full;
+        hl::ios_info::get(out).date_flags(d);
+        hl::ios_info::get(out).time_flags(t);
+    }
     if (!o.pattern.empty())
         out << hl::as::ftime(from_utf8(o.pattern, encoding).c_str());
     for (const std::string& v : o.values) {
@@ -191,7 +226,7 @@ int run_format(format_options& o)
         unsigned long long u = 0;
         double x = 0;
         if (timed)
-            out << parse_time(v, loc, tz);
+            out << parse_time(v, input_calendar, tz);
         else if (parse_integer(v, i))
             out << i;
         else if (parse_unsigned(v, u))
@@ -199,6 +234,8 @@ int run_format(format_options& o)
         else if (integer_text(v))
             // As a double it would come out rounded: 1e+20 for 99999999999999999999.
             throw error("format: integer out of range: " + v + " (at most 64 bits; write it as 1e20 for a real)");
+        else if (parse_real(v, x) && (o.percent || o.spellout || o.ordinal))
+            out << x; // the decimals written are not those of the percentage or the words
         else if (parse_real(v, x))
             write_real(out, v, x);
         else
@@ -220,22 +257,28 @@ command add_format(CLI::App& parent)
     CLI::Option_group* mode = app->add_option_group("mode", "what the values are");
     mode->add_flag("--number", o->number, "numbers with the locale's separators");
     mode->add_flag("--currency", o->currency, "amounts of the locale's currency");
-    mode->add_flag("--percent", o->percent,
-                   "percent display mode (percentages come from the icu backend; the posix and std backends write it "
-                   "as --number does)");
+    mode->add_flag("--percent", o->percent, "percentages, 0.25 as 25 % (--backend icu)");
+    mode->add_flag("--spellout", o->spellout, "numbers in words (--backend icu)");
+    mode->add_flag("--ordinal", o->ordinal, "ordinal numbers: 1st, 2nd (--backend icu)");
     mode->add_flag("--date", o->date, "dates");
     mode->add_flag("--time", o->time, "times of day");
     mode->add_flag("--datetime", o->datetime, "dates with times");
     mode->add_option("--pattern", o->pattern, "times through a strftime pattern, e.g. '%A %d %B'");
     mode->require_option(1);
     app->add_flag("--iso", o->iso, "currency by its ISO 4217 code");
-    app->add_option("--tz", o->tz, "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30 (default: local)");
+    app->add_option("--style", o->style, "the style of --date, --time, --datetime (--backend icu)")
+        ->check(CLI::IsMember({"short", "medium", "long", "full"}));
+    app->add_option("--tz", o->tz,
+                    "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30, or with --backend icu an "
+                    "IANA name such as Europe/Berlin (default: local)");
+    add_backend_option(app, o->backend);
     app->add_option("operands", o->values,
                     "[NAME] VALUE...: the locale (default: the environment's), then the values to write")
         ->required();
     add_examples(app, {"halyx-locale format de_DE.UTF-8 --currency --iso 1234.5",
-                       "halyx-locale format en_US.UTF-8 --datetime --tz UTC+2 2026-12-20T15:30",
-                       "LC_ALL=fr_FR.UTF-8 halyx-locale format --number 1234567.25"});
+                       "halyx-locale format de_DE.UTF-8 --backend icu --spellout 1234",
+                       "halyx-locale format en_US.UTF-8 --backend icu --date --style full --tz America/New_York "
+                       "2026-07-04"});
     return {app, [o, app] {
                 o->has_tz = app->count("--tz") > 0;
                 return run_format(*o);

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     app.fallthrough(false);
 
     const tool::command_factory factories[] = {
-        tool::add_tour, tool::add_info, tool::add_format, tool::add_calendar, tool::add_convert, tool::add_sort, tool::add_case, tool::add_translate, tool::add_check_mo,
+        tool::add_tour, tool::add_info, tool::add_format, tool::add_calendar, tool::add_convert, tool::add_sort, tool::add_case, tool::add_translate, tool::add_check_mo, tool::add_segment, tool::add_normalize,
     };
     std::vector<tool::command> commands;
     for (auto factory : factories)

@@ -45,6 +45,8 @@ command add_case(CLI::App& parent);
 command add_translate(CLI::App& parent);
 command add_calendar(CLI::App& parent);
 command add_check_mo(CLI::App& parent);
+command add_segment(CLI::App& parent);
+command add_normalize(CLI::App& parent);
 
 /// A C library locale_t, owned.
 class c_locale {
@@ -78,9 +80,17 @@ std::string take_locale(std::vector<std::string>& operands);
 /// A complete locale by name (empty: the environment's); the name must be
 /// one the C library knows, else tool::error (the library itself would fall
 /// back to "C").
-std::locale make_locale(const std::string& name);
+/// Every category comes from `backend` (posix, std or icu).
+std::locale make_locale(const std::string& name, const std::string& backend = "posix");
 /// The same, with the tool's own catalog for the tour's messages.
-std::locale make_locale_with_catalog(const std::string& name);
+std::locale make_locale_with_catalog(const std::string& name, const std::string& backend = "posix");
+/// A locale wholly made by the "icu" backend (empty name: the
+/// environment's); tool::error naming `command` when the library was built
+/// without it.
+std::locale make_icu_locale(const std::string& name, const std::string& command);
+
+/// --backend posix|std|icu (default posix); icu is offered when it is built in.
+void add_backend_option(CLI::App* app, std::string& backend);
 
 /// The encoding of the text a locale's facets write: the C library's code
 /// set, which a name without one (de_DE@euro) still has.

@@ -28,6 +28,8 @@ const std::time_t a_sunday = 1767528000;
 struct column {
     std::locale loc;
     std::string encoding;
+    std::locale other{};     // the same locale in a second calendar (icu rows)
+    std::string other_name{};
 
     // Text the locale wrote, for a UTF-8 terminal.
     std::string show(const std::string& native) const { return to_utf8(native, encoding); }
@@ -44,16 +46,23 @@ struct column {
     }
 };
 
-int run_tour(const std::vector<std::string>& requested)
+// A second calendar for the icu rows: one the locale does not use itself.
+std::string other_calendar(const std::string& name)
+{
+    const bool has_variant = name.find('@') != std::string::npos;
+    return has_variant ? name : name + (name.rfind("he_", 0) == 0 ? "@calendar=japanese" : "@calendar=hebrew");
+}
+
+int run_tour(const std::vector<std::string>& requested, const std::string& backend)
 {
     std::vector<std::string> names = requested;
     if (names.empty())
         names = {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "ja_JP.UTF-8"};
     std::vector<column> columns;
     for (const auto& name : names) {
-        std::locale loc = make_locale_with_catalog(name);
+        std::locale loc = make_locale_with_catalog(name, backend);
         const std::string encoding = text_encoding(name);
-        columns.push_back({loc, encoding});
+        columns.push_back({loc, encoding, {}, {}});
     }
     auto add = [&](table& t, const std::string& label, auto cell) {
         std::vector<std::string> cells{label};
@@ -71,6 +80,26 @@ int run_tour(const std::vector<std::string>& requested)
     add(t, "date", [](const column& c) { return c.format(hl::format("{1,date,gmt}") % moment); });
     add(t, "time (UTC)", [](const column& c) { return c.format(hl::format("{1,time,gmt}") % moment); });
     add(t, "day", [](const column& c) { return c.time("%A, %e %B", moment); });
+    if (backend == "icu") {
+        // What only icu writes: the other backends show these as plain numbers or the default date.
+        t.rule();
+        add(t, "percent", [](const column& c) { return c.format(hl::format("{1,per}") % 0.25); });
+        add(t, "spelled out", [](const column& c) { return c.format(hl::format("{1,spell}") % 1234); });
+        add(t, "ordinal", [](const column& c) { return c.format(hl::format("{1,ord}") % 2); });
+        add(t, "date, long", [](const column& c) { return c.format(hl::format("{1,date=l,gmt}") % moment); });
+        add(t, "date, full", [](const column& c) {
+            return c.format(hl::format("{1,date=f,tz=America/New_York}") % moment);
+        });
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::string second = other_calendar(names[i]);
+            columns[i].other = make_locale(second, backend);
+            columns[i].other_name = second.substr(second.find('@') + 1);
+        }
+        add(t, "other calendar", [](const column& c) { return c.other_name; });
+        add(t, "date there", [](const column& c) {
+            return c.show((hl::format("{1,date=l,gmt}") % moment).str(c.other));
+        });
+    }
     t.rule();
     for (int n : {1, 2, 5, 21, 1000})
         add(t, "plural, n = " + std::to_string(n), [n](const column& c) {
@@ -113,9 +142,12 @@ command add_tour(CLI::App& parent)
     auto names = std::make_shared<std::vector<std::string>>();
     CLI::App* app = parent.add_subcommand("tour", "Show what generated locales do, side by side: numbers, currency, "
                                                   "dates, a translated plural message, case, collation, the week.");
+    auto backend = std::make_shared<std::string>("posix");
     app->add_option("NAME", *names, "locales (default: en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8)");
-    add_examples(app, {"halyx-locale tour", "halyx-locale tour de_DE.ISO-8859-1 ru_RU.KOI8-R"});
-    return {app, [names] { return run_tour(*names); }};
+    add_backend_option(app, *backend);
+    add_examples(app, {"halyx-locale tour", "halyx-locale tour de_DE.ISO-8859-1 ru_RU.KOI8-R",
+                       "halyx-locale tour --backend icu"});
+    return {app, [names, backend] { return run_tour(*names, *backend); }};
 }
 
 } // namespace tool

@@ -66,7 +66,7 @@ long hash_of(const std::string& key)
 
 template<typename CharType>
 collator<CharType>::collator(icu_locale data, std::size_t refs)
-    : halyx::locale::collator<CharType>(refs), data_(std::move(data))
+    : halyx::locale::collator<CharType>(refs), data_(std::move(data)), utf8_(sizeof(CharType) == 1 && data_.is_utf8())
 {
     UErrorCode err = U_ZERO_ERROR;
     standard_.reset(ucol_open(data_.locale().getName(), &err));
@@ -74,11 +74,12 @@ collator<CharType>::collator(icu_locale data, std::size_t refs)
 }
 
 template<typename CharType>
-const UCollator* collator<CharType>::at(level_type level) const
+const UCollator* collator<CharType>::make_level(level_type level) const
 {
     const UColAttributeValue strength = strength_of(level);
     const auto i = static_cast<std::size_t>(level);
-    std::call_once(made_[i], [&] {
+    std::lock_guard<std::mutex> lock(making_);
+    if (!levels_[i]) {
         UErrorCode err = U_ZERO_ERROR;
 #if U_ICU_VERSION_MAJOR_NUM >= 71
         collator_handle c(ucol_clone(standard_.get(), &err));
@@ -90,7 +91,8 @@ const UCollator* collator<CharType>::at(level_type level) const
         ucol_setAttribute(c.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &err);
         check_icu(err, "ucol_setAttribute");
         levels_[i] = std::move(c);
-    });
+        ready_[i].store(levels_[i].get(), std::memory_order_release);
+    }
     return levels_[i].get();
 }
 
@@ -98,25 +100,24 @@ template<typename CharType>
 int collator<CharType>::compare_with(const UCollator* c, const CharType* b1, const CharType* e1, const CharType* b2,
                                      const CharType* e2) const
 {
-    UErrorCode err = U_ZERO_ERROR;
-    UCollationResult r = UCOL_EQUAL;
-    if (sizeof(CharType) == 1 && data_.is_utf8()) {
-        r = ucol_strcollUTF8(c, reinterpret_cast<const char*>(b1), icu_length(e1 - b1),
-                             reinterpret_cast<const char*>(b2), icu_length(e2 - b2), &err);
-    } else {
-        const icu::UnicodeString a = data_.codec().to_unicode(b1, e1, conv::skip_invalid);
-        const icu::UnicodeString b = data_.codec().to_unicode(b2, e2, conv::skip_invalid);
-        r = ucol_strcoll(c, a.getBuffer(), a.length(), b.getBuffer(), b.length());
+    if (utf8_) {
+        UErrorCode err = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(c, reinterpret_cast<const char*>(b1), icu_length(e1 - b1),
+                                                    reinterpret_cast<const char*>(b2), icu_length(e2 - b2), &err);
+        if (U_FAILURE(err))
+            throw_icu_error(err, "ucol_strcollUTF8");
+        return sign_of(r);
     }
-    check_icu(err, "ucol_strcoll");
-    return sign_of(r);
+    const icu::UnicodeString a = data_.codec().to_unicode(b1, e1, conv::skip_invalid);
+    const icu::UnicodeString b = data_.codec().to_unicode(b2, e2, conv::skip_invalid);
+    return sign_of(ucol_strcoll(c, a.getBuffer(), a.length(), b.getBuffer(), b.length()));
 }
 
 template<typename CharType>
 std::string collator<CharType>::key_with(const UCollator* c, const CharType* b, const CharType* e) const
 {
     icu::UnicodeString text;
-    if (sizeof(CharType) == 1 && data_.is_utf8())
+    if (utf8_)
         text = icu::UnicodeString::fromUTF8(
             icu::StringPiece(reinterpret_cast<const char*>(b), icu_length(e - b)));
     else

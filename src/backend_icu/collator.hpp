@@ -7,6 +7,7 @@
 #include <halyx/locale/collator.hpp>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -40,15 +41,26 @@ protected:
     long do_hash(level_type level, const CharType* b, const CharType* e) const override;
 
 private:
-    const UCollator* at(level_type level) const;
+    const UCollator* at(level_type level) const
+    {
+        const auto i = static_cast<std::size_t>(level);
+        if (i < ready_.size())
+            if (const UCollator* c = ready_[i].load(std::memory_order_acquire))
+                return c;
+        return make_level(level);
+    }
+    const UCollator* make_level(level_type level) const;
     int compare_with(const UCollator* c, const CharType* b1, const CharType* e1, const CharType* b2,
                      const CharType* e2) const;
     std::string key_with(const UCollator* c, const CharType* b, const CharType* e) const;
 
     icu_locale data_;
+    bool utf8_;
     collator_handle standard_;
+    // Made on first use of each level; the pointers are published once made.
     mutable std::array<collator_handle, 5> levels_;
-    mutable std::array<std::once_flag, 5> made_;
+    mutable std::array<std::atomic<const UCollator*>, 5> ready_{};
+    mutable std::mutex making_;
 };
 
 } // namespace impl_icu

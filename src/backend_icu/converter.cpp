@@ -12,6 +12,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -26,8 +27,20 @@ void require_valid_utf8(const char* p, const char* end)
 {
     using traits = utf::utf_traits<char>;
     while (p != end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
+        // ASCII eight bytes at a time: most text is mostly ASCII.
+        std::uint64_t word = 0;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
+            p += 8;
+            continue;
+        }
+        const auto c0 = static_cast<unsigned char>(*p);
+        if (c0 < 0x80) {
             ++p;
+            continue;
+        }
+        // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) inline.
+        if (c0 >= 0xC2 && c0 < 0xE0 && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+            p += 2;
             continue;
         }
         const utf::code_point c = traits::decode(p, end);
@@ -68,6 +81,18 @@ bool is_case_conversion(converter_base::conversion_type how)
 template<typename Map>
 std::string into_string(std::size_t guess, Map map)
 {
+    // Short text, the common case, goes through the stack: the result is
+    // then allocated once, at its size.
+    char local[512];
+    if (guess <= sizeof local) {
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t n = map(local, static_cast<int32_t>(sizeof local), err);
+        if (err != U_BUFFER_OVERFLOW_ERROR) {
+            check_icu(err, "case mapping");
+            return std::string(local, static_cast<std::size_t>(n));
+        }
+        guess = static_cast<std::size_t>(n) + 1;
+    }
     std::string out(guess == 0 ? 1 : guess, '\0');
     UErrorCode err = U_ZERO_ERROR;
     int32_t n = map(&out[0], static_cast<int32_t>(out.size()), err);
@@ -114,13 +139,17 @@ converter<CharType>::converter(icu_locale data, std::size_t refs)
     UErrorCode err = U_ZERO_ERROR;
     casemap_.reset(ucasemap_open(data_.locale().getName(), fold_options_, &err));
     check_icu(err, "ucasemap_open");
-    words_.reset(icu::BreakIterator::createWordInstance(data_.locale(), err));
-    check_icu(err, "BreakIterator::createWordInstance");
 }
 
 template<typename CharType>
 std::unique_ptr<icu::BreakIterator> converter<CharType>::word_breaks() const
 {
+    std::call_once(words_made_, [this] {
+        UErrorCode err = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(data_.locale(), err));
+        check_icu(err, "BreakIterator::createWordInstance");
+        words_ = std::move(words);
+    });
     std::unique_ptr<icu::BreakIterator> it(words_->clone());
     if (!it)
         throw std::bad_alloc();
@@ -260,22 +289,26 @@ typename converter<CharType>::string_type converter<CharType>::convert(conversio
     if (how != converter_base::normalization && !is_case_conversion(how))
         return string_type(begin, end);
     const icu_codec& codec = data_.codec();
-    if (sizeof(CharType) == 1 && codec.is_utf8()) {
-        const char* b = reinterpret_cast<const char*>(begin);
-        const char* e = reinterpret_cast<const char*>(end);
-        require_valid_utf8(b, e);
-        std::string out = convert_utf8(how, b, e, flags);
-        return string_type(reinterpret_cast<const CharType*>(out.data()),
-                           reinterpret_cast<const CharType*>(out.data() + out.size()));
-    }
     const icu::UnicodeString text = codec.to_unicode(begin, end, conv::stop_on_invalid);
     const icu::UnicodeString mapped = convert_utf16(how, text, flags, nullptr);
-    if (sizeof(CharType) != 1)
-        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+    return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+}
+
+template<>
+std::string converter<char>::convert(conversion_type how, const char* begin, const char* end, int flags) const
+{
+    if (how != converter_base::normalization && !is_case_conversion(how))
+        return std::string(begin, end);
+    const icu_codec& codec = data_.codec();
+    if (codec.is_utf8()) {
+        require_valid_utf8(begin, end);
+        return convert_utf8(how, begin, end, flags);
+    }
+    const icu::UnicodeString text = codec.to_unicode(begin, end, conv::stop_on_invalid);
     try {
-        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+        return codec.from_unicode<char>(convert_utf16(how, text, flags, nullptr), conv::stop_on_invalid);
     } catch (const conv::conversion_error&) {
-        return codec.template from_unicode<CharType>(keep_unencodable(how, text, flags), conv::stop_on_invalid);
+        return codec.from_unicode<char>(keep_unencodable(how, text, flags), conv::stop_on_invalid);
     }
 }
 

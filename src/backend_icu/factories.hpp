@@ -21,6 +21,8 @@ HALYX_LOCALE_API std::locale create_convert(const std::locale& in, const icu_loc
 HALYX_LOCALE_API std::locale create_collate(const std::locale& in, const icu_locale& data, unsigned type);
 /// codecvt for the narrow encoding.
 HALYX_LOCALE_API std::locale create_codecvt(const std::locale& in, const icu_locale& data, unsigned type);
+/// boundary_indexing<CharType> over ICU's break iterators.
+HALYX_LOCALE_API std::locale create_boundary(const std::locale& in, const icu_locale& data, unsigned type);
 
 } // namespace impl_icu
 } // namespace locale

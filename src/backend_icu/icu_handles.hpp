@@ -5,6 +5,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
+#include <unicode/utext.h>
 
 #include <memory>
 
@@ -27,6 +28,16 @@ using collator_handle = std::unique_ptr<UCollator, icu_closer<UCollator, ucol_cl
 using casemap_handle = std::unique_ptr<UCaseMap, icu_closer<UCaseMap, ucasemap_close>>;
 using converter_handle = std::unique_ptr<UConverter, icu_closer<UConverter, ucnv_close>>;
 using break_iterator_handle = std::unique_ptr<UBreakIterator, icu_closer<UBreakIterator, ubrk_close>>;
+
+/// utext_close returns its argument, so it needs a closer of its own.
+struct text_closer {
+    void operator()(UText* t) const noexcept
+    {
+        if (t != nullptr)
+            utext_close(t);
+    }
+};
+using text_handle = std::unique_ptr<UText, text_closer>;
 
 } // namespace impl_icu
 } // namespace locale

@@ -75,6 +75,7 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     }
     case cat_formatting: return create_formatting(base, formatters_, data, type);
     case cat_parsing: return create_parsing(base, formatters_, data, type);
+    case cat_boundary: return create_boundary(base, data, type);
     case cat_calendar: return install_calendar(base, data.locale());
     case cat_information: return util::create_info(base, effective_name);
     default: return base;

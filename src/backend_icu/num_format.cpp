@@ -8,6 +8,8 @@
 #include <halyx/locale/formatting.hpp>
 
 #include <unicode/fmtable.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <cmath>
 #include <cstdint>
@@ -52,20 +54,53 @@ std::string decimal_text(ValueType v)
 }
 
 template<typename ValueType>
-icu::UnicodeString format_with(const num::LocalizedNumberFormatter& f, ValueType v)
+num::FormattedNumber format_with(const num::LocalizedNumberFormatter& f, ValueType v)
 {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text;
+    num::FormattedNumber result;
     if constexpr (std::is_floating_point<ValueType>::value) {
-        text = f.formatDouble(static_cast<double>(v), status).toString(status);
+        result = f.formatDouble(static_cast<double>(v), status);
     } else if (fits_int64(v)) {
-        text = f.formatInt(static_cast<std::int64_t>(v), status).toString(status);
+        result = f.formatInt(static_cast<std::int64_t>(v), status);
     } else {
         const std::string digits = decimal_text(v);
-        text = f.formatDecimal(digits.c_str(), status).toString(status);
+        result = f.formatDecimal(digits.c_str(), status);
     }
     check_icu(status, "icu number format");
+    return result;
+}
+
+/// The text of a formatted number, aliasing its buffer (valid while it lives).
+icu::UnicodeString text_of(const num::FormattedNumber& n)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text = n.toTempString(status);
+    check_icu(status, "icu number format");
     return text;
+}
+
+/// UTF-16 as UTF-8 bytes or UTF-32 units, straight to the stream.
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_unicode(std::ostreambuf_iterator<CharType> out, const icu::UnicodeString& text)
+{
+    const UChar* s = text.getBuffer();
+    const int32_t n = text.length();
+    for (int32_t i = 0; i < n;) {
+        UChar32 c = 0;
+        U16_NEXT(s, i, n, c);
+        if (U_IS_SURROGATE(c))
+            continue; // ICU writes none unpaired; nothing to show for one
+        if constexpr (sizeof(CharType) >= 4) {
+            *out++ = static_cast<CharType>(c);
+        } else {
+            char buf[U8_MAX_LENGTH];
+            int32_t len = 0;
+            U8_APPEND_UNSAFE(buf, len, c);
+            for (int32_t k = 0; k < len; ++k)
+                *out++ = buf[k];
+        }
+    }
+    return out;
 }
 
 template<typename ValueType>
@@ -176,8 +211,9 @@ auto num_format<CharType>::put_value(iter_type out, std::ios_base& ios, CharType
             info.display_flags() == display_percent ? number_style::percent : number_style::decimal;
         const number_variant v = variant_of(ios);
         if (is_plain(v))
-            return write(out, ios, fill, format_with(formatters_->number(style), val));
-        return write(out, ios, fill, format_with(*formatters_->number(style, v), val));
+            return write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
+        const auto f = formatters_->number(style, v);
+        return write(out, ios, fill, text_of(format_with(*f, val)));
     }
     case display_currency: {
         const std::uint64_t style = info.currency_flags();
@@ -204,7 +240,7 @@ auto num_format<CharType>::do_format_currency(bool intl, iter_type out, std::ios
                                               long double val) const -> iter_type
 {
     const number_style style = intl ? number_style::currency_iso : number_style::currency;
-    return write(out, ios, fill, format_with(formatters_->number(style), static_cast<double>(val)));
+    return write(out, ios, fill, text_of(format_with(formatters_->number(style), static_cast<double>(val))));
 }
 
 template<typename CharType>
@@ -245,6 +281,10 @@ template<typename CharType>
 auto num_format<CharType>::write(iter_type out, std::ios_base& ios, CharType fill,
                                  const icu::UnicodeString& text) const -> iter_type
 {
+    if (ios.width() <= 0 && (sizeof(CharType) >= 4 || data_.is_utf8())) {
+        ios.width(0);
+        return put_unicode(out, text);
+    }
     const std::basic_string<CharType> s = data_.codec().template from_unicode<CharType>(text, conv::skip_invalid);
     return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size());
 }

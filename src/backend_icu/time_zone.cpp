@@ -19,11 +19,12 @@ std::unique_ptr<icu::TimeZone> utc_zone(const std::string& id)
     return std::unique_ptr<icu::TimeZone>(new icu::SimpleTimeZone(0, icu::UnicodeString::fromUTF8(id)));
 }
 
-std::unique_ptr<icu::TimeZone> iana_zone(const std::string& id)
+/// The IANA zone `id`, null when ICU does not know it.
+std::unique_ptr<icu::TimeZone> known_zone(const std::string& id)
 {
     std::unique_ptr<icu::TimeZone> z(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
-    if (!z || *z == icu::TimeZone::getUnknown())
-        return utc_zone(id);
+    if (z && *z == icu::TimeZone::getUnknown())
+        z.reset();
     return z;
 }
 
@@ -47,11 +48,8 @@ std::unique_ptr<icu::TimeZone> local_zone()
     auto it = zones.find(tz);
     if (it == zones.end()) {
         std::unique_ptr<icu::TimeZone> z;
-        if (!tz.empty()) {
-            z.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(tz)));
-            if (z && *z == icu::TimeZone::getUnknown())
-                z.reset();
-        }
+        if (!tz.empty())
+            z = known_zone(tz);
         if (!z)
             z.reset(icu::TimeZone::detectHostTimeZone());
         if (!z)
@@ -73,7 +71,13 @@ std::unique_ptr<icu::TimeZone> create_time_zone(const std::string& name)
     if (const int offset = util::parse_tz(name))
         return std::unique_ptr<icu::TimeZone>(
             new icu::SimpleTimeZone(offset * 1000, icu::UnicodeString::fromUTF8(name)));
-    return iana_zone(name);
+    std::unique_ptr<icu::TimeZone> z = known_zone(name);
+    return z ? std::move(z) : utc_zone(name);
+}
+
+bool is_iana_zone(const std::string& name)
+{
+    return !name.empty() && known_zone(name) != nullptr;
 }
 
 std::string time_zone_key(const std::string& name)

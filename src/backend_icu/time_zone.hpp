@@ -16,6 +16,9 @@ namespace impl_icu {
 /// does not know is UTC, as in the other backends.
 std::unique_ptr<icu::TimeZone> create_time_zone(const std::string& name);
 
+/// Whether ICU knows `name` as an IANA zone.
+bool is_iana_zone(const std::string& name);
+
 /// Equal for two names while they stand for the same zone: the empty name
 /// follows TZ, so its key carries TZ's value.
 std::string time_zone_key(const std::string& name);

@@ -19,6 +19,12 @@ HALYX_LOCALE_API std::string global();
 /// Stores `new_tz` unchanged as the default and returns the previous one.
 HALYX_LOCALE_API std::string global(const std::string& new_tz);
 
+/// Whether `name` is an IANA time zone ("Europe/Berlin", "UTC") that the
+/// "icu" backend knows and follows, daylight saving included; always false
+/// when the library is built without ICU. The other backends read only the
+/// GMT/UTC offset names.
+HALYX_LOCALE_API bool is_iana_name(const std::string& name);
+
 } // namespace time_zone
 } // namespace locale
 } // namespace halyx

@@ -1,0 +1,103 @@
+// Segmenting real text: the library's segment_index against ICU's own break
+// iterator over a UText on the same UTF-8 bytes, for each kind of boundary.
+#include "common/real_input.hpp"
+
+#include <halyx/locale/boundary.hpp>
+#include <halyx/locale/generator.hpp>
+#include <halyx/locale/localization_backend.hpp>
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace hb = halyx::locale::boundary;
+namespace hl = halyx::locale;
+
+// About 1 MiB of the installed German and Russian translations.
+const std::string& text()
+{
+    static const std::string t = [] {
+        std::string s = halyx_bench::real_text("de", 700 << 10) + halyx_bench::real_text("ru", 350 << 10);
+        if (s.empty()) // no catalogs installed: the same kind of text, made up
+            for (int i = 0; s.size() < (1u << 20); ++i)
+                s += "Die Datei " + std::to_string(i) + " wurde nicht gefunden. \xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb.\n";
+        return s;
+    }();
+    return t;
+}
+
+const std::locale& icu_locale()
+{
+    static const std::locale l = [] {
+        hl::localization_backend_manager m = hl::localization_backend_manager::global();
+        m.select("icu", hl::cat_boundary);
+        return hl::generator(m)("de_DE.UTF-8");
+    }();
+    return l;
+}
+
+void ours(benchmark::State& state, hb::boundary_type type)
+{
+    const std::string& t = text();
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        const hb::segment_index<char> index(type, t, icu_locale());
+        std::size_t n = 0;
+        for (const hb::segment<char>& s : index)
+            n += s.rule() != 0;
+        segments = n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
+std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Locale de("de_DE");
+    icu::Locale de_ss("de_DE@ss=standard");
+    switch (type) {
+    case hb::boundary_type::character: return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createCharacterInstance(de, err));
+    case hb::boundary_type::word: return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createWordInstance(de, err));
+    case hb::boundary_type::sentence: return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createSentenceInstance(de_ss, err));
+    case hb::boundary_type::line: break;
+    }
+    return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createLineInstance(de, err));
+}
+
+void peer(benchmark::State& state, hb::boundary_type type)
+{
+    const std::string& t = text();
+    const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
+    for (auto _ : state) {
+        UErrorCode err = U_ZERO_ERROR;
+        UText* ut = utext_openUTF8(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
+        bi->setText(ut, err);
+        std::size_t n = 0;
+        for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
+            n += bi->getRuleStatus() >= 0;
+        utext_close(ut);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+}
+
+BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_words, hb::boundary_type::word)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, chars, hb::boundary_type::character)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_chars, hb::boundary_type::character)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, sentences, hb::boundary_type::sentence)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_sentences, hb::boundary_type::sentence)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, lines, hb::boundary_type::line)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_lines, hb::boundary_type::line)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,40 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_ICU_BOUNDARY_INDEXER_HPP
+#define HALYX_LOCALE_SRC_BACKEND_ICU_BOUNDARY_INDEXER_HPP
+
+#include "backend_icu/icu_handles.hpp"
+#include "backend_icu/icu_locale.hpp"
+
+#include <halyx/locale/boundary/facets.hpp>
+
+#include <locale>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+
+/// boundary_indexing over ICU's break iterators for one locale. One
+/// iterator per boundary type is opened with the facet and cloned per call,
+/// as an ICU break iterator serves one thread at a time. UTF-8 text is
+/// walked in place; other narrow encodings and UTF-32 are decoded to UTF-16
+/// with a map back to the caller's offsets.
+template<typename CharType>
+class boundary_indexer : public boundary::boundary_indexing<CharType> {
+public:
+    explicit boundary_indexer(const icu_locale& data, std::size_t refs = 0);
+
+    boundary::index_type map(boundary::boundary_type type, const CharType* begin,
+                             const CharType* end) const override;
+
+private:
+    break_iterator_handle clone(boundary::boundary_type type) const;
+
+    icu_locale data_;
+    converter_handle decoder_; // narrow encodings other than UTF-8 only
+    break_iterator_handle prototypes_[4];
+};
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx
+
+#endif

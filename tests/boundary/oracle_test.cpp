@@ -1,0 +1,226 @@
+// The boundary facet against ICU's own break iterators on the same text.
+#include "boundary_support.hpp"
+
+#include <halyx/locale/boundary.hpp>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hb = halyx::locale::boundary;
+
+namespace {
+
+struct text_case {
+    const char* name;
+    const char* locale; // glibc-style name, UTF-8
+    const char* utf8;
+};
+
+const text_case texts[] = {
+    {"english", "en_US.UTF-8",
+     "Don't stop: 3.14 and 1,000.5 are numbers. Mail john.doe@example.com or see https://example.org/a?b=c. "
+     "Mr. Smith arrived at 10 a.m. Did he? Yes!\n"},
+    {"german", "de_DE.UTF-8", "Donaudampfschifffahrtsgesellschaft und Stra\u00dfenbahn z.B. heute. Ein Satz!"},
+    {"thai", "th_TH.UTF-8", "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e44\u0e21\u0e48\u0e21\u0e35\u0e0a\u0e48"
+                             "\u0e2d\u0e07\u0e27\u0e48\u0e32\u0e07\u0e23\u0e30\u0e2b\u0e27\u0e48\u0e32\u0e07\u0e04\u0e33"},
+    {"japanese", "ja_JP.UTF-8",
+     "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u306b\u306f\u7a7a\u767d\u304c\u3042\u308a\u307e\u305b\u3093\u3002"
+     "\u30ab\u30bf\u30ab\u30ca\u3082\u3042\u308b\u3002"},
+    {"hindi", "hi_IN.UTF-8", "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e\u0964 "
+                             "\u0915\u094d\u0937\u0924\u094d\u0930\u093f\u092f"},
+    {"tamil", "ta_IN.UTF-8", "\u0ba4\u0bae\u0bbf\u0bb4\u0bcd \u0b8e\u0bb4\u0bc1\u0ba4\u0bcd\u0ba4\u0bc1"
+                             "\u0b95\u0bcd\u0b95\u0bb3\u0bcd"},
+    {"emoji", "en_US.UTF-8",
+     "\U0001F44D\U0001F3FD family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 flags "
+     "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7 cafe\u0301"},
+    {"arabic", "ar_EG.UTF-8", "\u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627 \u0628\u0650\u0627\u0644"
+                              "\u0652\u0639\u064e\u0627\u0644\u064e\u0645\u0650. \u0643\u064a\u0641\u061f"},
+    {"hebrew", "he_IL.UTF-8", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd."},
+    {"crlf", "en_US.UTF-8", "line one\r\nline two\r\n\r\nlast"},
+    {"unterminated", "en_US.UTF-8", "no terminator here"},
+    {"empty", "en_US.UTF-8", ""},
+};
+
+struct kind_case {
+    const char* name;
+    hb::boundary_type type;
+};
+
+const kind_case kinds[] = {
+    {"chars", hb::boundary_type::character},
+    {"words", hb::boundary_type::word},
+    {"sentences", hb::boundary_type::sentence},
+    {"lines", hb::boundary_type::line},
+};
+
+// What ICU says, with positions in code points.
+struct expected_break {
+    std::size_t offset;
+    int32_t status;
+};
+
+icu::Locale icu_locale_for(const char* posix_name, hb::boundary_type type)
+{
+    std::string id(posix_name, std::string(posix_name).find('.'));
+    if (type == hb::boundary_type::sentence)
+        id += "@ss=standard";
+    return icu::Locale(id.c_str());
+}
+
+std::unique_ptr<icu::BreakIterator> open_iterator(const icu::Locale& loc, hb::boundary_type type)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> bi;
+    switch (type) {
+    case hb::boundary_type::character: bi.reset(icu::BreakIterator::createCharacterInstance(loc, err)); break;
+    case hb::boundary_type::word: bi.reset(icu::BreakIterator::createWordInstance(loc, err)); break;
+    case hb::boundary_type::sentence: bi.reset(icu::BreakIterator::createSentenceInstance(loc, err)); break;
+    case hb::boundary_type::line: bi.reset(icu::BreakIterator::createLineInstance(loc, err)); break;
+    }
+    EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+    return bi;
+}
+
+std::vector<expected_break> oracle(const icu::UnicodeString& text, const icu::Locale& loc, hb::boundary_type type)
+{
+    auto bi = open_iterator(loc, type);
+    bi->setText(text);
+    std::vector<expected_break> out{{0, 0}};
+    for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
+        out.push_back({static_cast<std::size_t>(text.countChar32(0, p)), bi->getRuleStatus()});
+    return out;
+}
+
+// The kind of segment each ICU status range means.
+hb::rule_type rule_for(hb::boundary_type type, int32_t status)
+{
+    switch (type) {
+    case hb::boundary_type::character: return hb::character_any;
+    case hb::boundary_type::word: {
+        const hb::rule_type by_hundred[] = {hb::word_none, hb::word_number, hb::word_letter, hb::word_kana,
+                                            hb::word_ideographic};
+        return status >= 0 && status < 500 ? by_hundred[status / 100] : hb::word_none;
+    }
+    case hb::boundary_type::sentence: return status < 100 ? hb::sentence_term : hb::sentence_sep;
+    case hb::boundary_type::line: break;
+    }
+    return status < 100 ? hb::line_soft : hb::line_hard;
+}
+
+// Code points before each byte offset of valid UTF-8.
+std::size_t code_points_before(const std::string& utf8, std::size_t bytes)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        n += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+std::vector<std::pair<std::size_t, hb::rule_type>> in_code_points(const hb::index_type& index, const std::string* utf8)
+{
+    std::vector<std::pair<std::size_t, hb::rule_type>> out;
+    for (const hb::break_info& b : index)
+        out.emplace_back(utf8 ? code_points_before(*utf8, b.offset) : b.offset, b.rule);
+    return out;
+}
+
+std::vector<std::pair<std::size_t, hb::rule_type>> expected(const std::vector<expected_break>& breaks,
+                                                            hb::boundary_type type)
+{
+    std::vector<std::pair<std::size_t, hb::rule_type>> out;
+    for (const expected_break& b : breaks)
+        out.emplace_back(b.offset, out.empty() ? 0 : rule_for(type, b.status));
+    return out;
+}
+
+class boundary_oracle : public testing::TestWithParam<std::tuple<text_case, kind_case>> {};
+
+TEST_P(boundary_oracle, narrow_utf8_and_wide_match_icu)
+{
+    const text_case& t = std::get<0>(GetParam());
+    const hb::boundary_type type = std::get<1>(GetParam()).type;
+    const std::string utf8 = t.utf8;
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    const auto want = expected(oracle(text, icu_locale_for(t.locale, type), type), type);
+    const std::locale loc = boundary_test::icu_boundaries(t.locale);
+
+    const hb::index_type narrow = std::use_facet<hb::boundary_indexing<char>>(loc).map(type, utf8.data(),
+                                                                                       utf8.data() + utf8.size());
+    EXPECT_EQ(in_code_points(narrow, &utf8), want);
+
+    std::wstring wide;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+        wide.push_back(static_cast<wchar_t>(text.char32At(i)));
+    const hb::index_type w = std::use_facet<hb::boundary_indexing<wchar_t>>(loc).map(type, wide.data(),
+                                                                                      wide.data() + wide.size());
+    EXPECT_EQ(in_code_points(w, nullptr), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, boundary_oracle, testing::Combine(testing::ValuesIn(texts), testing::ValuesIn(kinds)),
+                         [](const testing::TestParamInfo<boundary_oracle::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST(boundary_oracle_8bit, single_byte_code_sets_match_icu_in_byte_offsets)
+{
+    struct row {
+        const char* locale;
+        const char* charset;
+        const char* utf8;
+    };
+    const row rows[] = {
+        {"de_DE.ISO-8859-1", "ISO-8859-1", "Die Stra\u00dfenbahn f\u00e4hrt z.B. \u00fcber Br\u00fccken. Gr\u00fc\u00dfe!"},
+        {"ru_RU.KOI8-R", "KOI8-R", "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440. "
+                                  "\u041a\u0430\u043a \u0434\u0435\u043b\u0430? 42 \u0440\u0443\u0431."},
+    };
+    for (const row& r : rows) {
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(r.utf8);
+        UErrorCode err = U_ZERO_ERROR;
+        std::string bytes(static_cast<std::size_t>(text.length()) + 1, '\0');
+        UConverter* cnv = ucnv_open(r.charset, &err);
+        bytes.resize(static_cast<std::size_t>(ucnv_fromUChars(cnv, &bytes[0], static_cast<int32_t>(bytes.size()),
+                                                              text.getBuffer(), text.length(), &err)));
+        ucnv_close(cnv);
+        ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+        ASSERT_EQ(bytes.size(), static_cast<std::size_t>(text.length()));
+        const std::locale loc = boundary_test::icu_boundaries(r.locale);
+        for (const kind_case& k : kinds) {
+            SCOPED_TRACE(std::string(r.locale) + " " + k.name);
+            const auto want = expected(oracle(text, icu_locale_for(r.locale, k.type), k.type), k.type);
+            const hb::index_type got = std::use_facet<hb::boundary_indexing<char>>(loc).map(
+                k.type, bytes.data(), bytes.data() + bytes.size());
+            EXPECT_EQ(in_code_points(got, nullptr), want);
+        }
+    }
+}
+
+TEST(boundary_oracle_invalid, invalid_utf8_breaks_as_icu_walks_the_same_bytes)
+{
+    const std::string bytes = "ab\xff cd \xc3 ef\xe2\x82 gh. \xf0\x9f\x98 Ok.";
+    const std::locale loc = boundary_test::icu_boundaries("en_US.UTF-8");
+    for (const kind_case& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto bi = open_iterator(icu_locale_for("en_US.UTF-8", k.type), k.type);
+        UErrorCode err = U_ZERO_ERROR;
+        UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
+        bi->setText(ut, err);
+        std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
+        for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
+            want.emplace_back(static_cast<std::size_t>(p), rule_for(k.type, bi->getRuleStatus()));
+        utext_close(ut);
+        const hb::index_type got = std::use_facet<hb::boundary_indexing<char>>(loc).map(
+            k.type, bytes.data(), bytes.data() + bytes.size());
+        EXPECT_EQ(in_code_points(got, nullptr), want);
+    }
+}
+
+} // namespace

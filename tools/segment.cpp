@@ -1,0 +1,103 @@
+// segment: text cut into characters, words, sentences or lines by the icu
+// backend's boundary rules, one segment a line (or NUL-terminated).
+#include "output.hpp"
+#include "paragraphs.hpp"
+#include "tool.hpp"
+
+#include <halyx/locale/boundary.hpp>
+
+#include <memory>
+#include <sstream>
+
+namespace tool {
+namespace {
+
+namespace hb = halyx::locale::boundary;
+
+struct segment_options {
+    std::vector<std::string> operands; // [NAME] [FILE...]
+    bool chars = false, words = false, sentences = false, lines = false, nul = false;
+    std::string kinds;
+    std::string output = "-";
+};
+
+hb::rule_type parse_kinds(const std::string& list)
+{
+    struct named {
+        const char* name;
+        hb::rule_type rule;
+    };
+    const named names[] = {{"number", hb::word_number}, {"letter", hb::word_letter}, {"kana", hb::word_kana},
+                           {"ideographic", hb::word_ideographic}, {"none", hb::word_none}};
+    hb::rule_type mask = 0;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        hb::rule_type rule = 0;
+        for (const named& n : names)
+            if (item == n.name)
+                rule = n.rule;
+        if (rule == 0)
+            throw error("segment: --kind takes number, letter, kana, ideographic and none, not '" + item + "'");
+        mask |= rule;
+    }
+    return mask;
+}
+
+int run_segment(segment_options& o)
+{
+    const int chosen = o.chars + o.words + o.sentences + o.lines;
+    if (chosen != 1)
+        throw error("segment: give exactly one of --chars, --words, --sentences, --lines");
+    const hb::boundary_type type = o.chars ? hb::boundary_type::character
+                                   : o.words ? hb::boundary_type::word
+                                   : o.sentences ? hb::boundary_type::sentence
+                                                 : hb::boundary_type::line;
+    if (!o.kinds.empty() && type != hb::boundary_type::word)
+        throw error("segment: --kind applies to --words only");
+    const hb::rule_type mask = o.kinds.empty() ? ~hb::rule_type(0) : parse_kinds(o.kinds);
+    std::vector<std::string> operands = o.operands;
+    const std::locale loc = make_icu_locale(take_locale(operands), "segment");
+    const char end = o.nul ? '\0' : '\n';
+
+    output_choice target(o.output);
+    output& out = target.get();
+    for_each_piece(operands, [&](const std::string& text) {
+        hb::segment_index<char> index(type, text, loc);
+        index.rule(mask);
+        for (const hb::segment<char>& s : index) {
+            out.write(s.text());
+            out.put(end);
+        }
+    });
+    target.close();
+    return ok;
+}
+
+} // namespace
+
+command add_segment(CLI::App& parent)
+{
+    auto o = std::make_shared<segment_options>();
+    CLI::App* app = parent.add_subcommand(
+        "segment", "Cut text (in the locale's encoding) into user-perceived characters, words, sentences or "
+                   "line-break pieces by the icu backend's rules, and print one segment a line.");
+    app->add_option("operands", o->operands,
+                    "[NAME] [FILE...]: the locale (default: the environment's) and the input files (default: "
+                    "standard input; - is standard input)");
+    app->add_flag("--chars", o->chars, "extended grapheme clusters");
+    app->add_flag("--words", o->words, "words, numbers, and the spaces and punctuation between them");
+    app->add_flag("--sentences", o->sentences, "sentences");
+    app->add_flag("--lines", o->lines, "pieces between line-break opportunities");
+    app->add_option("--kind", o->kinds,
+                    "with --words, only these kinds, comma-separated: number, letter, kana, ideographic, none "
+                    "(spaces and punctuation)");
+    app->add_flag("-0,--null", o->nul, "end each segment with a NUL byte instead of a newline (exact for text "
+                                       "that holds newlines)");
+    app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
+    add_examples(app, {"echo \"Don't stop at 3.14.\" | halyx-locale segment en_US.UTF-8 --words --kind letter,number",
+                       "halyx-locale segment th_TH.UTF-8 --words < thai.txt",
+                       "halyx-locale segment en_US.UTF-8 --sentences -0 book.txt | xargs -0 -n1 echo"});
+    return {app, [o] { return run_segment(*o); }};
+}
+
+} // namespace tool
