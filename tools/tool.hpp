@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <halyx/locale/localization_backend.hpp>
+
 #include <functional>
 #include <initializer_list>
 #include <locale>
@@ -82,6 +84,8 @@ std::string take_locale(std::vector<std::string>& operands);
 /// back to "C").
 /// Every category comes from `backend` (posix, std or icu).
 std::locale make_locale(const std::string& name, const std::string& backend = "posix");
+/// Tells the user on standard error that `name` fell back to "C".
+void warn_unavailable(const std::string& name);
 /// The same, with the tool's own catalog for the tour's messages.
 std::locale make_locale_with_catalog(const std::string& name, const std::string& backend = "posix");
 /// A locale wholly made by the "icu" backend (empty name: the
@@ -91,6 +95,10 @@ std::locale make_icu_locale(const std::string& name, const std::string& command)
 
 /// --backend posix|std|icu (default posix); icu is offered when it is built in.
 void add_backend_option(CLI::App* app, std::string& backend);
+
+/// A copy of the process-wide registry with every category routed to
+/// `backend`; tool::error when this build lacks it.
+halyx::locale::localization_backend_manager routed_to(const std::string& backend);
 
 /// The encoding of the text a locale's facets write: the C library's code
 /// set, which a name without one (de_DE@euro) still has.

@@ -1,5 +1,7 @@
 #include "run_command.hpp"
 
+#include <halyx/locale/version.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{"convert", "-f", "UTF-8", "-t", "UTF-8", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "xx_YY.UTF-8"}, "unknown locale: xx_YY.UTF-8"},
     bad_arguments{{"sort", "de_DE.UTF-8", "--sideways"}, "--sideways"},
-    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper or lower, not sideways"},
+    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper, lower, fold or title, not sideways"},
     bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
     bad_arguments{{"case", "upper", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},
@@ -65,6 +67,21 @@ TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
     EXPECT_EQ(r.status, 0);
     for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
         EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+}
+
+TEST(tool_version, the_tool_and_every_subcommand_print_the_version)
+{
+    const std::string expected = std::string("halyx-locale ") + HALYX_LOCALE_VERSION_STRING + "\n";
+    for (const char* sub : {"", "tour", "info", "format", "convert", "sort", "case", "translate", "calendar",
+                            "check-mo"}) {
+        std::vector<std::string> args{"--version"};
+        if (*sub != '\0')
+            args.insert(args.begin(), sub);
+        const auto r = run_tool(args);
+        EXPECT_EQ(r.status, 0) << sub;
+        EXPECT_EQ(r.out, expected) << sub;
+        EXPECT_EQ(r.err, "") << sub;
+    }
 }
 
 } // namespace
