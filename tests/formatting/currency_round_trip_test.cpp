@@ -25,7 +25,7 @@ const char* const currency_locales[] = {
     "uk_UA.UTF-8", "nb_NO.UTF-8", "fr_CA.UTF-8", "el_GR.UTF-8", "is_IS.UTF-8", "hu_HU.UTF-8", "vi_VN.UTF-8",
     "zh_HK.UTF-8", "af_ZA.UTF-8", "sq_AL.UTF-8", "ko_KR.UTF-8", "zh_CN.UTF-8", "se_NO.UTF-8", "fil_PH.UTF-8",
     "ur_PK.UTF-8", "ti_ER.UTF-8", "es_AR.UTF-8", "ar_EG.UTF-8", "de_BE.UTF-8", "dz_BT.UTF-8", "nl_NL.UTF-8",
-    "da_DK.UTF-8", "ar_SA.UTF-8", "rif_MA.UTF-8", "so_DJ.UTF-8", "nn_NO.UTF-8", "de_AT.UTF-8", "pap_AW.UTF-8",
+    "da_DK.UTF-8", "ar_SA.UTF-8", "rif_MA.UTF-8", "so_DJ.UTF-8", "nn_NO.UTF-8", "bs_BA.UTF-8", "pap_AW.UTF-8",
     "lv_LV.UTF-8", "de_DE.ISO-8859-1", "ru_RU.KOI8-R", "bg_BG.CP1251",
     // A positive sign written before the amount where the negative one goes after.
     "ckb_IQ.UTF-8",
