@@ -1,9 +1,13 @@
-// The wide codecvt facets (UTF-8, single-byte, double-byte through iconv) on
+// The wide codecvt facets (UTF-8, single-byte, double-byte through iconv or ICU) on
 // arbitrary bytes and arbitrary wide characters, with small output buffers.
 #include "fuzz_input.hpp"
 #include "utf8_check.hpp"
 
 #include "backend_posix/codecvt.hpp"
+#ifdef HALYX_LOCALE_HAVE_ICU
+#include "backend_icu/icu_codec.hpp"
+#include "backend_icu/uconv_converter.hpp"
+#endif
 
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/encoding.hpp>
@@ -19,8 +23,9 @@ using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 namespace {
 
-// by_name: whatever the posix backend chooses for a locale of that code set.
-enum class kind { utf8, simple, double_byte, by_name };
+// by_name: whatever the posix backend chooses for a locale of that code set;
+// icu: the icu backend's converter for the multibyte code sets.
+enum class kind { utf8, simple, double_byte, by_name, icu };
 
 struct facet_case {
     const char* encoding;
@@ -34,6 +39,10 @@ const facet_case cases[] = {
     {"GB18030", kind::by_name},     {"UTF-16", kind::by_name},    {"ISO-2022-JP", kind::by_name},
     {"CP932", kind::by_name},       {"EUC-TW", kind::by_name},    {"UTF-7", kind::by_name},
     {"utf8", kind::by_name},        {"iso88592", kind::by_name},  {"no-such-code-set", kind::by_name},
+#ifdef HALYX_LOCALE_HAVE_ICU
+    {"GB18030", kind::icu},         {"EUC-JP", kind::icu},        {"BIG5-HKSCS", kind::icu},
+    {"Shift_JIS", kind::icu},
+#endif
 };
 constexpr std::size_t case_count = std::size(cases);
 
@@ -53,6 +62,12 @@ const std::locale& locale_for(std::size_t i)
             case kind::double_byte:
                 out.push_back(hl::util::create_codecvt_from_pointer(
                     std::locale::classic(), hl::impl_posix::create_iconv_converter(c.encoding), hl::chars_wide));
+                break;
+            case kind::icu:
+#ifdef HALYX_LOCALE_HAVE_ICU
+                out.push_back(hl::util::create_codecvt_from_pointer(
+                    std::locale::classic(), new hl::impl_icu::uconv_converter(c.encoding), hl::chars_wide));
+#endif
                 break;
             }
         }
@@ -145,9 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // What in() accepted, iconv decodes to the same characters (not for
         // stateful or unknown code sets, which the facet reads per character).
-        if (cases[which].k != kind::by_name)
+        if (cases[which].k != kind::by_name && cases[which].k != kind::icu)
             HALYX_FUZZ_CHECK(hl::conv::to_utf<wchar_t>(bytes.data(), bytes.data() + consumed, cases[which].encoding,
                                                    hl::conv::stop_on_invalid) == wide);
+#ifdef HALYX_LOCALE_HAVE_ICU
+        // ICU's tables differ from iconv's; ICU's whole-string conversion is the reference.
+        if (cases[which].k == kind::icu) {
+            const hl::impl_icu::icu_codec codec(cases[which].encoding);
+            HALYX_FUZZ_CHECK(codec.from_unicode<wchar_t>(codec.to_unicode(bytes.data(), bytes.data() + consumed)) ==
+                             wide);
+        }
+#endif
 
         // length() counts the bytes of the characters that in() delivers.
         std::mbstate_t state{};

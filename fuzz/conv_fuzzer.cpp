@@ -4,7 +4,9 @@
 
 #include <halyx/locale/encoding.hpp>
 
+#include <cstring>
 #include <iterator>
+#include <string>
 
 namespace conv = halyx::locale::conv;
 
@@ -14,6 +16,7 @@ const char* const charsets[] = {
     "UTF-8",      "ISO-8859-1", "ISO-8859-15", "KOI8-R",  "WINDOWS-1251", "CP1252",    "Shift_JIS",
     "EUC-JP",     "GBK",        "GB18030",     "BIG5",    "EUC-KR",       "UTF-16",    "UTF-16LE",
     "UTF-32BE",   "ISO-2022-JP", "UTF-7",      "US-ASCII", "latin1",      "no-such-charset",
+    "ASCII//IGNORE", "ISO-8859-7//TRANSLIT", "KOI8-R//TRANSLIT//IGNORE", "EUC-JP//IGNORE", "UTF-16//TRANSLIT",
 };
 constexpr std::size_t charset_count = std::size(charsets);
 
@@ -40,6 +43,23 @@ void both_methods(Convert convert)
     }
 }
 
+// The name without its //IGNORE suffix, or empty when it has none.
+std::string without_ignore(const std::string& name)
+{
+    const std::size_t at = name.find("//IGNORE");
+    return at == std::string::npos ? std::string() : name.substr(0, at) + name.substr(at + 8);
+}
+
+// From UTF-8 or UTF-32, a target that drops by itself drops exactly what
+// skip_invalid drops for the plain target.
+template<typename Convert>
+void ignore_matches_skip(const std::string& to, Convert convert)
+{
+    const std::string plain = without_ignore(to);
+    if (!plain.empty())
+        HALYX_FUZZ_CHECK(convert(to) == convert(plain));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (what) {
     case 0:
         both_methods([&](conv::method_type how) { return conv::between(b, e, to, from, how); });
+        if (from == "UTF-8")
+            ignore_matches_skip(to, [&](const std::string& t) { return conv::between(b, e, t, from); });
         break;
     case 1:
         both_methods([&](conv::method_type how) {
@@ -85,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return conv::from_utf<wchar_t>(wide.data(), wide.data() + wide.size(), to, how);
         });
         both_methods([&](conv::method_type how) { return conv::from_utf<char>(b, e, to, how); });
+        ignore_matches_skip(to, [&](const std::string& t) {
+            return conv::from_utf<wchar_t>(wide.data(), wide.data() + wide.size(), t);
+        });
+        ignore_matches_skip(to, [&](const std::string& t) { return conv::from_utf<char>(b, e, t); });
         break;
     }
     }

@@ -139,13 +139,17 @@ converter<CharType>::converter(icu_locale data, std::size_t refs)
     UErrorCode err = U_ZERO_ERROR;
     casemap_.reset(ucasemap_open(data_.locale().getName(), fold_options_, &err));
     check_icu(err, "ucasemap_open");
-    words_.reset(icu::BreakIterator::createWordInstance(data_.locale(), err));
-    check_icu(err, "BreakIterator::createWordInstance");
 }
 
 template<typename CharType>
 std::unique_ptr<icu::BreakIterator> converter<CharType>::word_breaks() const
 {
+    std::call_once(words_made_, [this] {
+        UErrorCode err = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(data_.locale(), err));
+        check_icu(err, "BreakIterator::createWordInstance");
+        words_ = std::move(words);
+    });
     std::unique_ptr<icu::BreakIterator> it(words_->clone());
     if (!it)
         throw std::bad_alloc();

@@ -9,6 +9,7 @@
 #include <unicode/brkiter.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace halyx {
@@ -43,7 +44,10 @@ private:
     icu_locale data_;
     uint32_t fold_options_;
     casemap_handle casemap_;                      // const use only: shared by threads
-    std::unique_ptr<icu::BreakIterator> words_;   // cloned per title-casing call
+    // Made on the first title casing (it costs more than the rest of the
+    // facet), then cloned per call: break iterators keep state.
+    mutable std::unique_ptr<icu::BreakIterator> words_;
+    mutable std::once_flag words_made_;
 };
 
 /// Narrow text: UTF-8 is mapped in place of going through UTF-16.

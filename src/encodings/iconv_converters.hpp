@@ -3,10 +3,14 @@
 
 #include "encodings/iconv_handle.hpp"
 
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace halyx {
@@ -52,6 +56,15 @@ public:
     bool do_open(const char* to, const char* from, method_type how)
     {
         how_ = how;
+        // From the library's Unicode forms iconv drops what a loop skipping
+        // one unit at a time drops: whole invalid or unconvertible
+        // characters, never a byte that starts the next one. Inside iconv
+        // that costs nothing per character, in the loop one call each.
+        drops_itself_ = true;
+        if (how == skip_invalid && drops_whole_characters(from) &&
+            cd_.open((std::string(to) + "//IGNORE").c_str(), from))
+            return true;
+        drops_itself_ = names_ignore(to) || names_ignore(from);
         return cd_.open(to, from);
     }
 
@@ -78,10 +91,17 @@ public:
             const char* const stop = reinterpret_cast<const char*>(end);
             std::size_t used = 0; // bytes written into out
             bool flushing = false;
+            // Input bytes handed to one call. Some conversions cost iconv in
+            // proportion to the input it is given, even when it stops at the
+            // first byte; so after a skip it gets a small window, widened
+            // again while calls succeed, and skipping stays linear.
+            std::size_t window = static_cast<std::size_t>(stop - pos);
             for (;;) {
-                std::size_t in_left = static_cast<std::size_t>(stop - pos);
-                if (in_left == 0)
+                std::size_t in_left = std::min(window, static_cast<std::size_t>(stop - pos));
+                if (pos == stop)
                     flushing = true;
+                const char* const call_start = pos;
+                const bool whole_rest = in_left == static_cast<std::size_t>(stop - pos);
                 char* const base = reinterpret_cast<char*>(&out[0]);
                 char* o = base + used;
                 std::size_t out_left = out.size() * sizeof(OutChar) - used;
@@ -93,6 +113,7 @@ public:
                 if (r != static_cast<std::size_t>(-1)) {
                     if (flushing)
                         break;
+                    window = widened(window);
                     continue;
                 }
                 if (err == E2BIG) {
@@ -103,13 +124,24 @@ public:
                     out.resize(out.size() * 2);
                     continue;
                 }
+                // The window's end cut a character: not an error of the input.
+                if (err == EINVAL && !flushing && !whole_rest) {
+                    window = widened(window);
+                    continue;
+                }
                 if (how_ == stop_on_invalid)
                     throw conversion_error();
                 if (err != EILSEQ && err != EINVAL)
                     break; // some other failure: keep what was converted
                 if (flushing)
                     break;
+                // A descriptor that drops by itself reports having dropped
+                // something wherever it stops, even at the end or with valid
+                // input ahead: only a call of it that cannot move skips.
+                if (drops_itself_ && pos != call_start)
+                    continue;
                 pos += sizeof(InChar);
+                window = small_window * sizeof(InChar);
                 // A skip that reaches the end still goes through the flushing
                 // call: a stateful target needs its closing shift sequence.
             }
@@ -125,6 +157,33 @@ public:
     }
 
 private:
+    // Input units handed to iconv right after a skip: more than any one
+    // character or shift sequence takes, so a window never starts with a
+    // sequence it cuts.
+    static constexpr std::size_t small_window = 32;
+
+    static std::size_t widened(std::size_t window)
+    {
+        return window > std::numeric_limits<std::size_t>::max() / 2 ? std::numeric_limits<std::size_t>::max()
+                                                                     : window * 2;
+    }
+
+    static bool drops_whole_characters(const char* from)
+    {
+        return std::strcmp(from, utf_name<wchar_t>()) == 0 || normalize_encoding(from) == "utf8";
+    }
+
+    // Whether iconv may have been told to drop by a suffix of the name; any
+    // spelling of the word counts, since a wrong yes costs only a call.
+    static bool names_ignore(const char* name)
+    {
+        std::string upper(name);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return upper.find("IGNORE") != std::string::npos;
+    }
+
     template<typename OutChar, typename InChar>
     static std::size_t initial_units(std::size_t in_units)
     {
@@ -140,6 +199,7 @@ private:
 
     ::halyx::locale::impl::iconv_handle cd_;
     method_type how_ = skip_invalid;
+    bool drops_itself_ = false;
 };
 
 class iconv_between final : public converter_between, private iconverter_base {

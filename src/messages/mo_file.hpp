@@ -13,13 +13,28 @@ namespace halyx {
 namespace locale {
 namespace gnu_gettext {
 
-/// One MO catalog held in memory, in either byte order. Header words are
-/// checked while loading; table entries only when a lookup touches them, so a
-/// damaged entry throws "Bad mo-file format" from find, value or key_at.
-/// Every pointer handed out points into the catalog bytes owned here.
+/// One MO catalog held in memory, in either byte order. The header and the
+/// extent of its tables are checked while loading; table entries only when a
+/// lookup touches them, so a damaged entry throws "Bad mo-file format" from
+/// find, value or key_at. System-dependent strings (revision 1) are expanded
+/// for this platform while loading and follow the file's own entries.
+/// Every pointer handed out points into bytes owned here.
 class HALYX_LOCALE_API mo_file {
 public:
     using pair_type = std::pair<const char*, const char*>;
+
+    /// Catalogs larger than this are refused, however they come.
+    static constexpr std::uint64_t max_image_size = std::uint64_t(1) << 30;
+    /// The header bytes header_problem needs (fewer when the image is shorter).
+    static constexpr std::size_t header_bytes = 48;
+
+    /// What makes a catalog of `size` bytes unusable before the rest of it is
+    /// read, judged from its first `available` bytes at `head` (at least
+    /// min(size, header_bytes)): its size, its magic number, a header cut
+    /// short, tables that end beyond `size`. Null when none of that.
+    static const char* header_problem(const char* head, std::size_t available, std::uint64_t size);
+    /// Whether the `available` bytes at `head` begin with an MO magic number.
+    static bool has_magic(const char* head, std::size_t available);
 
     /// Reads the whole stream from its start; the caller keeps and closes it.
     explicit mo_file(std::FILE* file);
@@ -38,7 +53,8 @@ public:
     /// guaranteed to end at a NUL inside the catalog.
     const char* key_at(int index) const;
 
-    std::size_t entry_count() const { return stored_entries; }
+    /// The file's own entries, then its system-dependent ones.
+    std::size_t entry_count() const { return stored_entries + system_entries.size(); }
     bool has_hash_table() const { return hash_slot_count != 0; }
     /// Whether every hash slot lies inside the catalog and is empty or names
     /// one of its entries.
@@ -54,10 +70,24 @@ private:
         std::size_t limit;
     };
 
+    // An expanded system-dependent entry: offsets into system_text, whose
+    // byte at key + key_length and at value + value_length is a NUL.
+    struct system_entry {
+        std::size_t key;
+        std::size_t key_length;
+        std::size_t value;
+        std::size_t value_length;
+    };
+
     void load_file(std::FILE* file);
     void load_file(std::vector<char>& data);
     void init();
+    void load_system_entries(std::uint32_t revision);
+    bool expand_system_string(std::uint32_t descriptor, const std::vector<const char*>& segments,
+                              std::uint64_t& budget);
+    void hash_system_entries();
     std::uint32_t word_at(std::uint64_t offset) const;
+    std::uint32_t slot_at(std::uint32_t index) const;
     bounded_key key_of(std::uint64_t entry) const;
     pair_type value_of(std::uint64_t entry) const;
 
@@ -70,6 +100,11 @@ private:
     std::vector<char> owned_bytes;
     bool native_order = true;
     std::size_t stored_entries = 0;
+    std::vector<char> system_text;
+    std::vector<system_entry> system_entries;
+    // The hash table with the system-dependent entries added; empty while
+    // there are none, and then the file's own table is probed.
+    std::vector<std::uint32_t> system_hash;
 };
 
 } // namespace gnu_gettext

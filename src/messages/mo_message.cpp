@@ -4,7 +4,7 @@
 #include "encodings/utf8_codec.hpp"
 #include "messages/catalog_header.hpp"
 #include "encodings/substituting_encoder.hpp"
-#include "messages/file_handle.hpp"
+#include "messages/catalog_file.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
@@ -112,10 +112,9 @@ bool mo_message<CharType>::load_file(const std::string& file_name, const std::st
             return false;
         catalog = std::make_shared<mo_file>(bytes);
     } else {
-        const file_handle file = file_handle::open_for_reading(file_name.c_str());
-        if (!file)
+        catalog = open_catalog_file(file_name);
+        if (!catalog)
             return false;
-        catalog = std::make_shared<mo_file>(file.get());
     }
 
     // The header ends at its first NUL, never past its recorded length.

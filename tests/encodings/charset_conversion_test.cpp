@@ -47,6 +47,16 @@ std::string repeat(const std::string& s, int n)
 const std::string nihongo = "\xe6\x97\xa5\xe6\x9c\xac"; // 日本
 const std::string nihongo_jis = "\x1b$BF|K\\\x1b(B";
 
+template<typename T, typename F>
+void expect_same(const std::optional<T>& want, F got)
+{
+    if (want) {
+        EXPECT_EQ(got(), *want);
+    } else {
+        EXPECT_THROW(got(), conv::conversion_error);
+    }
+}
+
 } // namespace
 
 TEST(conversion_errors, messages)
@@ -196,6 +206,73 @@ TEST(charset_conversion, long_output_is_complete)
     EXPECT_EQ(utf16.size(), 18000u);
 }
 
+// iconv drops by itself what a target with //IGNORE cannot take, then reports
+// EILSEQ: at the very end of the input, or at any of its own internal block
+// boundaries with valid input still ahead.
+TEST(charset_conversion, ignoring_target_loses_nothing_valid)
+{
+    EXPECT_EQ(conv::between("\xc3\xbc", "ASCII//IGNORE", "UTF-8"), "");
+    EXPECT_EQ(conv::between("a\xc3\xbc" "b", "ASCII//IGNORE", "UTF-8"), "ab");
+    EXPECT_EQ(conv::from_utf<char>("\xc3\xbc", "ASCII//IGNORE"), "");
+    EXPECT_EQ(conv::from_utf<wchar_t>(std::wstring(L"a\u0416"), "ISO-8859-1//IGNORE"), "a");
+    EXPECT_EQ(conv::from_utf<char>(nihongo + "\xc3\xbc", "ISO-2022-JP//IGNORE"), nihongo_jis);
+    EXPECT_THROW(conv::between("\xc3\xbc", "ASCII//IGNORE", "UTF-8", conv::stop_on_invalid), conv::conversion_error);
+    EXPECT_EQ(conv::between("plain", "ASCII//IGNORE", "UTF-8", conv::stop_on_invalid), "plain");
+
+    const std::string long_text = repeat("a\xc3\xbc", 100000);
+    const std::string as = std::string(100000, 'a');
+    EXPECT_TRUE(conv::between(long_text, "ASCII//IGNORE", "UTF-8") == as);
+    EXPECT_TRUE(conv::from_utf<char>(long_text, "ISO-8859-7//IGNORE") == as);
+    EXPECT_TRUE(conv::from_utf<wchar_t>(conv::to_utf<wchar_t>(long_text, "UTF-8"), "ASCII//IGNORE") == as);
+}
+
+// A suffixed target name gives what the plain loop gives for the plain name
+// (//IGNORE drops what skip_invalid drops), and //TRANSLIT reaches iconv.
+namespace {
+
+struct suffix_case {
+    const char* target;
+    const char* plain; // what the reference loop is given
+};
+
+void PrintTo(const suffix_case& c, std::ostream* os) { *os << c.target; }
+
+class suffixed_target : public ::testing::TestWithParam<suffix_case> {};
+
+} // namespace
+
+TEST_P(suffixed_target, converts_as_the_plain_loop)
+{
+    const suffix_case& c = GetParam();
+    const std::string texts[] = {
+        "caf\xc3\xa9 \xe2\x88\x9e \xce\xb1\xce\xb2 \xd0\x96 " + nihongo,
+        repeat("\xce\xb1\xc3\xb6\xd0\x96" + nihongo + "x\xff\xe2\x82", 2000),
+        repeat("word ", 5000) + "\xc3\xb6",
+    };
+    for (const std::string& u8 : texts) {
+        const std::wstring w = conv::to_utf<wchar_t>(u8, "UTF-8");
+        for (conv::method_type how : {conv::skip_invalid, conv::stop_on_invalid}) {
+            SCOPED_TRACE(how == conv::skip_invalid ? "skip_invalid" : "stop_on_invalid");
+            expect_same(reference_convert<char>(c.plain, "UTF-8", u8, how),
+                        [&] { return conv::from_utf<char>(u8, c.target, how); });
+            expect_same(reference_convert<char>(c.plain, "UTF-8", u8, how),
+                        [&] { return conv::between(u8, c.target, "UTF-8", how); });
+            expect_same(reference_convert<char>(c.plain, "UTF-32LE", w, how),
+                        [&] { return conv::from_utf<wchar_t>(w, c.target, how); });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(names, suffixed_target, ::testing::Values(
+    suffix_case{"ASCII//IGNORE", "ASCII"},
+    suffix_case{"ISO-8859-7//IGNORE", "ISO-8859-7"},
+    suffix_case{"ISO-2022-JP//IGNORE", "ISO-2022-JP"},
+    suffix_case{"SHIFT_JIS//IGNORE", "SHIFT_JIS"},
+    suffix_case{"ASCII//TRANSLIT", "ASCII//TRANSLIT"},
+    suffix_case{"KOI8-R//TRANSLIT", "KOI8-R//TRANSLIT"},
+    suffix_case{"ISO-8859-7//TRANSLIT//IGNORE", "ISO-8859-7//TRANSLIT"},
+    suffix_case{"latin1//translit,ignore", "latin1//translit"}));
+
 // The library's loop (and its own UTF-8 codec) against plain iconv in small
 // blocks, for every shape of conversion, on valid and damaged text.
 namespace {
@@ -211,16 +288,6 @@ void PrintTo(const diff_case& c, std::ostream* os)
 }
 
 class against_iconv : public ::testing::TestWithParam<diff_case> {};
-
-template<typename T, typename F>
-void expect_same(const std::optional<T>& want, F got)
-{
-    if (want) {
-        EXPECT_EQ(got(), *want);
-    } else {
-        EXPECT_THROW(got(), conv::conversion_error);
-    }
-}
 
 } // namespace
 
@@ -255,4 +322,13 @@ INSTANTIATE_TEST_SUITE_P(texts, against_iconv, ::testing::Values(
     diff_case{"ISO-2022-JP", repeat("\x1b$BF|\x1b(Bx\x1b$B", 20)},
     diff_case{"SHIFT_JIS", repeat("\x93\xfa\x96\x7b a\x82", 30)},
     diff_case{"GBK", repeat("\xc4\xe3\xba\xc3\xff", 30)},
+    // Long enough that skips meet the windows the loop hands iconv after
+    // each one: characters of two to four bytes and shift sequences that a
+    // window's end may cut.
+    diff_case{"GBK", repeat("\xff\xc4\xe3\xba\xc3\xc4\xe3" "abc\xba\xc3\xc4\xe3\xba\xc3\xc4", 700)},
+    diff_case{"GB18030", repeat("\x81\x30\x81\x30\xff\x81\x30\x81\x30\x95\x32\x82\x36xyz\x81", 700)},
+    diff_case{"EUC-JP", repeat("\x8f\xb0\xa1\xa4\xa2\xa1\x8f\xb0\xa1\xb0\xa1 \x8f", 700)},
+    diff_case{"SHIFT_JIS", repeat("\x82\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x93\xfa\x96\x7b", 700)},
+    diff_case{"ISO-2022-JP", repeat("\x1b$BF|K\\F|K\\\x1b(Bab\x80\x1b$BF|", 700)},
+    diff_case{"UTF-8", repeat("\xce\xb1\xce\xb2\xce\xb3\xce\xb4\xce\xb5\xce\xb6\xce\xb7\xce\xb8\xce\xb9\xce\xba\xc3\xb6\xe2\x82", 700)},
     diff_case{"UTF-8", ""}));

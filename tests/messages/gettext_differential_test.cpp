@@ -166,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(catalogs, gettext_differential, ::testing::Values(
     setup{"de_DE.UTF-8", "ru", "le", "simple", "UTF-8", "UTF-8", false},
     setup{"de_DE.UTF-8", "ar", "le", "simple", "UTF-8", "UTF-8", false},
     setup{"de_DE.UTF-8", "ja", "le", "simple", "UTF-8", "UTF-8", false},
+    // System-dependent strings, expanded for this platform by both sides.
+    setup{"de_DE.UTF-8", "de", "le", "sysdep", "UTF-8", "UTF-8", false},
+    setup{"de_DE.UTF-8", "de", "be", "sysdep", "UTF-8", "UTF-8", false},
+    setup{"de_DE.ISO-8859-1", "de", "le", "sysdep", "UTF-8", "ISO-8859-1", true},
     // Characters the locale's code set lacks: transliterated, or '?'.
     setup{"de_DE.ISO-8859-1", "de", "le", "beyond", "UTF-8", "ISO-8859-1", true},
     setup{"de_DE@euro", "de", "le", "beyond", "UTF-8", "ISO-8859-15", true},

@@ -240,18 +240,24 @@ TEST(mo_file, stream_errors)
     }
 }
 
-TEST(mo_file, stream_shorter_than_its_length_fails_past_4_gib)
+TEST(mo_file, stream_shorter_than_its_length_fails)
 {
-    // The data is a complete catalog; the stream claims 4 GiB more. A check
-    // that keeps only 32 bits of the length would take the short read for
-    // the whole file.
+    // The data is a complete catalog; the stream claims more. A check that
+    // keeps only 32 bits of the length would take a short read of 4 GiB and
+    // more for the whole file; beyond 1 GiB nothing is read at all.
     std::vector<char> data = halyx_test::mo_builder{{{"", "charset=UTF-8"}}}.build();
-    for (std::uint64_t extra : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(1) << 32}) {
-        SCOPED_TRACE(extra);
-        fake_stream s{data, data.size() + extra};
+    struct claim {
+        std::uint64_t extra;
+        const char* error;
+    };
+    const std::uint64_t to_limit = mo_file::max_image_size - data.size();
+    for (const claim& c : {claim{0, "<none>"}, claim{1, "Failed to read file"},
+                           claim{to_limit, "Failed to read file"}, claim{to_limit + 1, "Bad mo-file format"},
+                           claim{std::uint64_t(1) << 32, "Bad mo-file format"}}) {
+        SCOPED_TRACE(c.extra);
+        fake_stream s{data, data.size() + c.extra};
         file_handle f = s.open();
-        const std::string expected = extra == 0 ? "<none>" : "Failed to read file";
-        EXPECT_EQ(error_of([&] { mo_file m(f.get()); }), expected);
+        EXPECT_EQ(error_of([&] { mo_file m(f.get()); }), c.error);
     }
 }
 
@@ -419,12 +425,29 @@ TEST_P(mo_file_damaged, hash_slot_and_table_outside_the_image)
         const auto mo = load(bytes);
         EXPECT_EQ(error_of([&] { mo->find(nullptr, "one"); }), "Bad mo-file format");
     }
-    {
+}
+
+// Tables are checked against the size before anything is looked up: a table
+// beyond the end is a damaged catalog, whatever its entries would say.
+TEST_P(mo_file_damaged, tables_beyond_the_end_are_refused_at_load)
+{
+    const mo_builder b = three_entries(3);
+    const std::uint32_t size = static_cast<std::uint32_t>(b.build().size());
+    struct damage {
+        std::uint32_t at, value;
+    };
+    for (const damage& d : {damage{24, 0xFFFFFFFC}, damage{24, size - 11}, damage{12, size - 23},
+                            damage{16, size - 23}, damage{8, 0x20000000}, damage{20, 0x40000000}}) {
+        SCOPED_TRACE(d.at);
         std::vector<char> bytes = b.build();
-        b.put(bytes, 24, 0xFFFFFFFC);
-        const auto mo = load(bytes);
-        EXPECT_EQ(error_of([&] { mo->find(nullptr, "one"); }), "Bad mo-file format");
+        b.put(bytes, d.at, d.value);
+        EXPECT_EQ(error_of([&] { load(bytes); }), "Bad mo-file format");
     }
+    // An empty table is never read, wherever it says it lies.
+    mo_builder empty = three_entries(0);
+    std::vector<char> bytes = empty.build();
+    empty.put(bytes, 24, 0xFFFFFFF0);
+    EXPECT_EQ(text(load(bytes)->value(1)), "eins");
 }
 
 INSTANTIATE_TEST_SUITE_P(sources, mo_file_damaged,

@@ -429,12 +429,12 @@ TEST(mo_message, a_count_beyond_int_is_a_bad_format_not_an_empty_catalog)
         EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes, "ISO-8859-1")); }), "Bad mo-file format");
         EXPECT_EQ(error_of([&] { catalog<wchar_t> x(loaded(bytes)); }), "Bad mo-file format");
     }
-    // Used in place, the count sizes nothing: lookups go through the table.
+    // A catalog that could be used in place is refused too: its tables are
+    // checked against its size when it is loaded.
     b.hash_slots = 5;
     bytes = b.build();
     b.put(bytes, 8, 0xFFFFFFFFu);
-    catalog<char> in_place(loaded(bytes));
-    EXPECT_EQ(str(in_place.facet.get(0, nullptr, "one")), "eins");
+    EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes)); }), "Bad mo-file format");
 }
 
 TEST(mo_message, damaged_entry_in_place_throws_on_lookup_only)
