@@ -1,4 +1,4 @@
-// The wide codecvt facets (UTF-8, single-byte, double-byte through iconv or ICU) on
+// The wide codecvt facets (UTF-8, single-byte, multibyte through iconv or ICU) on
 // arbitrary bytes and arbitrary wide characters, with small output buffers.
 #include "fuzz_input.hpp"
 #include "utf8_check.hpp"
@@ -23,13 +23,15 @@ using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 namespace {
 
-// by_name: whatever the posix backend chooses for a locale of that code set;
-// icu: the icu backend's converter for the multibyte code sets.
-enum class kind { utf8, simple, double_byte, by_name, icu };
+// by_name: whatever the posix backend chooses for a locale of that code set
+// (longest: its characters' longest length, 0 when not given); icu: the icu
+// backend's converter for the multibyte code sets.
+enum class kind { utf8, simple, double_byte, multibyte, by_name, icu };
 
 struct facet_case {
     const char* encoding;
     kind k;
+    int longest = 0;
 };
 
 const facet_case cases[] = {
@@ -39,6 +41,8 @@ const facet_case cases[] = {
     {"GB18030", kind::by_name},     {"UTF-16", kind::by_name},    {"ISO-2022-JP", kind::by_name},
     {"CP932", kind::by_name},       {"EUC-TW", kind::by_name},    {"UTF-7", kind::by_name},
     {"utf8", kind::by_name},        {"iso88592", kind::by_name},  {"no-such-code-set", kind::by_name},
+    {"GB18030", kind::multibyte, 4}, {"EUC-JP", kind::multibyte, 3}, {"EUC-TW", kind::multibyte, 4},
+    {"BIG5-HKSCS", kind::multibyte, 2}, {"no-such-code-set", kind::by_name, 4},
 #ifdef HALYX_LOCALE_HAVE_ICU
     {"GB18030", kind::icu},         {"EUC-JP", kind::icu},        {"BIG5-HKSCS", kind::icu},
     {"Shift_JIS", kind::icu},
@@ -56,8 +60,10 @@ const std::locale& locale_for(std::size_t i)
             case kind::simple:
                 out.push_back(hl::util::create_simple_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
                 break;
+            case kind::multibyte:
             case kind::by_name:
-                out.push_back(hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide));
+                out.push_back(
+                    hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide, c.longest));
                 break;
             case kind::double_byte:
                 out.push_back(hl::util::create_codecvt_from_pointer(

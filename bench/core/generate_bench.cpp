@@ -64,6 +64,33 @@ void BM_generate_uncached(benchmark::State& state)
 }
 BENCHMARK(BM_generate_uncached);
 
+// A whole locale from the default backends, uncached, against the standard
+// library opening the same named locale.
+const char* const generated_names[] = {"C", "de_DE.UTF-8", "zh_CN.GBK"};
+
+void BM_generate_default_backends(benchmark::State& state)
+{
+    const char* name = generated_names[state.range(0)];
+    state.SetLabel(name);
+    hl::generator gen;
+    for (auto _ : state) {
+        std::locale l = gen.generate(name);
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_generate_default_backends)->DenseRange(0, 2);
+
+void BM_peer_std_named_locale(benchmark::State& state)
+{
+    const char* name = generated_names[state.range(0)];
+    state.SetLabel(name);
+    for (auto _ : state) {
+        std::locale l(name);
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_peer_std_named_locale)->DenseRange(0, 2);
+
 } // namespace
 
 BENCHMARK_MAIN();

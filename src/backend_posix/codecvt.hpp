@@ -16,6 +16,13 @@ namespace impl_posix {
 /// converter.
 HALYX_LOCALE_API std::locale create_codecvt(const std::locale& in, const std::string& encoding, unsigned type);
 
+/// The same for a code set whose longest character is `max_char_length`
+/// bytes (the C library's MB_CUR_MAX for a locale of it; 0 when unknown):
+/// beyond two bytes the general multibyte converter serves it, otherwise
+/// the double-byte one.
+HALYX_LOCALE_API std::locale create_codecvt(const std::locale& in, const std::string& encoding, unsigned type,
+                                            int max_char_length);
+
 } // namespace impl_posix
 } // namespace locale
 } // namespace halyx

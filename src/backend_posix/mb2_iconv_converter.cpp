@@ -1,10 +1,9 @@
 #include "backend_posix/mb2_iconv_converter.hpp"
+#include "backend_posix/lead_byte_table.hpp"
 
 #include <halyx/locale/iconv_converter.hpp>
 
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 namespace halyx {
 namespace locale {
@@ -15,52 +14,11 @@ namespace {
 constexpr std::uint32_t invalid = util::base_converter::invalid_code_point;
 constexpr std::uint32_t incomplete = util::base_converter::incomplete_sequence;
 
-/// The code point of the one character in bytes[0, len) (len is 1 or 2), or
-/// invalid. A NUL follows it, so a complete character shows as a second
-/// unit of 0.
-std::uint32_t decode_one(impl::iconv_handle& cd, const char* bytes, std::size_t len)
-{
-    char in[3] = {0, 0, 0};
-    std::memcpy(in, bytes, len);
-    std::uint32_t units[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    const char* ip = in;
-    std::size_t in_left = len + 1;
-    char* op = reinterpret_cast<char*>(units);
-    std::size_t out_left = sizeof units;
-    cd.convert(&ip, &in_left, &op, &out_left);
-    return in_left == 0 && out_left == 0 && units[1] == 0 ? units[0] : invalid;
-}
-
-std::uint32_t classify(impl::iconv_handle& cd, unsigned char byte)
-{
-    cd.reset();
-    const char lead = static_cast<char>(byte);
-    const std::uint32_t c = decode_one(cd, &lead, 1);
-    if (c != invalid)
-        return c;
-    // Otherwise: a lead byte if iconv wants more input after it.
-    cd.reset();
-    std::uint32_t units[2];
-    const char* ip = &lead;
-    std::size_t in_left = 1;
-    char* op = reinterpret_cast<char*>(units);
-    std::size_t out_left = sizeof units;
-    const std::size_t r = cd.convert(&ip, &in_left, &op, &out_left);
-    const int err = errno;
-    return r == static_cast<std::size_t>(-1) && err == EINVAL ? incomplete : invalid;
-}
-
 } // namespace
 
-mb2_iconv_converter::mb2_iconv_converter(const std::string& encoding) : encoding_(encoding)
+mb2_iconv_converter::mb2_iconv_converter(const std::string& encoding)
+    : lead_byte_table_(make_lead_byte_table(encoding)), encoding_(encoding)
 {
-    impl::iconv_handle cd("UTF-32LE", encoding.c_str());
-    if (!cd.is_open())
-        throw std::runtime_error("Unsupported encoding" + encoding);
-    auto table = std::make_shared<std::vector<std::uint32_t>>(256);
-    for (unsigned i = 0; i < 256; ++i)
-        (*table)[i] = classify(cd, static_cast<unsigned char>(i));
-    lead_byte_table_ = std::move(table);
 }
 
 mb2_iconv_converter::mb2_iconv_converter(std::shared_ptr<const std::vector<std::uint32_t>> table,
@@ -95,7 +53,7 @@ std::uint32_t mb2_iconv_converter::to_unicode(const char*& begin, const char* en
         return incomplete;
     if (!to_utf_.is_open() && !to_utf_.open("UTF-32LE", encoding_.c_str()))
         return invalid;
-    const std::uint32_t c = decode_one(to_utf_, begin, 2);
+    const std::uint32_t c = decode_nul_terminated(to_utf_, begin, 2);
     if (c != invalid)
         begin += 2;
     return c;

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <cstdlib>
 #include <new>
 
 namespace halyx {
@@ -38,6 +39,13 @@ posix_locale posix_locale::open(const std::string& name)
 const char* posix_locale::codeset() const
 {
     return nl_langinfo_l(CODESET, get());
+}
+
+int posix_locale::max_char_length() const
+{
+    // MB_CUR_MAX answers for the calling thread's locale only.
+    const thread_locale_scope scope(get());
+    return static_cast<int>(MB_CUR_MAX);
 }
 
 } // namespace impl_posix

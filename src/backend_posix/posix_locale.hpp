@@ -34,6 +34,9 @@ public:
     /// The C library's name of the locale's code set (nl_langinfo CODESET).
     const char* codeset() const;
 
+    /// The longest character of that code set in bytes (MB_CUR_MAX).
+    int max_char_length() const;
+
     /// Number of owners, for tests of lifetime.
     long use_count() const noexcept { return cell_.use_count(); }
 
@@ -41,6 +44,19 @@ private:
     static void free_locale_by_ptr(locale_t* cell) noexcept;
 
     std::shared_ptr<const locale_t> cell_;
+};
+
+/// Makes a locale_t the calling thread's locale while it lives, for the C
+/// functions that have no *_l form (mbrtowc, wcrtomb, MB_CUR_MAX).
+class HALYX_LOCALE_API thread_locale_scope {
+public:
+    explicit thread_locale_scope(locale_t l) noexcept : previous_(uselocale(l)) {}
+    ~thread_locale_scope() { uselocale(previous_); }
+    thread_locale_scope(const thread_locale_scope&) = delete;
+    thread_locale_scope& operator=(const thread_locale_scope&) = delete;
+
+private:
+    locale_t previous_;
 };
 
 } // namespace impl_posix

@@ -18,6 +18,22 @@ std::locale with_utf8_punct(const std::locale& in, const std::locale& named)
     return std::locale(out, new utf8_moneypunct_from_wide<false>(named));
 }
 
+/// The by-name ctype with the tables it fills on first use (std::ctype<char>
+/// widens and narrows through them) filled now, while it has one owner:
+/// threads sharing the locale would race on that first fill.
+template<typename CharType>
+std::locale with_filled_ctype(const std::locale& in, const std::string& name)
+{
+    std::locale out(in, new std::ctype_byname<CharType>(name));
+    const auto& ct = std::use_facet<std::ctype<CharType>>(out);
+    const char c = 'a';
+    CharType wide;
+    char narrow;
+    ct.widen(&c, &c + 1, &wide);
+    ct.narrow(&wide, &wide + 1, '?', &narrow);
+    return out;
+}
+
 } // namespace
 
 template<typename CharType>
@@ -26,7 +42,7 @@ std::locale create_basic_parsing(const std::locale& in, const std::string& name)
     std::locale out(in, new std::numpunct_byname<CharType>(name));
     out = std::locale(out, new std::moneypunct_byname<CharType, true>(name));
     out = std::locale(out, new std::moneypunct_byname<CharType, false>(name));
-    return std::locale(out, new std::ctype_byname<CharType>(name));
+    return with_filled_ctype<CharType>(out, name);
 }
 
 template<typename CharType>

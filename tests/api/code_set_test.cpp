@@ -4,6 +4,7 @@
 #include "test_locales.hpp"
 
 #include <halyx/locale/conversion.hpp>
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -119,6 +120,56 @@ TEST(code_set, a_code_set_iconv_cannot_open_shows_the_text_as_written)
     // Wide text does not depend on the narrow code set: still translated.
     for (const char* backend : {"posix", "std"})
         EXPECT_EQ(hl::translate(L"Hello").str(generate(backend, "de_DE.FOO")), L"Hallo");
+}
+
+// Case in multibyte code sets other than UTF-8 works per character: a trail
+// byte that is an ASCII letter stays, and a mapping the code set cannot
+// write leaves the character as it was.
+struct case_case {
+    const char* locale;
+    const char* charset;
+    std::wstring text, upper, lower;
+};
+
+void PrintTo(const case_case& c, std::ostream* os) { *os << c.locale; }
+
+class multibyte_case : public ::testing::TestWithParam<std::tuple<const char*, case_case>> {};
+
+TEST_P(multibyte_case, maps_whole_characters)
+{
+    const std::string backend = std::get<0>(GetParam());
+    const case_case& c = std::get<1>(GetParam());
+    HALYX_REQUIRE_LOCALE(c.locale);
+    const std::locale l = generate(backend, c.locale);
+    const auto bytes = [&](const std::wstring& w) { return hl::conv::from_utf(w, c.charset, hl::conv::stop_on_invalid); };
+    EXPECT_EQ(hl::to_upper(bytes(c.text), l), bytes(c.upper));
+    EXPECT_EQ(hl::to_lower(bytes(c.text), l), bytes(c.lower));
+}
+
+INSTANTIATE_TEST_SUITE_P(code_sets, multibyte_case, ::testing::Combine(::testing::Values("posix", "std"), ::testing::Values(
+    // U+4E64 is 81 61 and U+4E04 is 81 41: the trail byte must not change.
+    case_case{"zh_CN.GBK", "GBK", L"a\u4e64Z\u03b1\uff41\u00e9", L"A\u4e64Z\u0391\uff21\u00e9",
+              L"a\u4e64z\u03b1\uff41\u00e9"},
+    case_case{"zh_CN.GBK", "GBK", L"\u4e04\u0391", L"\u4e04\u0391", L"\u4e04\u03b1"},
+    // GB18030 writes every code point: \u00c9 takes four bytes.
+    case_case{"zh_CN.GB18030", "GB18030", L"\u00e9\u4e64x", L"\u00c9\u4e64X", L"\u00e9\u4e64x"},
+    // U+4E02 is the three-byte 8F B0 A1.
+    case_case{"ja_JP.EUC-JP", "EUC-JP", L"\uff41\u03b1\u4e02\u0436", L"\uff21\u0391\u4e02\u0416",
+              L"\uff41\u03b1\u4e02\u0436"},
+    case_case{"zh_TW.BIG5", "BIG5", L"\u4e59\u03b1b", L"\u4e59\u0391B", L"\u4e59\u03b1b"},
+    case_case{"ko_KR.EUC-KR", "EUC-KR", L"\u03c9\uac00q", L"\u03a9\uac00Q", L"\u03c9\uac00q"},
+    // Single-byte code sets keep their byte-wise path.
+    case_case{"de_DE.ISO-8859-1", "ISO-8859-1", L"gr\u00fc\u00dfe", L"GR\u00dc\u00dfE", L"gr\u00fc\u00dfe"})));
+
+TEST(multibyte_case, bytes_that_are_no_character_stay_as_they_are)
+{
+    HALYX_REQUIRE_LOCALE("zh_CN.GBK");
+    for (const char* backend : {"posix", "std"}) {
+        SCOPED_TRACE(backend);
+        const std::locale l = generate(backend, "zh_CN.GBK");
+        EXPECT_EQ(hl::to_upper(std::string("a\xff" "b\x81"), l), "A\xff" "B\x81");
+        EXPECT_EQ(hl::to_upper(std::string("\x81\x61\x81"), l), "\x81\x61\x81");
+    }
 }
 
 } // namespace

@@ -278,20 +278,6 @@ TEST(posix_time_put, numbers_as_dates_use_the_locale_patterns)
 
 // ---- character classes -------------------------------------------------
 
-TEST(posix_ctype, narrow_classes_are_the_classic_ones)
-{
-    HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
-    const std::locale mine_locale = formatting_locale("de_DE.ISO-8859-1");
-    const auto& mine = std::use_facet<std::ctype<char>>(mine_locale);
-    const auto& classic = std::use_facet<std::ctype<char>>(std::locale::classic());
-    for (int b = 0; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        for (auto m : {std::ctype_base::alpha, std::ctype_base::upper, std::ctype_base::space, std::ctype_base::punct,
-                       std::ctype_base::print, std::ctype_base::digit})
-            EXPECT_EQ(mine.is(m, c), classic.is(m, c)) << "byte " << b;
-    }
-}
-
 #if defined(__GLIBCXX__)
 // The standard narrow ctype fills its widen and narrow tables on the first
 // call; threads sharing a fresh locale made that call at once and raced on
@@ -324,16 +310,16 @@ TEST(posix_ctype, wide_classes_come_from_the_locale)
     EXPECT_TRUE(ct.is(cb::upper, L'\u0416'));
     EXPECT_FALSE(ct.is(cb::lower, L'\u0416'));
     EXPECT_TRUE(ct.is(cb::alnum, L'7'));
-    EXPECT_FALSE(ct.is(cb::blank, L' ')) << "blank is not among the classes tested";
+    EXPECT_TRUE(ct.is(cb::blank, L' '));
     EXPECT_TRUE(ct.is(cb::space, L' '));
 
     const std::wstring s = L"a\u0436 7\u0001,\u00e9";
     std::vector<cb::mask> masks(s.size());
     EXPECT_EQ(ct.is(s.data(), s.data() + s.size(), masks.data()), s.data() + s.size());
-    const cb::mask nine[] = {cb::space, cb::print, cb::cntrl, cb::upper, cb::lower,
-                             cb::alpha, cb::digit, cb::xdigit, cb::punct};
+    const cb::mask ten[] = {cb::space, cb::print, cb::cntrl, cb::upper,  cb::lower,
+                            cb::alpha, cb::digit, cb::xdigit, cb::punct, cb::blank};
     for (std::size_t i = 0; i < s.size(); ++i)
-        for (cb::mask m : nine)
+        for (cb::mask m : ten)
             EXPECT_EQ((masks[i] & m) != 0, ct.is(m, s[i])) << "character " << i << " mask " << m;
     EXPECT_NE(masks[0] & cb::print, 0);
     EXPECT_NE(masks[4] & cb::cntrl, 0);

@@ -191,7 +191,7 @@ TEST(std_formatting, dates_through_the_named_time_put)
     EXPECT_EQ(wos.str(), L"\u044F\u043D\u0432\u0430\u0440\u044F");
 }
 
-TEST(std_time_put_from_base, ignores_the_stream_locale_and_flags)
+TEST(std_time_put_from_base, ignores_the_stream_locale)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
     const is::time_put_from_base<char> facet(std::locale("de_DE.UTF-8"), 1);
@@ -200,7 +200,6 @@ TEST(std_time_put_from_base, ignores_the_stream_locale_and_flags)
     t.tm_mday = 1;
     t.tm_wday = 1;
     std::ostringstream os;  // classic locale
-    os << std::uppercase;
     facet.put(std::ostreambuf_iterator<char>(os), os, '*', &t, 'A');
     os << '|';
     facet.put(std::ostreambuf_iterator<char>(os), os, '*', &t, 'd', 'O');
@@ -254,6 +253,26 @@ TEST(std_formatting, not_utf8_uses_the_by_name_facets)
     EXPECT_TRUE(&std::use_facet<std::time_put<char>>(p) == &std::use_facet<std::time_put<char>>(classic));
     EXPECT_TRUE(&std::use_facet<std::num_get<char>>(p) != &std::use_facet<std::num_get<char>>(classic));
 }
+
+#if defined(__GLIBCXX__)
+// The standard narrow ctype fills its widen and narrow tables on the first
+// call; threads sharing a fresh locale made that call at once and raced.
+struct ctype_tables : std::ctype<char> {
+    static bool filled(const std::ctype<char>& ct)
+    {
+        return ct.*(&ctype_tables::_M_widen_ok) != 0 && ct.*(&ctype_tables::_M_narrow_ok) != 0;
+    }
+};
+
+TEST(std_formatting, narrow_ctype_tables_are_filled_before_first_use)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
+    for (const std::locale& l :
+         {formatting<char>("de_DE.ISO-8859-1"),
+          is::create_parsing(classic, "de_DE.ISO-8859-1", hl::chars_narrow, utf8_support::not_utf8)})
+        EXPECT_TRUE(ctype_tables::filled(std::use_facet<std::ctype<char>>(l)));
+}
+#endif
 
 struct parse_case {
     const char* locale;

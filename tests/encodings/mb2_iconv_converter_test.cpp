@@ -1,5 +1,6 @@
 #include "backend_posix/codecvt.hpp"
 #include "backend_posix/mb2_iconv_converter.hpp"
+#include "backend_posix/mb_iconv_converter.hpp"
 #include "iconv_reference.hpp"
 
 #include <halyx/locale/iconv_converter.hpp>
@@ -134,6 +135,57 @@ TEST(mb2_iconv_converter, clones_share_the_table_and_convert_alike)
         EXPECT_EQ(c->from_unicode(0x65e5, out, out + 1), util::base_converter::incomplete_sequence);
         EXPECT_FALSE(c->is_thread_safe());
     }
+}
+
+// Characters beyond two bytes: the longer converter writes and reads all
+// their bytes, the double-byte one refuses them rather than writing a part.
+struct long_case {
+    const char* charset;
+    int max_len;
+    std::uint32_t code_point;
+    std::string bytes;
+};
+
+class long_characters : public ::testing::TestWithParam<long_case> {};
+
+TEST_P(long_characters, convert_whole_or_not_at_all)
+{
+    const long_case& c = GetParam();
+    hl::impl_posix::mb_iconv_converter cvt(c.charset, c.max_len);
+    std::unique_ptr<util::base_converter> copy(cvt.clone());
+    for (util::base_converter* one : {static_cast<util::base_converter*>(&cvt), copy.get()}) {
+        EXPECT_EQ(one->max_len(), c.max_len);
+        char out[8] = {};
+        EXPECT_EQ(one->from_unicode(c.code_point, out, out + 8), c.bytes.size());
+        EXPECT_EQ(std::string(out, c.bytes.size()), c.bytes);
+        EXPECT_EQ(one->from_unicode(c.code_point, out, out + c.bytes.size() - 1), util::base_converter::incomplete_sequence);
+        const std::string text = c.bytes + "a";
+        const char* p = text.data();
+        EXPECT_EQ(one->to_unicode(p, text.data() + text.size()), c.code_point);
+        EXPECT_EQ(p, text.data() + c.bytes.size());
+        // Cut before its last byte: incomplete, nothing consumed.
+        p = text.data();
+        EXPECT_EQ(one->to_unicode(p, text.data() + c.bytes.size() - 1), util::base_converter::incomplete_sequence);
+        EXPECT_EQ(p, text.data());
+    }
+    hl::impl_posix::mb2_iconv_converter two(c.charset);
+    char out[8] = {};
+    EXPECT_EQ(two.from_unicode(c.code_point, out, out + 8), util::base_converter::invalid_code_point);
+    const char* p = c.bytes.data();
+    EXPECT_NE(two.to_unicode(p, c.bytes.data() + c.bytes.size()), c.code_point);
+}
+
+INSTANTIATE_TEST_SUITE_P(encodings, long_characters, ::testing::Values(
+    long_case{"EUC-JP", 3, 0x4E02, "\x8f\xb0\xa1"},
+    long_case{"GB18030", 4, 0x0080, "\x81\x30\x81\x30"},
+    long_case{"GB18030", 4, 0x1F600, "\x94\x39\xfc\x36"},
+    long_case{"EUC-TW", 4, 0x4E42, "\x8e\xa2\xa1\xa1"}));
+
+TEST(mb_iconv_converter, refuses_lengths_it_cannot_serve_and_unknown_encodings)
+{
+    EXPECT_THROW(hl::impl_posix::mb_iconv_converter("GB18030", 0), std::invalid_argument);
+    EXPECT_THROW(hl::impl_posix::mb_iconv_converter("GB18030", 9), std::invalid_argument);
+    EXPECT_THROW(hl::impl_posix::mb_iconv_converter("NO-SUCH-SET", 4), std::runtime_error);
 }
 
 TEST(mb2_iconv_converter, unknown_encodings)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <functional>
@@ -26,7 +27,7 @@ constexpr int thread_count = 8;
 constexpr int rounds = 64;
 
 const std::vector<std::string> names = {"de_DE.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.ISO-8859-1",
-                                        "fr_FR.UTF-8", "C"};
+                                        "fr_FR.UTF-8", "C", "ru_RU.KOI8-R", "zh_CN.GBK"};
 const char* const zones[] = {"GMT+1", "UTC-3:30"};
 
 void configure(hl::generator& gen)
@@ -87,6 +88,21 @@ std::string use(const std::locale& l, int r)
     ws << as::number << 9876.5 - r << L'|' << as::time_zone("UTC") << as::date_full
        << as::date << static_cast<std::time_t>(1600000000 + 86400 * r);
     out += hl::conv::from_utf(ws.str(), "UTF-8") + "|";
+
+    // The character classes: the standard narrow ctype fills its widen and
+    // narrow tables on first use, which must not happen here, on shared locales.
+    const auto& ct = std::use_facet<std::ctype<char>>(l);
+    std::string bytes = "Gr\xfc\xdf" "e \xe9" + std::to_string(r);
+    std::string classes;
+    for (char c : bytes)
+        classes += ct.is(std::ctype_base::alpha, c) ? 'a' : '-';
+    std::string narrowed(bytes.size(), '\0');
+    ct.narrow(bytes.data(), bytes.data() + bytes.size(), '?', &narrowed[0]);
+    ct.widen(narrowed.data(), narrowed.data() + narrowed.size(), &narrowed[0]);
+    ct.toupper(&bytes[0], bytes.data() + bytes.size());
+    std::wstring widened(bytes.size(), L'\0');
+    std::use_facet<std::ctype<wchar_t>>(l).widen(bytes.data(), bytes.data() + bytes.size(), &widened[0]);
+    out += classes + narrowed + bytes + std::to_string(std::count(widened.begin(), widened.end(), wchar_t(-1))) + "|";
 
     const auto& coll = std::use_facet<std::collate<char>>(l);
     const std::string a = "apple" + std::to_string(r), b = "Apfel";

@@ -1,0 +1,33 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_LEAD_BYTE_TABLE_HPP
+#define HALYX_LOCALE_SRC_BACKEND_POSIX_LEAD_BYTE_TABLE_HPP
+
+#include "encodings/iconv_handle.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+namespace impl_posix {
+
+/// Per byte of a multibyte encoding: its code point when it is a character
+/// by itself, incomplete_sequence when it starts a longer one, else
+/// invalid_code_point.
+using lead_byte_table = std::vector<std::uint32_t>;
+
+/// The table of `encoding` as iconv decodes it; throws std::runtime_error
+/// "Unsupported encoding<name>" when iconv cannot open it.
+std::shared_ptr<const lead_byte_table> make_lead_byte_table(const std::string& encoding);
+
+/// The code point of the one character in bytes[0, len) (len below 8), or
+/// invalid_code_point. A NUL follows it, so a complete character shows as a
+/// second unit of 0.
+std::uint32_t decode_nul_terminated(impl::iconv_handle& cd, const char* bytes, std::size_t len);
+
+} // namespace impl_posix
+} // namespace locale
+} // namespace halyx
+
+#endif
