@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -109,6 +110,12 @@ std::locale make_locale(const std::string& requested, const std::string& backend
         throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
     halyx::locale::generator gen(routed_to(backend));
     return gen(name);
+}
+
+void warn_unavailable(const std::string& name)
+{
+    std::cerr << "halyx-locale: warning: locale " << name << " is not available here; its numbers, dates, "
+              << "collation and case follow \"C\" (generate it with localedef or locale-gen, or set LOCPATH)\n";
 }
 
 std::string text_encoding(const std::string& name)

@@ -3,6 +3,7 @@
 #include "tool.hpp"
 
 #include <halyx/locale/date_time.hpp>
+#include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 
 #include <climits>
@@ -28,8 +29,11 @@ std::string grouping_text(const std::string& g)
 int run_info(const std::string& requested)
 {
     const std::string name = requested.empty() ? environment_locale() : requested;
-    const std::locale loc = make_locale(name);
+    // A missing locale is shown too: what the library makes of it is the point.
+    const std::locale loc = hl::generator()(name);
     const hl::info& inf = std::use_facet<hl::info>(loc);
+    if (!inf.available())
+        warn_unavailable(name);
     const c_locale c(name);
     const std::string enc = text_encoding(name);
     auto shown = [&](const std::string& s) { return s.empty() ? std::string("(empty)") : to_utf8(s, enc); };
@@ -44,6 +48,7 @@ int run_info(const std::string& requested)
     t.row({"  variant", shown(inf.variant())});
     t.row({"  encoding", inf.encoding()});
     t.row({"  UTF-8", inf.utf8() ? "yes" : "no"});
+    t.row({"  available", inf.available() ? "yes" : "no: follows \"C\""});
     t.row({"  first day of week", days[hl::calendar(loc, "GMT").first_day_of_week()]});
     t.row({"C library"});
     t.row({"  code set", shown(c.langinfo(CODESET))});
@@ -57,7 +62,7 @@ int run_info(const std::string& requested)
     t.row({"  date and time format", shown(c.langinfo(D_T_FMT))});
     t.row({"  yes / no", shown(c.langinfo(YESEXPR)) + "  " + shown(c.langinfo(NOEXPR))});
     t.print(std::cout);
-    return ok;
+    return inf.available() ? ok : findings;
 }
 
 } // namespace
@@ -66,7 +71,7 @@ command add_info(CLI::App& parent)
 {
     auto name = std::make_shared<std::string>();
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
-                                                  "a locale.");
+                                                  "a locale; exit status 1 when the platform lacks it.");
     app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
     add_examples(app, {"halyx-locale info de_DE.ISO-8859-1", "LANG=ja_JP.UTF-8 halyx-locale info"});
     return {app, [name] { return run_info(*name); }};

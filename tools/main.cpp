@@ -2,10 +2,13 @@
 #include "output.hpp"
 #include "tool.hpp"
 
+#include <halyx/locale/version.hpp>
+
 #include <clocale>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +56,10 @@ int main(int argc, char** argv)
     std::vector<tool::command> commands;
     for (auto factory : factories)
         commands.push_back(factory(app));
+    const std::string version = std::string("halyx-locale ") + halyx_locale_version();
+    app.set_version_flag("--version", version);
+    for (auto& command : commands)
+        command.app->set_version_flag("--version", version);
 
     // CLI11 would only say that a subcommand is required.
     bool known = argc < 2 || argv[1][0] == '-';

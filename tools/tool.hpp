@@ -82,6 +82,8 @@ std::string take_locale(std::vector<std::string>& operands);
 /// back to "C").
 /// Every category comes from `backend` (posix, std or icu).
 std::locale make_locale(const std::string& name, const std::string& backend = "posix");
+/// Tells the user on standard error that `name` fell back to "C".
+void warn_unavailable(const std::string& name);
 /// The same, with the tool's own catalog for the tour's messages.
 std::locale make_locale_with_catalog(const std::string& name, const std::string& backend = "posix");
 /// A locale wholly made by the "icu" backend (empty name: the

@@ -28,5 +28,6 @@
 #include <halyx/locale/util.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 #include <halyx/locale/util/parse_tz.hpp>
+#include <halyx/locale/version.hpp>
 
 #endif

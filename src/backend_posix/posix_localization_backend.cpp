@@ -61,6 +61,7 @@ void posix_localization_backend::prepare_data()
     posix_locale lc = posix_locale::open(effective_name);
     // A name the C library does not know still names the locale for
     // messages, calendar and info; the C functions follow "C".
+    platform_has_locale = static_cast<bool>(lc);
     if (!lc)
         lc = posix_locale::open("C");
     if (!lc)
@@ -81,7 +82,7 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_codepage:
         return create_codecvt(base, posix_locale_.codeset(), type, posix_locale_.max_char_length());
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name.country_code);
-    case cat_information: return util::create_info(base, effective_name, parsed_name);
+    case cat_information: return util::create_info(base, effective_name, parsed_name, platform_has_locale);
     default: return base;
     }
 }

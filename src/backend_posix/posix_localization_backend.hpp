@@ -38,6 +38,7 @@ private:
     /// effective_name with the code set of the opened locale where it gives none.
     util::locale_data parsed_name;
     bool needs_prepare = true;
+    bool platform_has_locale = true;
     posix_locale posix_locale_;
 };
 

@@ -71,6 +71,7 @@ void std_localization_backend::prepare_data()
     } catch (const std::exception&) {
         // Not an error: the facets fall back to "C".
     }
+    platform_has_locale_ = accepted;
     if (accepted) {
         std_locale_name_ = effective_name_;
         utf8_mode_ = parsed_name_.is_utf8 ? utf8_support::utf8_wide_assisted : utf8_support::not_utf8;
@@ -88,7 +89,7 @@ std::locale std_localization_backend::install(const std::locale& base, category_
     case cat_codepage: return create_codecvt(base, std_locale_name_, type, utf8_mode_);
     case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type);
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name_.country_code);
-    case cat_information: return util::create_info(base, effective_name_, parsed_name_);
+    case cat_information: return util::create_info(base, effective_name_, parsed_name_, platform_has_locale_);
     default: return base;
     }
 }

@@ -42,6 +42,7 @@ private:
     utf8_support utf8_mode_ = utf8_support::not_utf8;
     bool needs_prepare_ = true;
     bool ansi_requested_ = false;
+    bool platform_has_locale_ = true;
 };
 
 /// A new "std" backend; the caller owns it.

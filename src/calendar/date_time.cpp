@@ -162,6 +162,69 @@ HALYX_LOCALE_DATE_TIME_ARITHMETIC(>>, update_wrap, true)
 
 #undef HALYX_LOCALE_DATE_TIME_ARITHMETIC
 
+namespace impl {
+
+posix_time to_posix_time(std::intmax_t count, std::intmax_t num, std::intmax_t den)
+{
+    // std::ratio keeps num and den positive and reduced. Seconds are
+    // count * num / den rounded down; the remainder gives the nanoseconds.
+    std::intmax_t whole = count / den;
+    std::intmax_t rest = count % den;
+    if (rest < 0) {
+        whole -= 1;
+        rest += den;
+    }
+    std::intmax_t rest_scaled = 0;
+    std::int64_t seconds = 0;
+    if (__builtin_mul_overflow(whole, num, &seconds) || __builtin_mul_overflow(rest, num, &rest_scaled)
+        || __builtin_add_overflow(seconds, rest_scaled / den, &seconds))
+        throw date_time_error("halyx::locale::date_time: time out of range");
+    const std::intmax_t fraction = rest_scaled % den;
+    std::intmax_t ns = 0;
+    if (__builtin_mul_overflow(fraction, std::intmax_t(1000000000), &ns))
+        ns = static_cast<std::intmax_t>(static_cast<long double>(fraction) * 1e9L / static_cast<long double>(den));
+    else
+        ns /= den;
+    posix_time p;
+    p.seconds = seconds;
+    p.nanoseconds = static_cast<std::uint32_t>(ns < 0 ? 0 : ns > 999999999 ? 999999999 : ns);
+    return p;
+}
+
+} // namespace impl
+
+namespace {
+
+/// `p` in ticks of Duration, a whole fraction of a second.
+template<typename Duration>
+std::chrono::time_point<std::chrono::system_clock, Duration> to_system_clock(const posix_time& p)
+{
+    using period = typename Duration::period;
+    static_assert(period::num == 1 && 1000000000 % period::den == 0, "ticks of a whole fraction of a second");
+    typename Duration::rep ticks = 0;
+    if (__builtin_mul_overflow(p.seconds, period::den, &ticks)
+        || __builtin_add_overflow(ticks, p.nanoseconds / (1000000000 / period::den), &ticks))
+        throw date_time_error("halyx::locale::date_time: time out of range of the time point");
+    return std::chrono::time_point<std::chrono::system_clock, Duration>(Duration(ticks));
+}
+
+} // namespace
+
+std::chrono::system_clock::time_point date_time::to_time_point() const
+{
+    return to_system_clock<std::chrono::system_clock::duration>(impl_->get_time());
+}
+
+std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds> date_time::to_sys_seconds() const
+{
+    return to_system_clock<std::chrono::seconds>(impl_->get_time());
+}
+
+void date_time::set_time(const posix_time& p)
+{
+    impl_->set_time(p);
+}
+
 double date_time::time() const
 {
     const posix_time p = impl_->get_time();

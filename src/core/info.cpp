@@ -25,8 +25,8 @@ simple_info::simple_info(const std::string& name, std::size_t refs)
 {
 }
 
-simple_info::simple_info(const std::string& name, const locale_data& data, std::size_t refs)
-    : info(refs), data_(data), locale_name_(name)
+simple_info::simple_info(const std::string& name, const locale_data& data, std::size_t refs, bool available)
+    : info(refs), data_(data), locale_name_(name), available_(available)
 {
 }
 
@@ -44,8 +44,10 @@ std::string simple_info::get_string_property(string_propery v) const
 
 int simple_info::get_integer_property(integer_property v) const
 {
-    if (v == info_utf8)
-        return data_.is_utf8 ? 1 : 0;
+    switch (v) {
+    case info_utf8: return data_.is_utf8 ? 1 : 0;
+    case info_available: return available_ ? 1 : 0;
+    }
     return 0;
 }
 
@@ -54,9 +56,9 @@ std::locale create_info(const std::locale& in, const std::string& name)
     return std::locale(in, new simple_info(name, 0));
 }
 
-std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data)
+std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data, bool available)
 {
-    return std::locale(in, new simple_info(name, data, 0));
+    return std::locale(in, new simple_info(name, data, 0, available));
 }
 
 } // namespace util

@@ -1,6 +1,9 @@
 // Everything the library must do while it loads, in one place so that the
 // order holds by construction rather than by link order.
-#include "ids.hpp"
+#include "core/load_time.hpp"
+
+#include "core/global_registry.hpp"
+#include "core/ids.hpp"
 
 #include "backend_posix/posix_localization_backend.hpp"
 #include "backend_std/std_backend.hpp"
@@ -8,37 +11,50 @@
 #include "backend_icu/icu_localization_backend.hpp"
 #endif
 
-#include <halyx/locale/formatting.hpp>
 #include <halyx/locale/localization_backend.hpp>
+
+#include <ios>
 
 namespace halyx {
 namespace locale {
 namespace impl {
 namespace {
 
-struct load_time_initialiser {
-    load_time_initialiser()
-    {
-        ios_prop<ios_info>::get_id();
-        number_facet_ids();
-        register_backends();
-    }
-
-    static void register_backends()
-    {
-        // The first backend registered serves every category.
-        localization_backend_manager registry;
-        registry.adopt_backend("posix", impl_posix::create_localization_backend());
-        // Serves nothing until an application selects it.
-        registry.adopt_backend("std", impl_std::create_localization_backend());
+void register_backends()
+{
+    // The first backend registered serves every category.
+    localization_backend_manager registry;
+    registry.adopt_backend("posix", impl_posix::create_localization_backend());
+    // Serves nothing until an application selects it.
+    registry.adopt_backend("std", impl_std::create_localization_backend());
 #ifdef HALYX_LOCALE_HAVE_ICU
-        registry.adopt_backend("icu", impl_icu::create_localization_backend());
+    registry.adopt_backend("icu", impl_icu::create_localization_backend());
 #endif
-        localization_backend_manager::global(registry);
-    }
-};
+    replace_global_registry(registry);
+}
 
-const load_time_initialiser initialiser;
+load_time_state load()
+{
+    load_time_state state;
+    state.ios_info_slot = std::ios_base::xalloc();
+    number_facet_ids();
+    register_backends();
+    return state;
+}
+
+} // namespace
+
+const load_time_state& loaded_state()
+{
+    static const load_time_state state = load();
+    return state;
+}
+
+namespace {
+
+// A shared library is set up as it loads; the accessors above cover the
+// uses that come before this (other static initialisers) or without it.
+const bool set_up_while_loading = (loaded_state(), true);
 
 } // namespace
 } // namespace impl

@@ -1,5 +1,8 @@
 #include <halyx/locale/localization_backend.hpp>
 
+#include "core/global_registry.hpp"
+#include "core/load_time.hpp"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -204,18 +207,30 @@ localization_backend_manager& localization_backend_manager_global()
 
 } // namespace
 
+namespace impl {
+
+localization_backend_manager replace_global_registry(const localization_backend_manager& in)
+{
+    std::lock_guard<std::mutex> lock(localization_backend_manager_mutex());
+    localization_backend_manager previous = localization_backend_manager_global();
+    localization_backend_manager_global() = in;
+    return previous;
+}
+
+} // namespace impl
+
 localization_backend_manager localization_backend_manager::global()
 {
+    // The built-in backends are registered before anyone sees the registry.
+    locale::impl::loaded_state();
     std::lock_guard<std::mutex> lock(localization_backend_manager_mutex());
     return localization_backend_manager_global();
 }
 
 localization_backend_manager localization_backend_manager::global(const localization_backend_manager& in)
 {
-    std::lock_guard<std::mutex> lock(localization_backend_manager_mutex());
-    localization_backend_manager previous = localization_backend_manager_global();
-    localization_backend_manager_global() = in;
-    return previous;
+    locale::impl::loaded_state();
+    return locale::impl::replace_global_registry(in);
 }
 
 } // namespace locale

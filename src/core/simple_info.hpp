@@ -14,7 +14,7 @@ namespace util {
 class simple_info : public info {
 public:
     simple_info(const std::string& name, std::size_t refs = 0);
-    simple_info(const std::string& name, const locale_data& data, std::size_t refs = 0);
+    simple_info(const std::string& name, const locale_data& data, std::size_t refs = 0, bool available = true);
 
     std::string get_string_property(string_propery v) const override;
     int get_integer_property(integer_property v) const override;
@@ -22,6 +22,7 @@ public:
 private:
     locale_data data_;
     std::string locale_name_;
+    bool available_ = true;
 };
 
 } // namespace util

@@ -3,6 +3,8 @@
 
 #include <halyx/locale/formatting.hpp>
 
+#include "core/load_time.hpp"
+
 #include <cstdint>
 #include <ios>
 
@@ -13,7 +15,8 @@ namespace impl {
 /// The iostream slot of the formatting state (ios_prop<ios_info>::get_id).
 inline int ios_info_slot()
 {
-    static const int id = std::ios_base::xalloc();
+    // A copy held inline: every number written reads it.
+    static const int id = loaded_state().ios_info_slot;
     return id;
 }
 

@@ -1,10 +1,16 @@
+#include "test_locales.hpp"
+
+#include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
+#include <halyx/locale/localization_backend.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace hl = halyx::locale;
 
@@ -23,7 +29,8 @@ TEST(info_facet, reports_the_parsed_name)
     EXPECT_EQ(f.get_integer_property(hl::info::info_utf8), 1);
     EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(5)), "");
     EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(-1)), "");
-    EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(1)), 0);
+    EXPECT_EQ(f.get_integer_property(hl::info::info_available), 1);
+    EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(2)), 0);
 }
 
 TEST(info_facet, replaces_an_existing_info_and_keeps_other_facets)
@@ -87,5 +94,48 @@ TEST(system_locale, lc_all_then_lc_ctype_then_lang)
         EXPECT_EQ(hl::util::get_system_locale(true), c.expected);
     }
 }
+
+struct availability_case {
+    const char* backend;
+    const char* name;
+    const char* lc_ctype;  // the environment for an empty name, else null
+    bool available;
+};
+
+void PrintTo(const availability_case& c, std::ostream* os)
+{
+    *os << c.backend << " '" << c.name << "' LC_CTYPE=" << (c.lc_ctype ? c.lc_ctype : "(unset)");
+}
+
+class info_available : public ::testing::TestWithParam<availability_case> {};
+
+TEST_P(info_available, says_whether_the_platform_had_the_locale)
+{
+    const availability_case& c = GetParam();
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const scoped_env lc_ctype("LC_CTYPE", c.lc_ctype ? std::optional<std::string>(c.lc_ctype) : std::nullopt);
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select(c.backend);
+    const std::locale l = hl::generator(m)(c.name);
+    const auto& f = std::use_facet<hl::info>(l);
+    EXPECT_EQ(f.available(), c.available);
+    // A missing locale still keeps its name for catalogs and the calendar.
+    EXPECT_EQ(f.name(), *c.name != '\0' ? c.name : c.lc_ctype);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, info_available, ::testing::ValuesIn(std::vector<availability_case>{
+    {"posix", "de_DE.UTF-8", nullptr, true},
+    {"posix", "de_DE.utf8", nullptr, true},
+    {"posix", "C", nullptr, true},
+    {"posix", "POSIX", nullptr, true},
+    {"posix", "xx_YY.UTF-8", nullptr, false},
+    {"posix", "de_AT.UTF-8", nullptr, false},
+    {"posix", "", "de_DE.UTF-8", true},
+    {"posix", "", "xx_YY.UTF-8", false},
+    {"std", "de_DE.UTF-8", nullptr, true},
+    {"std", "C", nullptr, true},
+    {"std", "xx_YY.UTF-8", nullptr, false},
+    {"std", "", "xx_YY.UTF-8", false},
+}));
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "run_command.hpp"
 
+#include <halyx/locale/version.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,21 @@ TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
     EXPECT_EQ(r.status, 0);
     for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
         EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+}
+
+TEST(tool_version, the_tool_and_every_subcommand_print_the_version)
+{
+    const std::string expected = std::string("halyx-locale ") + HALYX_LOCALE_VERSION_STRING + "\n";
+    for (const char* sub : {"", "tour", "info", "format", "convert", "sort", "case", "translate", "calendar",
+                            "check-mo"}) {
+        std::vector<std::string> args{"--version"};
+        if (*sub != '\0')
+            args.insert(args.begin(), sub);
+        const auto r = run_tool(args);
+        EXPECT_EQ(r.status, 0) << sub;
+        EXPECT_EQ(r.out, expected) << sub;
+        EXPECT_EQ(r.err, "") << sub;
+    }
 }
 
 } // namespace

@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_refuses, ::testing::Values(
     refused_case{{"format", "de_DE.UTF-8", "--number"}, "VALUE is required"},
     refused_case{{"calendar", "de_DE.UTF-8", "2026", "13"}, "calendar: MONTH must be 1 to 12, not 13"},
     refused_case{{"calendar", "de_DE.UTF-8", "2026"}, "give both YEAR and MONTH"},
-    refused_case{{"tour", "de_DE.UTF-8", "xx_XX.UTF-8"}, "unknown locale: xx_XX.UTF-8"},
-    refused_case{{"info", "xx_XX"}, "unknown locale: xx_XX"}));
+    refused_case{{"tour", "de_DE.UTF-8", "xx_XX.UTF-8"}, "unknown locale: xx_XX.UTF-8"}));
 
 TEST(tool_tour, shows_each_locale_side_by_side)
 {
@@ -153,7 +152,8 @@ TEST(tool_info, reports_the_library_and_the_c_library)
     const auto r = run_tool({"info", "de_DE.ISO-8859-1"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line : {"  name                    de_DE.ISO-8859-1\n", "  encoding                iso-8859-1\n",
-                             "  UTF-8                   no\n", "  first day of week       Monday\n",
+                             "  UTF-8                   no\n", "  available               yes\n",
+                             "  first day of week       Monday\n",
                              "  code set                ISO-8859-1\n", "  decimal point           ,\n",
                              "  international currency  EUR\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
@@ -161,6 +161,18 @@ TEST(tool_info, reports_the_library_and_the_c_library)
     const auto env = run_command({"env", "LC_ALL=", "LC_CTYPE=fr_FR.UTF-8", HALYX_TOOL_BINARY, "info"});
     EXPECT_EQ(env.status, 0) << env.err;
     EXPECT_NE(env.out.find("  name                    fr_FR.UTF-8\n"), std::string::npos) << env.out;
+}
+
+TEST(tool_info, shows_a_missing_locale_with_a_warning_and_status_1)
+{
+    for (const char* name : {"xx_XX", "de_AT.UTF-8"}) {
+        const auto r = run_tool({"info", name});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_NE(r.out.find(std::string("  name                    ") + name + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  available               no: follows \"C\"\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.rfind(std::string("halyx-locale: warning: locale ") + name + " is not available", 0), 0u)
+            << r.err;
+    }
 }
 
 } // namespace

@@ -4,14 +4,17 @@
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/date_time_facet.hpp>
 
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <ios>
+#include <iosfwd>
 #include <locale>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace halyx {
@@ -224,6 +227,27 @@ private:
     std::unique_ptr<abstract_calendar> impl_;
 };
 
+namespace impl {
+
+/// The instant `count` units of num/den seconds after the epoch, rounded down
+/// to the nanosecond; date_time_error when its seconds do not fit 64 bits.
+HALYX_LOCALE_API posix_time to_posix_time(std::intmax_t count, std::intmax_t num, std::intmax_t den);
+
+template<typename Duration>
+posix_time to_posix_time(Duration d)
+{
+    using rep = typename Duration::rep;
+    static_assert(std::is_integral<rep>::value, "a time point with an integral count of its unit");
+    const rep count = d.count();
+    if constexpr (std::is_unsigned<rep>::value && sizeof(rep) >= sizeof(std::intmax_t)) {
+        if (count > static_cast<std::uintmax_t>(INTMAX_MAX))
+            throw date_time_error("halyx::locale::date_time: time out of range");
+    }
+    return to_posix_time(static_cast<std::intmax_t>(count), Duration::period::num, Duration::period::den);
+}
+
+} // namespace impl
+
 /// An instant with field access and arithmetic under a calendar.
 class HALYX_LOCALE_API date_time {
 public:
@@ -239,6 +263,20 @@ public:
     date_time(const date_time_period_set& s, const calendar& cal);
     date_time(const date_time& other);
     date_time(const date_time& other, const date_time_period_set& s);
+    /// A system_clock time point of any integral unit (system_clock::now(),
+    /// sys_seconds, sys_days), under the global locale's calendar or `cal`.
+    /// The Gregorian calendar keeps whole seconds: a fraction is dropped,
+    /// rounding down, as for a double.
+    template<typename Duration, typename = std::enable_if_t<std::is_integral<typename Duration::rep>::value>>
+    explicit date_time(std::chrono::time_point<std::chrono::system_clock, Duration> t) : date_time()
+    {
+        set_time(impl::to_posix_time(t.time_since_epoch()));
+    }
+    template<typename Duration, typename = std::enable_if_t<std::is_integral<typename Duration::rep>::value>>
+    date_time(std::chrono::time_point<std::chrono::system_clock, Duration> t, const calendar& cal) : date_time(cal)
+    {
+        set_time(impl::to_posix_time(t.time_since_epoch()));
+    }
     date_time& operator=(const date_time& other);
     date_time& operator=(const date_time_period_set& s);
     ~date_time();
@@ -270,6 +308,12 @@ public:
     double time() const;
     void time(double t);
 
+    /// The instant as a system_clock time point; date_time_error when it lies
+    /// outside that type's range (about 1677 to 2262 with nanosecond ticks).
+    std::chrono::system_clock::time_point to_time_point() const;
+    /// The instant in whole seconds, rounded down (std::chrono::sys_seconds).
+    std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds> to_sys_seconds() const;
+
     bool operator==(const date_time& other) const;
     bool operator!=(const date_time& other) const;
     bool operator<(const date_time& other) const;
@@ -285,6 +329,8 @@ public:
     bool is_in_daylight_saving_time() const;
 
 private:
+    void set_time(const posix_time& p);
+
     std::unique_ptr<abstract_calendar> impl_;
 };
 
@@ -292,6 +338,13 @@ inline void swap(date_time& a, date_time& b)
 {
     a.swap(b);
 }
+
+/// Writes `t` as the stream's locale writes a date and time (as::datetime),
+/// or as the date, time or ftime pattern the stream is set to, in the
+/// stream's time zone; a stream whose locale lacks the library's formatting
+/// facet gets the standard time_put's "%c" and friends all the same.
+HALYX_LOCALE_API std::ostream& operator<<(std::ostream& out, const date_time& t);
+HALYX_LOCALE_API std::wostream& operator<<(std::wostream& out, const date_time& t);
 
 } // namespace locale
 } // namespace halyx

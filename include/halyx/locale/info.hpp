@@ -25,6 +25,7 @@ public:
     };
     enum integer_property {
         info_utf8 = 0,
+        info_available = 1,
     };
 
     explicit info(std::size_t refs = 0) : std::locale::facet(refs) {}
@@ -35,6 +36,11 @@ public:
     std::string encoding() const { return get_string_property(info_encoding); }
     std::string name() const { return get_string_property(info_name); }
     bool utf8() const { return get_integer_property(info_utf8) != 0; }
+    /// False when the platform lacks the named locale and the facets of the
+    /// backend that made this one follow "C" instead (the name still selects
+    /// catalogs and the calendar). Generate the locale (localedef) or point
+    /// LOCPATH at it to make it available.
+    bool available() const { return get_integer_property(info_available) != 0; }
 
     virtual std::string get_string_property(string_propery v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
@@ -54,7 +60,10 @@ HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::strin
 
 /// `in` with an info facet for `name` whose parts are `data`: what the
 /// backend found the name to be (its code set completed from the platform).
-HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data);
+/// `available` is what info::available() reports: whether the platform
+/// provided the locale the backend's other facets were made from.
+HALYX_LOCALE_API std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data,
+                                         bool available = true);
 
 } // namespace util
 } // namespace locale

@@ -1,11 +1,31 @@
+// Built against an installed copy of the library, in C++17 and in C++20.
+// It generates a locale, so a static archive that lost its built-in backends
+// fails here.
 #include <halyx/locale.hpp>
 
+#include <cstring>
 #include <iostream>
+#include <sstream>
+#if __cplusplus >= 202002L
+#include <span>
+#endif
 
 int main()
 {
-    std::locale l = halyx::locale::util::create_info(std::locale::classic(), "de_DE.UTF-8@euro");
-    const auto& inf = std::use_facet<halyx::locale::info>(l);
-    std::cout << inf.language() << ' ' << inf.country() << ' ' << inf.encoding() << ' ' << inf.variant() << '\n';
-    return inf.utf8() && inf.country() == "DE" ? 0 : 1;
+    namespace hl = halyx::locale;
+    const std::locale l = hl::generator()("de_DE.UTF-8@euro");
+    const auto& inf = std::use_facet<hl::info>(l);
+    std::ostringstream number;
+    number.imbue(l);
+    number << hl::as::number << 1234;
+#if __cplusplus >= 202002L
+    const char standard[] = "c++20";
+    const std::span<const char> shown(standard, 5);
+#else
+    const char* const shown = "c++17";
+#endif
+    std::cout << inf.language() << ' ' << inf.country() << ' ' << inf.encoding() << ' ' << inf.variant() << ' '
+              << std::string(&shown[0], 5) << ' ' << halyx_locale_version() << '\n';
+    const bool same_version = std::strcmp(halyx_locale_version(), HALYX_LOCALE_VERSION_STRING) == 0;
+    return inf.utf8() && inf.country() == "DE" && same_version && !number.str().empty() ? 0 : 1;
 }
