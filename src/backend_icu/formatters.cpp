@@ -76,6 +76,18 @@ std::unique_ptr<icu::SimpleDateFormat> create_date_format(const icu::Locale& loc
     return as_simple(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
 }
 
+/// ICU compiles a number formatter on its third use and publishes the result
+/// through atomics of its own; done here, before the formatter is shared,
+/// every thread finds it compiled (and thread sanitizers see why it is safe).
+void compile(const num::LocalizedNumberFormatter& f)
+{
+    for (int i = 0; i < 4; ++i) {
+        UErrorCode status = U_ZERO_ERROR;
+        f.formatDouble(1234.5, status);
+        check_icu(status, "icu number format");
+    }
+}
+
 } // namespace
 
 bool number_variant::operator<(const number_variant& o) const
@@ -96,47 +108,11 @@ date_slot* date_slot::clone() const
 
 formatters::formatters(const icu::Locale& locale) : locale_(locale)
 {
-    for (int s = 0; s < 2; ++s) {
-        const icu::URBNFRuleSetTag tag = s == 0 ? icu::URBNF_SPELLOUT : icu::URBNF_ORDINAL;
-        rules_[s].reset(new formatter_pool<icu::RuleBasedNumberFormat>([this, tag] {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(tag, locale_, status));
-            check_icu(status, "icu rule-based number format");
-            return f;
-        }));
-    }
-    for (std::size_t i = 0; i < dates_.size(); ++i) {
-        time_kind kind = time_kind::pattern;
-        time_style date = time_style::medium;
-        time_style time = time_style::medium;
-        if (i < 4) {
-            kind = time_kind::date;
-            date = static_cast<time_style>(i);
-        } else if (i < 8) {
-            kind = time_kind::time;
-            time = static_cast<time_style>(i - 4);
-        } else if (i < 24) {
-            kind = time_kind::date_time;
-            date = static_cast<time_style>((i - 8) / 4);
-            time = static_cast<time_style>((i - 8) % 4);
-        }
-        dates_[i].reset(new formatter_pool<date_slot>([this, kind, date, time] {
-            std::unique_ptr<date_slot> slot(new date_slot);
-            slot->format = create_date_format(locale_, kind, date, time);
-            return slot;
-        }));
-    }
-    for (int s = 0; s < 4; ++s) {
-        const auto style = static_cast<number_style>(s);
-        parsers_[s].reset(
-            new formatter_pool<icu::NumberFormat>([this, style] { return create_number_format(locale_, style); }));
-    }
 }
 
 const num::LocalizedNumberFormatter& formatters::number(number_style style) const
 {
-    lazy_number& slot = numbers_[static_cast<int>(style)];
-    std::call_once(slot.once, [&] {
+    return numbers_[static_cast<int>(style)].get([&] {
         const std::unique_ptr<icu::NumberFormat> f = create_number_format(locale_, style);
         const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(f.get());
         if (decimal == nullptr)
@@ -144,9 +120,10 @@ const num::LocalizedNumberFormatter& formatters::number(number_style style) cons
         UErrorCode status = U_ZERO_ERROR;
         const num::LocalizedNumberFormatter* lnf = decimal->toNumberFormatter(status);
         check_icu(status, "icu number formatter");
-        slot.formatter.reset(new num::LocalizedNumberFormatter(*lnf));
+        std::unique_ptr<num::LocalizedNumberFormatter> copy(new num::LocalizedNumberFormatter(*lnf));
+        compile(*copy);
+        return copy;
     });
-    return *slot.formatter;
 }
 
 std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_style style,
@@ -167,6 +144,7 @@ std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_s
     if (v.show_plus)
         f = std::move(f).sign(UNUM_SIGN_ALWAYS);
     auto made = std::make_shared<const num::LocalizedNumberFormatter>(std::move(f));
+    compile(*made);
     const std::lock_guard<std::mutex> guard(variants_lock_);
     if (variants_.size() < max_kept_variants)
         variants_.emplace(key, made);
@@ -175,61 +153,75 @@ std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_s
 
 const icu::UnicodeSet& formatters::number_chars(number_style style) const
 {
-    lazy_chars& slot = number_chars_[static_cast<int>(style)];
-    std::call_once(slot.once, [&] {
+    return number_chars_[static_cast<int>(style)].get([&] {
         const num::LocalizedNumberFormatter& f = number(style);
-        icu::UnicodeSet chars(u'0', u'9');
-        chars.add(u'+').add(u'-');
+        std::unique_ptr<icu::UnicodeSet> chars(new icu::UnicodeSet(u'0', u'9'));
+        chars->add(u'+').add(u'-');
         if (style == number_style::decimal)
-            chars.add(u'E');
+            chars->add(u'E');
         for (const double sample : {-1234567.891, 1234567.891, 0.0}) {
             UErrorCode status = U_ZERO_ERROR;
-            chars.addAll(f.formatDouble(sample, status).toString(status));
+            chars->addAll(f.formatDouble(sample, status).toString(status));
             check_icu(status, "icu number format");
         }
-        slot.chars = chars;
-        slot.chars.freeze();
+        chars->freeze();
+        return chars;
     });
-    return slot.chars;
 }
 
 formatter_pool<icu::RuleBasedNumberFormat>& formatters::rules(rule_style style) const
 {
-    return *rules_[style == rule_style::spellout ? 0 : 1];
+    const icu::URBNFRuleSetTag tag = style == rule_style::spellout ? icu::URBNF_SPELLOUT : icu::URBNF_ORDINAL;
+    return rules_[style == rule_style::spellout ? 0 : 1].get([&] {
+        using pool = formatter_pool<icu::RuleBasedNumberFormat>;
+        return std::unique_ptr<pool>(new pool([this, tag] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(tag, locale_, status));
+            check_icu(status, "icu rule-based number format");
+            return f;
+        }));
+    });
 }
 
 formatter_pool<date_slot>& formatters::dates(time_kind kind, time_style date, time_style time) const
 {
     const auto d = static_cast<std::size_t>(date);
     const auto t = static_cast<std::size_t>(time);
+    std::size_t i = 24;
     switch (kind) {
-    case time_kind::date: return *dates_[d];
-    case time_kind::time: return *dates_[4 + t];
-    case time_kind::date_time: return *dates_[8 + 4 * d + t];
+    case time_kind::date: i = d; break;
+    case time_kind::time: i = 4 + t; break;
+    case time_kind::date_time: i = 8 + 4 * d + t; break;
     case time_kind::pattern: break;
     }
-    return *dates_[24];
+    return dates_[i].get([&] {
+        using pool = formatter_pool<date_slot>;
+        return std::unique_ptr<pool>(new pool([this, kind, date, time] {
+            std::unique_ptr<date_slot> slot(new date_slot);
+            slot->format = create_date_format(locale_, kind, date, time);
+            return slot;
+        }));
+    });
 }
 
 formatter_pool<icu::NumberFormat>& formatters::parser(number_style style) const
 {
-    return *parsers_[static_cast<int>(style)];
+    return parsers_[static_cast<int>(style)].get([&] {
+        using pool = formatter_pool<icu::NumberFormat>;
+        return std::unique_ptr<pool>(new pool([this, style] { return create_number_format(locale_, style); }));
+    });
 }
 
 const formatters::medium_patterns& formatters::patterns() const
 {
-    std::call_once(patterns_once_, [this] {
-        const std::unique_ptr<icu::SimpleDateFormat> d =
-            create_date_format(locale_, time_kind::date, time_style::medium, time_style::medium);
-        const std::unique_ptr<icu::SimpleDateFormat> t =
-            create_date_format(locale_, time_kind::time, time_style::medium, time_style::medium);
-        const std::unique_ptr<icu::SimpleDateFormat> dt =
-            create_date_format(locale_, time_kind::date_time, time_style::medium, time_style::medium);
-        d->toPattern(patterns_.date);
-        t->toPattern(patterns_.time);
-        dt->toPattern(patterns_.date_time);
+    return patterns_.get([this] {
+        std::unique_ptr<medium_patterns> p(new medium_patterns);
+        create_date_format(locale_, time_kind::date, time_style::medium, time_style::medium)->toPattern(p->date);
+        create_date_format(locale_, time_kind::time, time_style::medium, time_style::medium)->toPattern(p->time);
+        create_date_format(locale_, time_kind::date_time, time_style::medium, time_style::medium)
+            ->toPattern(p->date_time);
+        return p;
     });
-    return patterns_;
 }
 
 } // namespace impl_icu

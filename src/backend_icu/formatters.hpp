@@ -83,28 +83,30 @@ public:
     const medium_patterns& patterns() const;
 
 private:
-    struct lazy_number {
+    /// Made by the first caller; safe to reach from any thread.
+    template<typename T>
+    struct lazy {
         std::once_flag once;
-        std::unique_ptr<icu::number::LocalizedNumberFormatter> formatter;
+        std::unique_ptr<T> value;
+        template<typename Make>
+        T& get(Make make)
+        {
+            std::call_once(once, [&] { value = make(); });
+            return *value;
+        }
     };
 
     icu::Locale locale_;
-    struct lazy_chars {
-        std::once_flag once;
-        icu::UnicodeSet chars;
-    };
-
-    mutable std::array<lazy_number, 4> numbers_;
-    mutable std::array<lazy_chars, 4> number_chars_;
+    mutable std::array<lazy<icu::number::LocalizedNumberFormatter>, 4> numbers_;
+    mutable std::array<lazy<icu::UnicodeSet>, 4> number_chars_;
     mutable std::mutex variants_lock_;
     mutable std::map<std::pair<int, number_variant>, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>
         variants_;
-    mutable std::array<std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rules_;
+    mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rules_;
     // date: 4 styles, time: 4, date_time: 4 x 4, pattern: 1
-    mutable std::array<std::unique_ptr<formatter_pool<date_slot>>, 25> dates_;
-    mutable std::array<std::unique_ptr<formatter_pool<icu::NumberFormat>>, 4> parsers_;
-    mutable std::once_flag patterns_once_;
-    mutable medium_patterns patterns_;
+    mutable std::array<lazy<formatter_pool<date_slot>>, 25> dates_;
+    mutable std::array<lazy<formatter_pool<icu::NumberFormat>>, 4> parsers_;
+    mutable lazy<medium_patterns> patterns_;
 };
 
 } // namespace impl_icu

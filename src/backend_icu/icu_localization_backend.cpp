@@ -53,8 +53,15 @@ void icu_localization_backend::prepare_data()
     data_.reset();
     effective_name = requested_name.empty() ? util::get_system_locale(false) : requested_name;
     data_.reset(new icu_locale(icu_locale::from_name(effective_name)));
-    formatters_ = std::make_shared<const formatters>(data_->locale());
+    formatters_.reset();
     needs_prepare = false;
+}
+
+std::shared_ptr<const formatters> icu_localization_backend::shared_formatters()
+{
+    if (!formatters_)
+        formatters_ = std::make_shared<const formatters>(data_->locale());
+    return formatters_;
 }
 
 std::locale icu_localization_backend::install(const std::locale& base, category_mask category, char_type_mask type)
@@ -73,8 +80,8 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
         name.is_utf8 = data.is_utf8();
         return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type);
     }
-    case cat_formatting: return create_formatting(base, formatters_, data, type);
-    case cat_parsing: return create_parsing(base, formatters_, data, type);
+    case cat_formatting: return create_formatting(base, shared_formatters(), data, type);
+    case cat_parsing: return create_parsing(base, shared_formatters(), data, type);
     case cat_boundary: return create_boundary(base, data, type);
     case cat_calendar: return install_calendar(base, data.locale());
     case cat_information: return util::create_info(base, effective_name);

@@ -32,6 +32,8 @@ public:
 
 private:
     void prepare_data();
+    /// The formatters of the prepared locale, made when a facet first needs them.
+    std::shared_ptr<const formatters> shared_formatters();
 
     std::vector<std::string> catalog_paths;
     std::vector<std::string> catalog_domains;

@@ -80,8 +80,21 @@ std::string use(const std::locale& l, int r)
     ss.imbue(l);
     ss << as::number << 12345.5 + r << '|' << as::percent << 0.25 << '|' << as::time_zone("GMT+2")
        << as::datetime << as::date_medium << as::time_short << static_cast<std::time_t>(1700000000 + 3600 * r) << '|'
-       << as::ftime("%Y-%m-%d %H") << static_cast<std::time_t>(1000000000 + 86400 * r);
+       << as::ftime("%Y-%m-%d %H") << static_cast<std::time_t>(1000000000 + 86400 * r) << '|' << as::spellout << r
+       << '|' << as::ordinal << r + 1 << '|' << as::time_zone("Europe/Berlin") << as::time << as::time_long
+       << static_cast<std::time_t>(1700000000 + 7200 * r);
     out += ss.str() + "|";
+
+    // What the locale wrote, read back as the same locale reads it.
+    std::ostringstream num;
+    num.imbue(l);
+    num << as::number << 12345.5 + r << ' ' << as::time_zone("GMT") << as::date << static_cast<std::time_t>(86400 * r);
+    std::istringstream in(num.str());
+    in.imbue(l);
+    double back = 0;
+    std::time_t day = 0;
+    in >> as::number >> back >> as::time_zone("GMT") >> as::date >> day;
+    out += std::to_string(back) + " " + std::to_string(day) + (in.fail() ? " failed|" : "|");
 
     std::wostringstream ws;
     ws.imbue(l);
