@@ -77,8 +77,6 @@ void add_examples(CLI::App* app, std::initializer_list<const char*> lines)
     app->footer(text);
 }
 
-namespace {
-
 halyx::locale::localization_backend_manager routed_to(const std::string& backend)
 {
     halyx::locale::localization_backend_manager m = halyx::locale::localization_backend_manager::global();
@@ -89,8 +87,6 @@ halyx::locale::localization_backend_manager routed_to(const std::string& backend
     m.select(backend, halyx::locale::cat_all);
     return m;
 }
-
-} // namespace
 
 void add_backend_option(CLI::App* app, std::string& backend)
 {

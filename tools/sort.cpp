@@ -23,12 +23,29 @@ struct sort_options {
     std::string output = "-";
     bool unique = false;
     bool reverse = false;
+    std::string backend = "posix";
+    std::string level;  // empty: the locale's standard order, ties broken by bytes
 };
+
+namespace hl = halyx::locale;
+
+hl::collator_base::level_type level_named(const std::string& name)
+{
+    const char* const names[] = {"primary", "secondary", "tertiary", "quaternary", "identical"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i])
+            return static_cast<hl::collator_base::level_type>(i);
+    throw error("sort: --level must be primary, secondary, tertiary, quaternary or identical, not " + name);
+}
 
 int run_sort(const sort_options& o)
 {
     std::vector<std::string> files = o.operands;
-    const std::locale loc = make_locale(take_locale(files));
+    const bool by_level = !o.level.empty();
+    const hl::collator_base::level_type level = by_level ? level_named(o.level) : hl::collator_base::tertiary;
+    if (by_level && o.backend != "icu")
+        throw error("sort: --level needs --backend icu (the " + o.backend + " backend has one collation strength)");
+    const std::locale loc = make_locale(take_locale(files), o.backend);
     std::string input;
     for (const std::string& path : operands_or_stdin(files))
         tool::input(path).read_all(input);
@@ -42,15 +59,17 @@ int run_sort(const sort_options& o)
         begin = end + 1;
     }
     const auto& collate = std::use_facet<std::collate<char>>(loc);
+    const hl::collator<char>* levels = by_level ? &hl::details::level_collator<char>(loc) : nullptr;
     std::vector<std::string> keys(lines.size());
     auto text = [&](std::size_t i) { return std::string_view(input.data() + lines[i].first, lines[i].second); };
-    // Lines that collate equal are ordered by their bytes, as sort(1) does;
-    // with --unique the first of them in the input is the one kept.
+    // Lines that collate equal are ordered by their bytes, as sort(1) does,
+    // or, equal at a chosen level, keep their input order; with --unique the
+    // first of them in the input is the one kept.
     auto before = [&](std::size_t a, std::size_t b) {
         const int c = keys[a].compare(keys[b]);
         if (c != 0)
             return o.reverse ? c > 0 : c < 0;
-        if (o.unique)
+        if (o.unique || by_level)
             return a < b;
         return o.reverse ? text(b) < text(a) : text(a) < text(b);
     };
@@ -73,7 +92,7 @@ int run_sort(const sort_options& o)
     run_on_threads(threads, [&](std::size_t t) {
         for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
             const char* b = input.data() + lines[i].first;
-            keys[i] = collate.transform(b, b + lines[i].second);
+            keys[i] = levels ? levels->transform(level, b, b + lines[i].second) : collate.transform(b, b + lines[i].second);
         }
         std::sort(order.begin() + static_cast<std::ptrdiff_t>(bounds[t]),
                   order.begin() + static_cast<std::ptrdiff_t>(bounds[t + 1]), before);
@@ -126,8 +145,15 @@ command add_sort(CLI::App& parent)
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output; it may be an input");
     app->add_flag("--unique,-u", o->unique, "print only the first of lines that collate equal");
     app->add_flag("--reverse,-r", o->reverse, "reverse the order");
+    add_backend_option(app, o->backend);
+    app->add_option("--level", o->level,
+                    "compare at this collation level (--backend icu): primary (base letters), secondary (and "
+                    "accents), tertiary (and case), quaternary (and punctuation), identical; lines equal at it keep "
+                    "their input order")
+        ->check(CLI::IsMember({"primary", "secondary", "tertiary", "quaternary", "identical"}));
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
-                       "halyx-locale sort sv_SE.UTF-8 -o names.txt names.txt"});
+                       "halyx-locale sort sv_SE.UTF-8 -o names.txt names.txt",
+                       "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
     return {app, [o] { return run_sort(*o); }};
 }
 

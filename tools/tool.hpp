@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <halyx/locale/localization_backend.hpp>
+
 #include <functional>
 #include <initializer_list>
 #include <locale>
@@ -93,6 +95,10 @@ std::locale make_icu_locale(const std::string& name, const std::string& command)
 
 /// --backend posix|std|icu (default posix); icu is offered when it is built in.
 void add_backend_option(CLI::App* app, std::string& backend);
+
+/// A copy of the process-wide registry with every category routed to
+/// `backend`; tool::error when this build lacks it.
+halyx::locale::localization_backend_manager routed_to(const std::string& backend);
 
 /// The encoding of the text a locale's facets write: the C library's code
 /// set, which a name without one (de_DE@euro) still has.

@@ -1,9 +1,18 @@
 // halyx-locale against the command-line tools users would otherwise run, on
-// the same input files: `sort` of one million German lines against
-// coreutils sort, `convert` of 100 MiB against iconv(1). Each row runs the
-// command as a child process; the outputs are compared once before timing,
-// and each row reports the child's peak resident memory.
+// the same real input files: `sort` of the installed translations' distinct
+// words (ten shuffled rounds) against coreutils sort, `convert` of 100 MiB of
+// German text against iconv(1). Each row runs the command as a child process
+// pinned to one CPU (taskset), so that both sides get the same core; the
+// outputs are compared once before timing, and each row reports the child's
+// peak resident memory.
+#include "common/real_input.hpp"
+
+#include <halyx/locale/encoding.hpp>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+namespace hl = halyx::locale;
 
 namespace {
 
@@ -39,8 +50,10 @@ run_result run(const std::vector<std::string>& argv, const std::string& in, cons
             _exit(127);
         for (const auto& kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        std::vector<std::string> pinned = {"taskset", "-c", "2"};
+        pinned.insert(pinned.end(), argv.begin(), argv.end());
         std::vector<char*> args;
-        for (const auto& a : argv)
+        for (const auto& a : pinned)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
@@ -61,38 +74,19 @@ std::string slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Deterministic German-looking lines: words with umlauts, ß, capitals,
-// accents and digits, so that collation has real work at every level.
+// The distinct words of the installed catalogs' translations (tens of
+// thousands), one per line, in ten differently shuffled rounds.
 const std::string& german_lines()
 {
     static const std::string path = [] {
-        const std::string p = data_dir + "/german_lines.txt";
-        static const char* const words[] = {
-            "Apfel", "äpfel", "Äpfel", "apfel", "Straße", "strasse", "Strasse", "Müller", "Mueller", "muller",
-            "Öl", "Ol", "oel", "Übel", "uebel", "Zürich", "zurich", "Bäcker", "Backer", "Ärger", "arger",
-            "Größe", "grosse", "Fuß", "Fuss", "café", "Cafe", "Éclair", "eclair", "Zoo", "zoo", "Ähre",
-            "Ehre", "Maß", "Masse", "Mäßig", "massig", "Köln", "Koln", "Düsseldorf", "Duesseldorf", "Jäger",
-            "Jager", "über", "Uber", "Haus", "Häuser", "Hauser", "Bär", "Bar", "Zebra", "Äquator"};
-        const std::size_t n = sizeof words / sizeof *words;
+        const std::string p = data_dir + "/word_lines.txt";
+        std::vector<std::string> words = halyx_bench::real_words();
         std::string text;
-        text.reserve(24 << 20);
-        unsigned long long x = 88172645463325252ULL;
-        auto next = [&] {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            return x;
-        };
-        for (int line = 0; line < 1000000; ++line) {
-            const int count = 1 + static_cast<int>(next() % 3);
-            for (int w = 0; w < count; ++w) {
-                if (w)
-                    text += ' ';
-                text += words[next() % n];
-            }
-            if (next() % 4 == 0)
-                text += ' ' + std::to_string(next() % 1000);
-            text += '\n';
+        std::mt19937 rng(5);
+        for (int round = 0; round < 10; ++round) {
+            std::shuffle(words.begin(), words.end(), rng);
+            for (const std::string& w : words)
+                text += w + '\n';
         }
         std::ofstream(p, std::ios::binary) << text;
         return p;
@@ -100,13 +94,16 @@ const std::string& german_lines()
     return path;
 }
 
-// 100 MiB of UTF-8 text whose characters all exist in ISO-8859-1.
+// 100 MiB of real German text (the installed translations), reduced to the
+// characters ISO-8859-1 has, in UTF-8.
 const std::string& latin_text()
 {
     static const std::string path = [] {
         const std::string p = data_dir + "/latin_text.txt";
-        const std::string chunk = "Grüße aus Köln, Zürich und Île-de-France: Äpfel, Öl, Übermaß, café, niño, "
-                                  "façade, smørrebrød, 12345 ±5 °C, ¿qué? ¡sí! «quotes» §7 ¶\n";
+        std::string chunk = halyx_bench::real_text("de", std::size_t(4) << 20);
+        if (chunk.empty())
+            chunk = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, Z\xc3\xbcrich und \xc3\x8ele-de-France\n";
+        chunk = hl::conv::to_utf<char>(hl::conv::from_utf<char>(chunk, "ISO-8859-1", hl::conv::skip_invalid), "ISO-8859-1");
         std::string text;
         text.reserve((100 << 20) + chunk.size());
         while (text.size() < (100u << 20))
@@ -188,11 +185,11 @@ void BM_peer_iconv_to_utf16(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_iconv_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_tool_convert_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_iconv_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 BENCHMARK_MAIN();

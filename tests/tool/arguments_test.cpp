@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{"convert", "-f", "UTF-8", "-t", "UTF-8", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "xx_YY.UTF-8"}, "unknown locale: xx_YY.UTF-8"},
     bad_arguments{{"sort", "de_DE.UTF-8", "--sideways"}, "--sideways"},
-    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper or lower, not sideways"},
+    bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper, lower, fold or title, not sideways"},
     bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
     bad_arguments{{"case", "upper", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},
