@@ -11,6 +11,7 @@
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -61,6 +62,15 @@ public:
     explicit operator bool() const { return handle_ != nullptr; }
     /// nl_langinfo_l for this locale.
     std::string langinfo(int item) const;
+    /// isblank_l for one byte.
+    bool is_blank(int byte) const;
+    /// isalnum_l for one byte, iswalnum_l for a wide character.
+    bool is_alnum(int byte) const;
+    bool is_wide_alnum(wchar_t c) const;
+    /// The longest character of the locale's code set, in bytes (MB_CUR_MAX).
+    std::size_t max_char_bytes() const;
+    /// Whether the bytes are whole, valid characters of the code set.
+    bool decodes(std::string_view text) const;
 
 private:
     void* handle_;

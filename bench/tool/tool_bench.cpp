@@ -1,7 +1,9 @@
 // halyx-locale against the command-line tools users would otherwise run, on
 // the same real input files: `sort` of the installed translations' distinct
 // words (ten shuffled rounds) against coreutils sort, `convert` of 100 MiB of
-// German text against iconv(1). Each row runs the command as a child process
+// German text against iconv(1), and `convert` dropping what it cannot
+// convert (1 MiB of real translations, a tenth of the characters Cyrillic,
+// to Latin-1) against iconv -c. Each row runs the command as a child process
 // pinned to one CPU (taskset), so that both sides get the same core; the
 // outputs are compared once before timing, and each row reports the child's
 // peak resident memory.
@@ -114,6 +116,40 @@ const std::string& latin_text()
     return path;
 }
 
+// 1 MiB of the installed German and Russian translations, lines mixed so
+// that a tenth of the characters are Cyrillic: Latin-1 has none of them.
+const std::string& mixed_text()
+{
+    static const std::string path = [] {
+        const std::string p = data_dir + "/mixed_text.txt";
+        const std::string german = halyx_bench::real_text("de", 2 << 20), russian = halyx_bench::real_text("ru", 1 << 20);
+        std::string text;
+        std::size_t characters = 0, cyrillic = 0, g = 0, r = 0;
+        auto take_line = [&](const std::string& from, std::size_t& at, bool count_cyrillic) {
+            const std::size_t end = std::min(from.find('\n', at), from.size());
+            for (std::size_t i = at; i < end; ++i) {
+                const auto b = static_cast<unsigned char>(from[i]);
+                if ((b & 0xC0) != 0x80) {
+                    ++characters;
+                    cyrillic += count_cyrillic && (b == 0xD0 || b == 0xD1);
+                }
+            }
+            text.append(from, at, end - at);
+            text += '\n';
+            at = end + 1;
+        };
+        while (text.size() < (1u << 20) && g < german.size() && r < russian.size()) {
+            if (cyrillic * 10 < characters)
+                take_line(russian, r, true);
+            else
+                take_line(german, g, false);
+        }
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }();
+    return path;
+}
+
 const std::map<std::string, std::string> de_locale = {{"LC_ALL", "de_DE.UTF-8"}};
 
 void same_output(benchmark::State& state, const run_result& a, const run_result& b, const std::string& out_a,
@@ -183,6 +219,20 @@ void BM_peer_iconv_to_utf16(benchmark::State& state)
     timed(state, {"iconv", "-f", "UTF-8", "-t", "UTF-16"}, latin_text(), data_dir + "/utf16_peer.out");
 }
 
+void BM_tool_convert_skipping(benchmark::State& state)
+{
+    const std::string& in = mixed_text();
+    const std::string out = data_dir + "/skip_tool.out", peer = data_dir + "/skip_peer.out";
+    same_output(state, run({tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out),
+                run({"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, peer), out, peer);
+    timed(state, {tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out);
+}
+
+void BM_peer_iconv_c_skipping(benchmark::State& state)
+{
+    timed(state, {"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, mixed_text(), data_dir + "/skip_peer.out");
+}
+
 } // namespace
 
 BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -191,5 +241,7 @@ BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_peer_iconv_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_convert_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_peer_iconv_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_skipping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_c_skipping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 
 BENCHMARK_MAIN();
