@@ -9,7 +9,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=$here/../corpus/fuzz_tool
-rm -rf "$out"
+# Found by the target and kept: the files not made here stay.
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
