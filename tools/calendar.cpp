@@ -23,6 +23,7 @@ namespace period = hl::period;
 struct calendar_options {
     std::vector<std::string> operands;  // [NAME] [YEAR MONTH]
     std::string locale;
+    std::string backend = "posix";
     int year = 0;
     int month = 0;  // 1..12
 };
@@ -39,7 +40,7 @@ int whole_number(const char* what, const std::string& text)
 
 int run_calendar(calendar_options& o, bool explicit_month)
 {
-    const std::locale loc = make_locale(o.locale);
+    const std::locale loc = make_locale(o.locale, o.backend);
     const std::string encoding = text_encoding(o.locale);
     const hl::calendar cal(loc, "GMT");
     if (!explicit_month) {
@@ -111,7 +112,9 @@ command add_calendar(CLI::App& parent)
     app->add_option("operands", o->operands,
                     "[NAME] [YEAR MONTH]: the locale (default: the environment's), the year and the month, 1 to 12 "
                     "(default: this month)");
+    add_backend_option(app, o->backend);
     add_examples(app, {"halyx-locale calendar de_DE.UTF-8 2026 3", "halyx-locale calendar en_US.UTF-8",
+                       "halyx-locale calendar th_TH.UTF-8 --backend icu",
                        "LC_ALL=ru_RU.UTF-8 halyx-locale calendar 2027 1"});
     return {app, [o] {
                 o->locale = take_locale(o->operands);

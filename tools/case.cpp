@@ -1,25 +1,50 @@
-// case: text upper- or lower-cased in a locale, streamed: each block is cut
-// after a byte below 0x30 (a newline, a blank, punctuation), which in every
-// code set a locale can have ends a character and a word.
+// case: text upper-, lower- or title-cased or case-folded in a locale,
+// streamed: each block is cut after a byte below 0x30 (a newline, a blank,
+// punctuation), which in every code set a locale can have ends a character
+// and a word.
 #include "input.hpp"
 #include "output.hpp"
 #include "tool.hpp"
 
 #include <halyx/locale/conversion.hpp>
+#include <halyx/locale/encoding_errors.hpp>
 
 #include <memory>
 
 namespace tool {
 namespace {
 
+namespace hl = halyx::locale;
+
 struct case_options {
     std::vector<std::string> operands;  // [NAME] MODE [FILE...]
     std::string output = "-";
+    std::string backend = "posix";
 };
+
+struct mode {
+    const char* name;
+    hl::converter_base::conversion_type how;
+};
+
+const mode modes[] = {
+    {"upper", hl::converter_base::to_upper_case},
+    {"lower", hl::converter_base::to_lower_case},
+    {"fold", hl::converter_base::to_lower_case_alt},
+    {"title", hl::converter_base::to_title_case},
+};
+
+const mode* find_mode(const std::string& s)
+{
+    for (const mode& m : modes)
+        if (s == m.name)
+            return &m;
+    return nullptr;
+}
 
 bool is_mode(const std::string& s)
 {
-    return s == "upper" || s == "lower";
+    return find_mode(s) != nullptr;
 }
 
 // Where the converted part of `text` may end: after the last newline, else
@@ -44,17 +69,25 @@ int run_case(case_options& o)
     if (!operands.empty() && !is_mode(operands.front()))
         operands.erase(operands.begin());
     if (operands.empty())
-        throw error("case: MODE is required (upper or lower)");
-    if (!is_mode(operands.front()))
-        throw error("case: MODE must be upper or lower, not " + operands.front());
-    const bool upper = operands.front() == "upper";
+        throw error("case: MODE is required (upper, lower, fold or title)");
+    const mode* m = find_mode(operands.front());
+    if (m == nullptr)
+        throw error("case: MODE must be upper, lower, fold or title, not " + operands.front());
     operands.erase(operands.begin());
+    // The other backends would return the text unchanged.
+    if (m->how == hl::converter_base::to_title_case && o.backend != "icu")
+        throw error("case: title needs --backend icu (the " + o.backend + " backend has no title case)");
 
-    const std::locale loc = make_locale(name);
+    const std::locale loc = make_locale(name, o.backend);
+    const auto& converter = std::use_facet<hl::converter<char>>(loc);
     output_choice target(o.output);
     output& out = target.get();
     auto convert = [&](const std::string& text) {
-        out.write(upper ? halyx::locale::to_upper(text, loc) : halyx::locale::to_lower(text, loc));
+        try {
+            out.write(converter.convert(m->how, text.data(), text.data() + text.size()));
+        } catch (const hl::conv::conversion_error&) {
+            throw error("case: the input is not valid text in the encoding of " + name);
+        }
     };
     std::string pending;
     std::vector<char> block(1 << 16);
@@ -81,15 +114,18 @@ int run_case(case_options& o)
 command add_case(CLI::App& parent)
 {
     auto o = std::make_shared<case_options>();
-    CLI::App* app = parent.add_subcommand("case", "Upper- or lower-case text in a locale (text in the locale's "
-                                                  "encoding), from FILEs or standard input.");
+    CLI::App* app = parent.add_subcommand("case", "Upper-, lower- or title-case or case-fold text in a locale (text "
+                                                  "in the locale's encoding), from FILEs or standard input.");
     app->add_option("operands", o->operands,
-                    "[NAME] MODE [FILE...]: the locale (default: the environment's), upper or lower, and the input "
-                    "files (default: standard input; - is standard input)")
+                    "[NAME] MODE [FILE...]: the locale (default: the environment's); upper, lower, fold (lower case "
+                    "in posix and std) or title (--backend icu); and the input files (default: standard input; - is "
+                    "standard input)")
         ->required();
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
+    add_backend_option(app, o->backend);
     add_examples(app, {"halyx-locale case tr_TR.UTF-8 upper < text", "halyx-locale case de_DE.UTF-8 lower -o out.txt in.txt",
-                       "echo 'straße' | LC_ALL=de_DE.UTF-8 halyx-locale case upper"});
+                       "echo 'straße' | halyx-locale case de_DE.UTF-8 upper --backend icu",
+                       "echo 'hello wORLD' | halyx-locale case en_US.UTF-8 title --backend icu"});
     return {app, [o] { return run_case(*o); }};
 }
 

@@ -2,8 +2,14 @@
 // would go wrong at run time: damaged tables, a missing charset, a plural
 // rule that does not compile or asks for forms the entries lack, entries
 // that are not valid in their charset, keys the hash table cannot find.
+// Each file is checked on its own: one that is not a regular file, too
+// large or damaged is a problem of that file, never the end of the run, and
+// each kind of problem is one line however many entries have it.
+#include "input.hpp"
+#include "output.hpp"
 #include "tool.hpp"
 
+#include "messages/catalog_file.hpp"
 #include "messages/catalog_header.hpp"
 #include "messages/mo_file.hpp"
 #include "messages/plural.hpp"
@@ -13,11 +19,11 @@
 #include <halyx/locale/gnu_gettext.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <ostream>
 #include <memory>
 
 namespace tool {
@@ -72,20 +78,73 @@ std::size_t form_count(const char* begin, const char* end)
     return forms;
 }
 
+// The bytes of a catalog, read by the library's own catalog reader (without
+// blocking, a regular file only, no larger than its bound, the header
+// checked against the size); "-" is standard input, read up to the same
+// bound. Throws the reason as text.
+std::vector<char> read_catalog(const std::string& path)
+{
+    if (path == "-") {
+        std::vector<char> bytes;
+        input in(path);
+        std::vector<char> block(1 << 16);
+        for (std::size_t n; (n = in.read(block.data(), block.size())) > 0;) {
+            if (bytes.size() + n > gg::mo_file::max_image_size)
+                throw std::runtime_error("not a usable catalog: Bad mo-file format (larger than 1 GiB)");
+            bytes.insert(bytes.end(), block.data(), block.data() + n);
+        }
+        return bytes;
+    }
+    gg::catalog_file f = gg::read_catalog_file(path);
+    switch (f.status) {
+    case gg::catalog_file_status::read:
+        return std::move(f.bytes);
+    case gg::catalog_file_status::absent:
+        throw std::runtime_error(std::string("cannot be opened: ") + std::strerror(f.error));
+    case gg::catalog_file_status::not_regular:
+        throw std::runtime_error("not a regular file: the library reads no catalog from it");
+    case gg::catalog_file_status::rejected:
+        throw std::runtime_error(std::string("not a usable catalog: ") + f.message +
+                                 (f.problem ? std::string(" (") + f.problem + ")" : std::string()));
+    case gg::catalog_file_status::failed:
+        break;
+    }
+    throw std::runtime_error(std::string("cannot be read: ") +
+                             (f.error ? std::strerror(f.error) : "it ends before its size"));
+}
+
 class catalog_check {
 public:
-    explicit catalog_check(const std::string& path) : path_(path) {}
+    catalog_check(const std::string& path, std::ostream& out)
+        : path_(path), name_(path == "-" ? "standard input" : path), out_(out)
+    {}
 
-    // Prints the report; returns the number of problems.
+    // Prints the report; returns the number of problems. Nothing about one
+    // file ends the run.
     int run()
     {
-        std::cout << path_ << '\n';
-        std::ifstream f(path_, std::ios::binary);
-        if (!f) {
-            problem("cannot be opened");
-            return finish();
+        out_ << name_ << '\n';
+        try {
+            check();
+        } catch (const std::bad_alloc&) {
+            problem("out of memory while checking it");
+        } catch (const std::exception& e) {
+            problem(std::string("cannot be checked: ") + e.what());
         }
-        bytes_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        return finish();
+    }
+
+private:
+    void check()
+    {
+        try {
+            bytes_ = read_catalog(path_);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            problem(e.what());
+            return;
+        }
         raw_catalog raw{bytes_};
         std::uint32_t magic = 0;
         raw.word(0, magic);
@@ -95,9 +154,11 @@ public:
         try {
             std::vector<char> copy = bytes_;
             mo.reset(new gg::mo_file(copy));
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             problem(std::string("not a usable catalog: ") + e.what());
-            return finish();
+            return;
         }
         std::uint32_t slots = 0, key_table = 0;
         raw.word(20, slots);
@@ -120,20 +181,37 @@ public:
         check_plural_rule(header);
         check_entries(*mo, raw, key_table, charset);
         check_library_load();
-        return finish();
     }
 
-private:
-    void field(const char* name, const std::string& value) { std::cout << "  " << name << ": " << value << '\n'; }
+    void field(const char* name, const std::string& value) { out_ << "  " << name << ": " << value << '\n'; }
     void problem(const std::string& what)
     {
         ++problems_;
-        std::cout << "  problem: " << what << '\n';
+        out_ << "  problem: " << what << '\n';
+    }
+    // A kind of fault of entries: reported once, with a count and the first.
+    void entry_problem(const std::string& kind, const std::string& first)
+    {
+        auto found = entry_problems_.find(kind);
+        if (found == entry_problems_.end()) {
+            entry_order_.push_back(kind);
+            entry_problems_[kind] = {1, first};
+        } else {
+            ++found->second.first;
+        }
+    }
+    void report_entry_problems()
+    {
+        for (const std::string& kind : entry_order_) {
+            const auto& p = entry_problems_[kind];
+            problem(kind + ": " + std::to_string(p.first) + (p.first == 1 ? " entry, " : " entries, first ") +
+                    p.second);
+        }
     }
     int finish()
     {
-        std::cout << "  " << (problems_ ? std::to_string(problems_) + (problems_ == 1 ? " problem" : " problems") : "ok")
-                  << '\n';
+        out_ << "  " << (problems_ ? std::to_string(problems_) + (problems_ == 1 ? " problem" : " problems") : "ok")
+             << '\n';
         return problems_;
     }
 
@@ -183,16 +261,16 @@ private:
                 key = mo.key_at(index);
                 value = mo.value(index);
             } catch (const std::exception& e) {
-                problem("entry " + std::to_string(i) + ": " + e.what());
+                entry_problem("entries that cannot be read", "entry " + std::to_string(i) + ": " + e.what());
                 continue;
             }
             raw.key_record(key_table, i, record);
             const bool plural = record.find('\0') != std::string::npos;
             const std::size_t forms = form_count(value.first, value.second);
             if (plural && i > 0 && forms < forms_needed_)
-                problem("entry " + shown(key) + " has " + std::to_string(forms) + " plural forms, the rule needs " +
-                        std::to_string(forms_needed_) + " (n = " + std::to_string(n_needing_most_) +
-                        " shows the original)");
+                entry_problem("plural entries with fewer forms than the rule needs (n = " +
+                                  std::to_string(n_needing_most_) + " shows the original)",
+                              shown(key) + " with " + std::to_string(forms) + " of " + std::to_string(forms_needed_));
             if (charset_usable) {
                 try {
                     halyx::locale::conv::to_utf<char>(key, key + std::char_traits<char>::length(key), charset,
@@ -203,7 +281,7 @@ private:
                     problem("charset " + charset + " is not supported: the library refuses the catalog");
                     charset_usable = false;
                 } catch (const halyx::locale::conv::conversion_error&) {
-                    problem("entry " + shown(key) + " is not valid " + charset);
+                    entry_problem("entries that are not valid " + charset, shown(key));
                 }
             }
             if (i > 0 && mo.has_hash_table()) {
@@ -217,9 +295,10 @@ private:
                 } catch (const std::exception&) {
                 }
                 if (found.first != value.first)
-                    problem("entry " + shown(key) + " cannot be found through the hash table");
+                    entry_problem("entries the hash table cannot find", shown(key));
             }
         }
+        report_entry_problems();
     }
 
     // The catalog facet exactly as a generated locale builds it.
@@ -242,7 +321,11 @@ private:
     }
 
     std::string path_;
+    std::string name_;
+    std::ostream& out_;
     std::vector<char> bytes_;
+    std::map<std::string, std::pair<std::size_t, std::string>> entry_problems_;  // kind: count, first
+    std::vector<std::string> entry_order_;
     // Forms the rule asks for, and the first count asking for the most.
     std::uint64_t forms_needed_ = 2;
     int n_needing_most_ = 2;
@@ -251,6 +334,7 @@ private:
 
 struct check_options {
     std::vector<std::string> files;
+    std::string output = "-";
 };
 
 } // namespace
@@ -262,12 +346,18 @@ command add_check_mo(CLI::App& parent)
         "check-mo", "Check compiled gettext catalogs (.mo) as the library loads them: entries, byte order, hash "
                     "table, charset, plural rule, missing plural forms, invalid text. Exit status 1 when any "
                     "catalog has a problem.");
-    app->add_option("FILE", o->files, "catalogs to check")->required();
-    add_examples(app, {"halyx-locale check-mo locale/*/LC_MESSAGES/app.mo"});
+    app->add_option("FILE", o->files, "catalogs to check (- is standard input)")->required();
+    app->add_option("-o,--output", o->output, "write the report to FILE instead of standard output");
+    add_examples(app, {"halyx-locale check-mo locale/*/LC_MESSAGES/app.mo",
+                       "msgfmt -o - de.po | halyx-locale check-mo -"});
     return {app, [o] {
+                output_choice target(o->output);
+                output_ostream report(target.get());
                 int problems = 0;
                 for (const std::string& f : o->files)
-                    problems += catalog_check(f).run();
+                    problems += catalog_check(f, report).run();
+                report.finish();
+                target.close();
                 return problems ? findings : ok;
             }};
 }

@@ -6,10 +6,13 @@
 #include <halyx/locale/localization_backend.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
@@ -77,7 +80,49 @@ void add_examples(CLI::App* app, std::initializer_list<const char*> lines)
     app->footer(text);
 }
 
-namespace {
+bool c_locale::is_blank(int byte) const
+{
+    return handle_ && isblank_l(byte, static_cast<locale_t>(handle_));
+}
+
+bool c_locale::is_alnum(int byte) const
+{
+    return handle_ && isalnum_l(byte, static_cast<locale_t>(handle_));
+}
+
+bool c_locale::is_wide_alnum(wchar_t c) const
+{
+    return handle_ && iswalnum_l(static_cast<wint_t>(c), static_cast<locale_t>(handle_));
+}
+
+std::size_t c_locale::max_char_bytes() const
+{
+    if (!handle_)
+        return 1;
+    const locale_t previous = uselocale(static_cast<locale_t>(handle_));
+    const std::size_t n = MB_CUR_MAX;
+    uselocale(previous);
+    return n;
+}
+
+bool c_locale::decodes(std::string_view text) const
+{
+    if (!handle_)
+        return false;
+    const locale_t previous = uselocale(static_cast<locale_t>(handle_));
+    std::mbstate_t state{};
+    bool ok = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = std::mbrtowc(nullptr, text.data() + at, text.size() - at, &state);
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+            ok = false;
+            break;
+        }
+        at += n == 0 ? 1 : n;
+    }
+    uselocale(previous);
+    return ok;
+}
 
 halyx::locale::localization_backend_manager routed_to(const std::string& backend)
 {
@@ -89,8 +134,6 @@ halyx::locale::localization_backend_manager routed_to(const std::string& backend
     m.select(backend, halyx::locale::cat_all);
     return m;
 }
-
-} // namespace
 
 void add_backend_option(CLI::App* app, std::string& backend)
 {

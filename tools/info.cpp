@@ -26,11 +26,11 @@ std::string grouping_text(const std::string& g)
     return out.empty() ? "(none)" : out;
 }
 
-int run_info(const std::string& requested)
+int run_info(const std::string& requested, const std::string& backend)
 {
     const std::string name = requested.empty() ? environment_locale() : requested;
     // A missing locale is shown too: what the library makes of it is the point.
-    const std::locale loc = hl::generator()(name);
+    const std::locale loc = hl::generator(routed_to(backend))(name);
     const hl::info& inf = std::use_facet<hl::info>(loc);
     if (!inf.available())
         warn_unavailable(name);
@@ -70,11 +70,13 @@ int run_info(const std::string& requested)
 command add_info(CLI::App& parent)
 {
     auto name = std::make_shared<std::string>();
+    auto backend = std::make_shared<std::string>("posix");
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
                                                   "a locale; exit status 1 when the platform lacks it.");
     app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
+    add_backend_option(app, *backend);
     add_examples(app, {"halyx-locale info de_DE.ISO-8859-1", "LANG=ja_JP.UTF-8 halyx-locale info"});
-    return {app, [name] { return run_info(*name); }};
+    return {app, [name, backend] { return run_info(*name, *backend); }};
 }
 
 } // namespace tool

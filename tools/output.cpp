@@ -105,49 +105,53 @@ output& standard_output()
     return *out;
 }
 
+template <typename F>
+bool output_streambuf::guarded(F f)
+{
+    if (!failure_.empty())
+        return false;
+    try {
+        f();
+        return true;
+    } catch (const error& e) {
+        failure_ = e.what();
+        return false;
+    }
+}
+
+output_streambuf::int_type output_streambuf::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return guarded([&] { out_.put(ch); }) ? c : traits_type::eof();
+}
+
+std::streamsize output_streambuf::xsputn(const char* s, std::streamsize n)
+{
+    return guarded([&] { out_.write(s, static_cast<std::size_t>(n)); }) ? n : 0;
+}
+
+int output_streambuf::sync()
+{
+    return guarded([&] { out_.flush(); }) ? 0 : -1;
+}
+
+void output_ostream::finish()
+{
+    flush();
+    if (!buffer_.failure().empty())
+        throw error(buffer_.failure());
+    if (!*this)
+        throw error("cannot write " + std::string("the report"));
+}
+
 namespace {
 
-// A streambuf over standard_output(); remembers the first failure.
-class checked_streambuf : public std::streambuf {
-public:
-    std::string failure;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        return guarded([&] { standard_output().put(ch); }) ? c : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        return guarded([&] { standard_output().write(s, static_cast<std::size_t>(n)); }) ? n : 0;
-    }
-    int sync() override
-    {
-        return guarded([] { standard_output().flush(); }) ? 0 : -1;
-    }
-
-private:
-    template <typename F>
-    bool guarded(F f)
-    {
-        if (!failure.empty())
-            return false;
-        try {
-            f();
-            return true;
-        } catch (const error& e) {
-            failure = e.what();
-            return false;
-        }
-    }
-};
-
-checked_streambuf& cout_buffer()
+output_streambuf& cout_buffer()
 {
-    static checked_streambuf* const buffer = new checked_streambuf;
+    // Never destroyed: std::cout may still be flushed during exit.
+    static output_streambuf* const buffer = new output_streambuf(standard_output());
     return *buffer;
 }
 
@@ -161,8 +165,8 @@ void route_cout_through_standard_output()
 void finish_standard_output()
 {
     std::cout.flush();
-    if (!cout_buffer().failure.empty())
-        throw error(cout_buffer().failure);
+    if (!cout_buffer().failure().empty())
+        throw error(cout_buffer().failure());
     if (!std::cout)
         throw error("cannot write standard output");
     standard_output().close();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -65,6 +66,38 @@ public:
 
 private:
     std::unique_ptr<output> file_;
+};
+
+/// A std::streambuf over an output: a failed write fails the stream and
+/// keeps its message.
+class output_streambuf : public std::streambuf {
+public:
+    explicit output_streambuf(output& out) : out_(out) {}
+    /// The first failure's message, or empty.
+    const std::string& failure() const { return failure_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    template <typename F>
+    bool guarded(F f);
+
+    output& out_;
+    std::string failure_;
+};
+
+/// A std::ostream writing to an output.
+class output_ostream : public std::ostream {
+public:
+    explicit output_ostream(output& out) : std::ostream(nullptr), buffer_(out) { rdbuf(&buffer_); }
+    /// Flushes, throwing tool::error when anything could not be written.
+    void finish();
+
+private:
+    output_streambuf buffer_;
 };
 
 /// Routes std::cout through standard_output(), so that stream writes are

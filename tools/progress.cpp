@@ -18,7 +18,7 @@ progress::~progress()
 void progress::show(bool last)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!last && now - last_ < std::chrono::milliseconds(250))
+    if (!last && shown_ && now - last_ < std::chrono::milliseconds(250))
         return;
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();

@@ -21,7 +21,7 @@ public:
     void advance(std::size_t bytes)
     {
         done_ += bytes;
-        if (enabled_ && done_ >= threshold && ++calls_ % 16 == 0)
+        if (enabled_ && done_ >= threshold && (++calls_ % 16 == 0 || !shown_))
             show(false);
     }
     /// Ends the line, if one was shown.

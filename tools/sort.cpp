@@ -1,19 +1,22 @@
-// sort: lines of standard input in a locale's collation order. Each line's
-// sort key is built once; sorting compares keys as bytes, which gives the
-// order of comparing the lines themselves, for a fraction of the cost. Keys
-// are built and runs sorted on several threads (facets are immutable, so
-// they serve every thread), then the runs are merged.
+// sort: lines in a locale's collation order, with the same output bytes as
+// sort(1) in that locale, faster and in less memory (see line_sorter.hpp).
 #include "input.hpp"
+#include "line_sorter.hpp"
 #include "output.hpp"
+#include "progress.hpp"
 #include "tool.hpp"
 
 #include <halyx/locale/collator.hpp>
+#include <halyx/locale/utf.hpp>
 
 #include <algorithm>
-#include <numeric>
-#include <string_view>
-#include <thread>
-#include <vector>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <langinfo.h>
+#include <sys/resource.h>
 
 namespace tool {
 namespace {
@@ -23,93 +26,172 @@ struct sort_options {
     std::string output = "-";
     bool unique = false;
     bool reverse = false;
+    bool zero = false;
+    std::string key;
+    std::string separator;
+    std::string memory;
+    std::string temporary_directory;
+    std::string backend = "posix";
+    std::string level;  // empty: the locale's standard order
 };
+
+namespace hl = halyx::locale;
+
+hl::collator_base::level_type level_named(const std::string& name)
+{
+    const char* const names[] = {"primary", "secondary", "tertiary", "quaternary", "identical"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i])
+            return static_cast<hl::collator_base::level_type>(i);
+    throw error("sort: --level must be primary, secondary, tertiary, quaternary or identical, not " + name);
+}
+
+// /proc/meminfo's field in bytes, or 0.
+double meminfo(const char* field)
+{
+    std::ifstream f("/proc/meminfo");
+    std::string name;
+    double kib = 0;
+    std::string unit;
+    while (f >> name >> kib >> unit)
+        if (name == field)
+            return kib * 1024;
+    return 0;
+}
+
+// As sort(1) chooses its buffer: half the address-space and data limits,
+// no more than the available memory or an eighth of all, whichever is more.
+std::size_t default_memory()
+{
+    double size = 1e18;
+    for (int resource : {RLIMIT_DATA, RLIMIT_AS}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            size = std::min(size, static_cast<double>(limit.rlim_cur));
+    }
+    size /= 2;
+    const double memory = std::max(meminfo("MemAvailable:"), meminfo("MemTotal:") / 8);
+    if (memory > 0)
+        size = std::min(size, memory);
+    return static_cast<std::size_t>(std::max(size, 1024.0 * 1024));
+}
+
+// SIZE as sort -S takes it: a number with b, K (the default), M, G, T or %.
+std::size_t parse_memory(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double n = std::strtod(text.c_str(), &end);
+    const std::string unit = end ? std::string(end) : std::string();
+    double factor = 1024;
+    if (unit == "b")
+        factor = 1;
+    else if (unit == "K" || unit == "k")
+        factor = 1024;
+    else if (unit == "M" || unit == "m")
+        factor = 1024.0 * 1024;
+    else if (unit == "G" || unit == "g")
+        factor = 1024.0 * 1024 * 1024;
+    else if (unit == "T" || unit == "t")
+        factor = 1024.0 * 1024 * 1024 * 1024;
+    else if (unit == "%")
+        factor = meminfo("MemTotal:") / 100;
+    else if (!unit.empty())
+        throw error("sort: invalid -S size: " + text + " (a number with b, K, M, G, T or %)");
+    if (text.empty() || errno != 0 || !(n >= 0) || !std::isfinite(n * factor))
+        throw error("sort: invalid -S size: " + text);
+    return static_cast<std::size_t>(std::min(n * factor, 1e18));
+}
+
+std::string temporary_directory(const std::string& given)
+{
+    if (!given.empty())
+        return given;
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
 
 int run_sort(const sort_options& o)
 {
     std::vector<std::string> files = o.operands;
-    const std::locale loc = make_locale(take_locale(files));
-    std::string input;
-    for (const std::string& path : operands_or_stdin(files))
-        tool::input(path).read_all(input);
+    const bool by_level = !o.level.empty();
+    if (by_level && o.backend != "icu")
+        throw error("sort: --level needs --backend icu (the " + o.backend + " backend has one collation strength)");
+    const std::string name = take_locale(files);
+    const std::locale loc = make_locale(name, o.backend);
 
-    std::vector<std::pair<std::size_t, std::size_t>> lines;  // begin, length
-    for (std::size_t begin = 0; begin < input.size();) {
-        std::size_t end = input.find('\n', begin);
-        if (end == std::string::npos)
-            end = input.size();
-        lines.emplace_back(begin, end - begin);
-        begin = end + 1;
+    sort_settings s;
+    s.collate = &std::use_facet<std::collate<char>>(loc);
+    if (by_level) {
+        s.levels = &hl::details::level_collator<char>(loc);
+        s.level = level_named(o.level);
     }
-    const auto& collate = std::use_facet<std::collate<char>>(loc);
-    std::vector<std::string> keys(lines.size());
-    auto text = [&](std::size_t i) { return std::string_view(input.data() + lines[i].first, lines[i].second); };
-    // Lines that collate equal are ordered by their bytes, as sort(1) does;
-    // with --unique the first of them in the input is the one kept.
-    auto before = [&](std::size_t a, std::size_t b) {
-        const int c = keys[a].compare(keys[b]);
-        if (c != 0)
-            return o.reverse ? c > 0 : c < 0;
-        if (o.unique)
-            return a < b;
-        return o.reverse ? text(b) < text(a) : text(a) < text(b);
-    };
+    s.delimiter = o.zero ? '\0' : '\n';
+    s.reverse = o.reverse;
+    s.unique = o.unique;
+    s.memory = o.memory.empty() ? default_memory() : parse_memory(o.memory);
+    s.temporary_directory = temporary_directory(o.temporary_directory);
+    if (!o.separator.empty() && o.separator.size() != 1 && o.separator != "\\0")
+        throw error("sort: the -t separator must be one byte, not " + o.separator);
+    if (!o.key.empty()) {
+        key_field key(o.key);
+        if (!o.separator.empty())
+            key.separator(o.separator == "\\0" ? 0 : static_cast<unsigned char>(o.separator[0]));
+        // Blanks as sort(1) finds them: the locale's, and the newline.
+        std::array<bool, 256> blanks{};
+        const c_locale blank_test(name);
+        for (int b = 0; b < 256; ++b)
+            blanks[static_cast<std::size_t>(b)] = b == '\n' || blank_test.is_blank(b);
+        key.blanks(blanks);
+        s.key = key;
+    } else if (!o.separator.empty()) {
+        throw error("sort: -t needs a key field (-k)");
+    }
 
-    std::vector<std::size_t> order(lines.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min<std::size_t>({std::thread::hardware_concurrency(), 8, lines.size() / 4096}));
-    std::vector<std::size_t> bounds;  // runs [bounds[i], bounds[i + 1])
-    for (std::size_t t = 0; t <= threads; ++t)
-        bounds.push_back(lines.size() * t / threads);
-    auto run_on_threads = [](std::size_t n, const auto& job) {
-        std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < n; ++t)
-            pool.emplace_back(job, t);
-        job(0);
-        for (auto& th : pool)
-            th.join();
-    };
-    run_on_threads(threads, [&](std::size_t t) {
-        for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
-            const char* b = input.data() + lines[i].first;
-            keys[i] = collate.transform(b, b + lines[i].second);
+    const c_locale c(name);
+    const bool utf8 = c.langinfo(CODESET) == "UTF-8";
+    const bool single_byte = c.max_char_bytes() == 1;
+    std::array<bool, 256> alnum{};
+    for (int b = 0; b < 256; ++b)
+        alnum[static_cast<std::size_t>(b)] = (b < 0x80 || single_byte) && c.is_alnum(b);
+    s.classify = [&c, &alnum, utf8, single_byte](std::string_view text) {
+        auto kind = sort_settings::alphanumeric;
+        if (!utf8 && !single_byte) {
+            // Other multibyte code sets: valid when the C library decodes it.
+            if (!c.decodes(text))
+                return sort_settings::invalid;
+            for (const char ch : text)
+                if (!alnum[static_cast<unsigned char>(ch)])
+                    return sort_settings::valid;
+            return kind;
         }
-        std::sort(order.begin() + static_cast<std::ptrdiff_t>(bounds[t]),
-                  order.begin() + static_cast<std::ptrdiff_t>(bounds[t + 1]), before);
-    });
-    // Merge neighbouring runs pairwise, the pairs of one round in parallel.
-    std::vector<std::size_t> merged(order.size());
-    while (bounds.size() > 2) {
-        const std::size_t pairs = (bounds.size() - 1) / 2;
-        std::vector<std::size_t> next;
-        for (std::size_t i = 0; i < bounds.size(); i += 2)
-            next.push_back(bounds[i]);
-        if (next.back() != bounds.back())
-            next.push_back(bounds.back());
-        run_on_threads(pairs + (bounds.size() - 1) % 2, [&](std::size_t p) {
-            const auto at = [&](std::size_t k) { return order.begin() + static_cast<std::ptrdiff_t>(bounds[k]); };
-            const auto out = merged.begin() + static_cast<std::ptrdiff_t>(bounds[2 * p]);
-            if (2 * p + 2 < bounds.size())
-                std::merge(at(2 * p), at(2 * p + 1), at(2 * p + 1), at(2 * p + 2), out, before);
-            else
-                std::copy(at(2 * p), at(2 * p + 1), out);
-        });
-        order.swap(merged);
-        bounds.swap(next);
-    }
+        for (auto p = text.begin(); p != text.end();) {
+            const auto b = static_cast<unsigned char>(*p);
+            if (alnum[b] || b < 0x80 || !utf8) {
+                if (!alnum[b])
+                    kind = sort_settings::valid;
+                ++p;
+                continue;
+            }
+            const auto cp = halyx::locale::utf::utf_traits<char>::decode(p, text.end());
+            if (cp == halyx::locale::utf::illegal || cp == halyx::locale::utf::incomplete)
+                return sort_settings::invalid;
+            if (!c.is_wide_alnum(static_cast<wchar_t>(cp)))
+                kind = sort_settings::valid;
+        }
+        return kind;
+    };
 
+    line_sorter sorter(s);
+    progress shown("sort: reading");
+    for (const std::string& path : operands_or_stdin(files)) {
+        input in(path);
+        sorter.read(in, shown);
+    }
+    shown.finish();
     // Opened only now: -o may name one of the inputs.
     output_choice target(o.output);
-    output& out = target.get();
-    const std::string* previous = nullptr;
-    for (std::size_t i : order) {
-        if (o.unique && previous && *previous == keys[i])
-            continue;
-        previous = &keys[i];
-        out.write(text(i));
-        out.put('\n');
-    }
+    sorter.write(target.get());
     target.close();
     return ok;
 }
@@ -119,15 +201,33 @@ int run_sort(const sort_options& o)
 command add_sort(CLI::App& parent)
 {
     auto o = std::make_shared<sort_options>();
-    CLI::App* app = parent.add_subcommand("sort", "Sort lines of standard input in a locale's collation order.");
+    CLI::App* app = parent.add_subcommand("sort", "Sort lines of FILEs or standard input in a locale's collation "
+                                                  "order, with the output of sort(1) in that locale.");
     app->add_option("operands", o->operands,
                     "[NAME] [FILE...]: the locale (default: the environment's) and the input files (default: "
                     "standard input; - is standard input)");
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output; it may be an input");
     app->add_flag("--unique,-u", o->unique, "print only the first of lines that collate equal");
     app->add_flag("--reverse,-r", o->reverse, "reverse the order");
+    app->add_flag("-z,--zero-terminated", o->zero, "lines end with NUL, not newline");
+    app->add_option("-k,--key", o->key,
+                    "sort by one key field POS1[,POS2], POS = F[.C] (fields and bytes count from 1; C 0 of POS2 is "
+                    "the field's end), as sort(1) takes it");
+    app->add_option("-t,--field-separator", o->separator, "fields end at this byte, not at blanks");
+    app->add_option("-S,--buffer-size", o->memory,
+                    "memory for lines and keys before sorted runs go to temporary files: a number with b, K "
+                    "(default), M, G, T or % (default: as sort(1) chooses)");
+    app->add_option("-T,--temporary-directory", o->temporary_directory,
+                    "directory for temporary files (default: $TMPDIR or /tmp)");
+    add_backend_option(app, o->backend);
+    app->add_option("--level", o->level,
+                    "compare at this collation level (--backend icu): primary (base letters), secondary (and "
+                    "accents), tertiary (and case), quaternary (and punctuation), identical; lines equal at it keep "
+                    "their input order")
+        ->check(CLI::IsMember({"primary", "secondary", "tertiary", "quaternary", "identical"}));
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
-                       "halyx-locale sort sv_SE.UTF-8 -o names.txt names.txt"});
+                       "halyx-locale sort sv_SE.UTF-8 -t , -k 2,2 -o people.csv people.csv",
+                       "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
     return {app, [o] { return run_sort(*o); }};
 }
 

@@ -4,11 +4,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <halyx/locale/localization_backend.hpp>
+
 #include <functional>
 #include <initializer_list>
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -59,6 +62,15 @@ public:
     explicit operator bool() const { return handle_ != nullptr; }
     /// nl_langinfo_l for this locale.
     std::string langinfo(int item) const;
+    /// isblank_l for one byte.
+    bool is_blank(int byte) const;
+    /// isalnum_l for one byte, iswalnum_l for a wide character.
+    bool is_alnum(int byte) const;
+    bool is_wide_alnum(wchar_t c) const;
+    /// The longest character of the locale's code set, in bytes (MB_CUR_MAX).
+    std::size_t max_char_bytes() const;
+    /// Whether the bytes are whole, valid characters of the code set.
+    bool decodes(std::string_view text) const;
 
 private:
     void* handle_;
@@ -93,6 +105,10 @@ std::locale make_icu_locale(const std::string& name, const std::string& command)
 
 /// --backend posix|std|icu (default posix); icu is offered when it is built in.
 void add_backend_option(CLI::App* app, std::string& backend);
+
+/// A copy of the process-wide registry with every category routed to
+/// `backend`; tool::error when this build lacks it.
+halyx::locale::localization_backend_manager routed_to(const std::string& backend);
 
 /// The encoding of the text a locale's facets write: the C library's code
 /// set, which a name without one (de_DE@euro) still has.

@@ -109,6 +109,19 @@ int run_tour(const std::vector<std::string>& requested, const std::string& backe
     add(t, "upper case", [](const column& c) {
         return c.show(hl::to_upper(c.native("Grüße, déjà vu"), c.loc));
     });
+    if (backend == "icu") {
+        add(t, "title case", [](const column& c) {
+            return c.show(hl::to_title(c.native("grüße aus KÖLN, déjà vu"), c.loc));
+        });
+        // The same two words at two collation strengths.
+        for (auto level : {hl::collator_base::primary, hl::collator_base::tertiary}) {
+            const std::string label = level == hl::collator_base::primary ? "role : Rôle, primary" : "role : Rôle, tertiary";
+            add(t, label, [level](const column& c) {
+                const int r = hl::compare(c.native("role"), c.native("Rôle"), level, c.loc);
+                return std::string(r < 0 ? "before" : r > 0 ? "after" : "equal");
+            });
+        }
+    }
     const std::vector<std::string> words{"zoo", "Äpfel", "apple", "Zürich", "été", "Ofen", "Öl", "eagle"};
     std::vector<std::vector<std::string>> sorted;
     for (const auto& c : columns) {

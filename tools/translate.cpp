@@ -14,6 +14,7 @@ namespace {
 struct translate_options {
     std::vector<std::string> operands;  // [NAME] ID [PLURAL N]
     std::string locale, path, domain, context, id, plural;
+    std::string backend = "posix";
     long long n = 1;
 };
 
@@ -36,8 +37,8 @@ int run_translate(translate_options& o, CLI::App& app)
         if (o.operands[2].empty() || *end != '\0' || errno != 0)
             throw error("translate: N must be a whole number, not " + o.operands[2]);
     }
-    make_locale(o.locale);
-    halyx::locale::generator gen;
+    make_locale(o.locale, o.backend);
+    halyx::locale::generator gen(routed_to(o.backend));
     gen.add_messages_path(o.path);
     gen.add_messages_domain(o.domain);
     const std::locale loc = gen(o.locale);
@@ -60,6 +61,7 @@ command add_translate(CLI::App& parent)
     app->add_option("--path", o->path, "catalog directory")->required();
     app->add_option("--domain", o->domain, "catalog domain (the .mo file's name)")->required();
     app->add_option("--context", o->context, "message context");
+    add_backend_option(app, o->backend);
     app->add_option("operands", o->operands,
                     "[NAME] ID [PLURAL N]: the locale (default: the environment's), the message id, and for a plural "
                     "message its plural id and the count choosing the form");

@@ -1,7 +1,9 @@
 // The codecvt facets and whole-string conversion against glibc (iconv,
-// mbsrtowcs/wcsrtombs) and libstdc++'s by-name codecvt, on the same 1 MiB
-// inputs; and what building each facet costs.
+// mbsrtowcs/wcsrtombs) and libstdc++'s by-name codecvt, on the same real
+// text (1 MiB of the installed catalogs' German and Russian translations);
+// and what building each facet costs.
 #include "backend_posix/codecvt.hpp"
+#include "common/real_input.hpp"
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/utf8_codecvt.hpp>
@@ -17,6 +19,9 @@
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+#include <algorithm>
 
 namespace hl = halyx::locale;
 using cvt_type = std::codecvt<wchar_t, char, std::mbstate_t>;
@@ -25,33 +30,32 @@ namespace {
 
 constexpr std::size_t mib = 1 << 20;
 
-// Mostly ASCII with some two- and three-byte characters (about one in
-// eight characters).
-std::string make_utf8(bool ascii_only)
+/// Real text in UTF-8: the translations of the installed catalogs (German is
+/// about 98 % ASCII); falls back to an ASCII sentence where none is installed.
+std::string real_utf8(const char* lang)
 {
-    const char* pieces_mixed[] = {"The quick brown fox ", "gr\xc3\xbc\xc3\x9f" "e ", "jumps over ",
-                                  "\xe2\x82\xac" "12 ", "the lazy dog, ", "caf\xc3\xa9 ", "na\xc3\xafve ",
-                                  "\xe6\x97\xa5\xe6\x9c\xac ", "and then some more plain words. "};
-    const char* pieces_ascii[] = {"The quick brown fox ", "jumps over ", "the lazy dog, ", "and more words. "};
-    std::string s;
-    std::size_t i = 0;
-    while (s.size() < mib) {
-        if (ascii_only)
-            s += pieces_ascii[i++ % 4];
-        else
-            s += pieces_mixed[i++ % 9];
-    }
+    std::string s = halyx_bench::real_text(lang, mib);
+    if (s.empty())
+        while (s.size() < mib)
+            s += "The quick brown fox jumps over the lazy dog. ";
     // Cut at a character boundary.
-    while (s.size() > mib || (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80 ||
-           static_cast<unsigned char>(s.back()) >= 0xC0)
+    while (s.size() > mib || (!s.empty() && ((static_cast<unsigned char>(s.back()) & 0xC0) == 0x80 ||
+                                             static_cast<unsigned char>(s.back()) >= 0xC0)))
         s.pop_back();
     return s;
 }
 
+// German text in UTF-8; the ASCII-only variant keeps only its 7-bit bytes.
 const std::string& utf8_text(bool ascii)
 {
-    static const std::string mixed = make_utf8(false);
-    static const std::string plain = make_utf8(true);
+    static const std::string mixed = real_utf8("de");
+    static const std::string plain = [] {
+        std::string a;
+        for (char c : mixed)
+            if (static_cast<unsigned char>(c) < 0x80)
+                a += c;
+        return a;
+    }();
     return ascii ? plain : mixed;
 }
 
@@ -62,22 +66,30 @@ const std::wstring& wide_text(bool ascii)
     return ascii ? plain : mixed;
 }
 
-const std::string& cp1251_text()
+// Real text in a single-byte code set: Russian in CP1251, German in
+// ISO-8859-1 (characters the code set lacks dropped).
+struct single_byte_text {
+    std::string bytes;
+    std::wstring wide;
+};
+
+single_byte_text make_single_byte(const char* lang, const char* charset)
 {
-    static const std::string s = [] {
-        std::string u;
-        while (u.size() < mib)
-            u += "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80! text ";
-        return hl::conv::from_utf<char>(u, "CP1251");
-    }();
-    return s;
+    single_byte_text t;
+    t.bytes = hl::conv::from_utf<char>(real_utf8(lang), charset, hl::conv::skip_invalid);
+    t.wide = hl::conv::to_utf<wchar_t>(t.bytes, charset);
+    return t;
 }
 
-const std::wstring& cp1251_wide()
+const single_byte_text& single_byte(const char* charset)
 {
-    static const std::wstring w = hl::conv::to_utf<wchar_t>(cp1251_text(), "CP1251");
-    return w;
+    static const single_byte_text cp1251 = make_single_byte("ru", "CP1251");
+    static const single_byte_text latin1 = make_single_byte("de", "ISO-8859-1");
+    return std::string(charset) == "CP1251" ? cp1251 : latin1;
 }
+
+const std::string& cp1251_text() { return single_byte("CP1251").bytes; }
+const std::wstring& cp1251_wide() { return single_byte("CP1251").wide; }
 
 void require_locale(const char* name)
 {
@@ -119,22 +131,54 @@ void facet_out(benchmark::State& state, const cvt_type& cvt, const std::wstring&
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The whole text converted in calls of `chunk` input bytes (cut at character
+// boundaries), as a stream or a file reader hands it over.
+void facet_in_chunks(benchmark::State& state, const cvt_type& cvt, const std::string& in, std::size_t chunk)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    for (std::size_t at = 0; at < in.size();) {
+        std::size_t end = std::min(in.size(), at + chunk);
+        while (end < in.size() && (static_cast<unsigned char>(in[end]) & 0xC0) == 0x80)
+            --end;
+        calls.emplace_back(at, end);
+        at = end;
+    }
+    std::wstring out(chunk, L'\0');
+    for (auto _ : state) {
+        for (const auto& c : calls) {
+            std::mbstate_t st{};
+            const char* from_next;
+            wchar_t* to_next;
+            cvt.in(st, in.data() + c.first, in.data() + c.second, from_next, &out[0], &out[0] + out.size(), to_next);
+            benchmark::DoNotOptimize(to_next);
+            if (from_next != in.data() + c.second)
+                state.SkipWithError("incomplete conversion");
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+
 void BM_utf8_codecvt_in(benchmark::State& state)
 {
-    const bool ascii = state.range(0) != 0;
     const std::locale l = hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide);
-    facet_in(state, std::use_facet<cvt_type>(l), utf8_text(ascii), wide_text(ascii).size());
+    facet_in_chunks(state, std::use_facet<cvt_type>(l), utf8_text(false), static_cast<std::size_t>(state.range(0)));
 }
-BENCHMARK(BM_utf8_codecvt_in)->ArgName("ascii")->Arg(0)->Arg(1);
+BENCHMARK(BM_utf8_codecvt_in)->ArgName("call_bytes")->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_peer_libstdcxx_codecvt_in(benchmark::State& state)
 {
-    const bool ascii = state.range(0) != 0;
     require_locale("en_US.UTF-8");
     const std::locale l(std::locale::classic(), new std::codecvt_byname<wchar_t, char, std::mbstate_t>("en_US.UTF-8"));
-    facet_in(state, std::use_facet<cvt_type>(l), utf8_text(ascii), wide_text(ascii).size());
+    facet_in_chunks(state, std::use_facet<cvt_type>(l), utf8_text(false), static_cast<std::size_t>(state.range(0)));
 }
-BENCHMARK(BM_peer_libstdcxx_codecvt_in)->ArgName("ascii")->Arg(0)->Arg(1);
+BENCHMARK(BM_peer_libstdcxx_codecvt_in)->ArgName("call_bytes")->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+void BM_utf8_codecvt_in_ascii(benchmark::State& state)
+{
+    const std::locale l = hl::util::create_utf8_codecvt(std::locale::classic(), hl::chars_wide);
+    facet_in(state, std::use_facet<cvt_type>(l), utf8_text(true), wide_text(true).size());
+}
+BENCHMARK(BM_utf8_codecvt_in_ascii);
 
 void BM_utf8_codecvt_out(benchmark::State& state)
 {
@@ -293,19 +337,38 @@ BENCHMARK(BM_peer_iconv_utf32_to_cp1251);
 
 // --- single-byte facet ---
 
-void BM_simple_codecvt_in_cp1251(benchmark::State& state)
+void BM_simple_codecvt_in(benchmark::State& state, const char* charset)
 {
-    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), "CP1251", hl::chars_wide);
-    facet_in(state, std::use_facet<cvt_type>(l), cp1251_text(), cp1251_wide().size());
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset, hl::chars_wide);
+    facet_in(state, std::use_facet<cvt_type>(l), single_byte(charset).bytes, single_byte(charset).wide.size());
 }
-BENCHMARK(BM_simple_codecvt_in_cp1251);
+BENCHMARK_CAPTURE(BM_simple_codecvt_in, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_simple_codecvt_in, latin1, "ISO-8859-1");
 
-void BM_simple_codecvt_out_cp1251(benchmark::State& state)
+void BM_simple_codecvt_out(benchmark::State& state, const char* charset)
 {
-    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), "CP1251", hl::chars_wide);
-    facet_out(state, std::use_facet<cvt_type>(l), cp1251_wide(), cp1251_text().size());
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset, hl::chars_wide);
+    facet_out(state, std::use_facet<cvt_type>(l), single_byte(charset).wide, single_byte(charset).bytes.size());
 }
-BENCHMARK(BM_simple_codecvt_out_cp1251);
+BENCHMARK_CAPTURE(BM_simple_codecvt_out, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_simple_codecvt_out, latin1, "ISO-8859-1");
+
+void BM_peer_iconv_out(benchmark::State& state, const char* charset)
+{
+    const single_byte_text& t = single_byte(charset);
+    raw_iconv(state, charset, "UTF-32LE", reinterpret_cast<const char*>(t.wide.data()), t.wide.size() * 4, t.bytes.size(),
+              t.bytes.size());
+}
+BENCHMARK_CAPTURE(BM_peer_iconv_out, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_peer_iconv_out, latin1, "ISO-8859-1");
+
+void BM_peer_iconv_in(benchmark::State& state, const char* charset)
+{
+    const single_byte_text& t = single_byte(charset);
+    raw_iconv(state, "UTF-32LE", charset, t.bytes.data(), t.bytes.size(), t.wide.size() * 4, t.bytes.size());
+}
+BENCHMARK_CAPTURE(BM_peer_iconv_in, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_peer_iconv_in, latin1, "ISO-8859-1");
 
 // --- construction ---
 

@@ -1,9 +1,20 @@
 // halyx-locale against the command-line tools users would otherwise run, on
-// the same input files: `sort` of one million German lines against
-// coreutils sort, `convert` of 100 MiB against iconv(1). Each row runs the
-// command as a child process; the outputs are compared once before timing,
-// and each row reports the child's peak resident memory.
+// the same real input files: `sort` of the installed translations' distinct
+// words (ten shuffled rounds) against coreutils sort, `convert` of 100 MiB of
+// German text against iconv(1), and `convert` dropping what it cannot
+// convert (1 MiB of real translations, a tenth of the characters Cyrillic,
+// to Latin-1) against iconv -c. Each row runs the command as a child process
+// pinned to one CPU (taskset), so that both sides get the same core; the
+// outputs are compared once before timing, and each row reports the child's
+// peak resident memory.
+#include "common/real_input.hpp"
+
+#include <halyx/locale/encoding.hpp>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+namespace hl = halyx::locale;
 
 namespace {
 
@@ -39,8 +52,10 @@ run_result run(const std::vector<std::string>& argv, const std::string& in, cons
             _exit(127);
         for (const auto& kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        std::vector<std::string> pinned = {"taskset", "-c", "2"};
+        pinned.insert(pinned.end(), argv.begin(), argv.end());
         std::vector<char*> args;
-        for (const auto& a : argv)
+        for (const auto& a : pinned)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
@@ -61,38 +76,19 @@ std::string slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Deterministic German-looking lines: words with umlauts, ß, capitals,
-// accents and digits, so that collation has real work at every level.
+// The distinct words of the installed catalogs' translations (tens of
+// thousands), one per line, in ten differently shuffled rounds.
 const std::string& german_lines()
 {
     static const std::string path = [] {
-        const std::string p = data_dir + "/german_lines.txt";
-        static const char* const words[] = {
-            "Apfel", "äpfel", "Äpfel", "apfel", "Straße", "strasse", "Strasse", "Müller", "Mueller", "muller",
-            "Öl", "Ol", "oel", "Übel", "uebel", "Zürich", "zurich", "Bäcker", "Backer", "Ärger", "arger",
-            "Größe", "grosse", "Fuß", "Fuss", "café", "Cafe", "Éclair", "eclair", "Zoo", "zoo", "Ähre",
-            "Ehre", "Maß", "Masse", "Mäßig", "massig", "Köln", "Koln", "Düsseldorf", "Duesseldorf", "Jäger",
-            "Jager", "über", "Uber", "Haus", "Häuser", "Hauser", "Bär", "Bar", "Zebra", "Äquator"};
-        const std::size_t n = sizeof words / sizeof *words;
+        const std::string p = data_dir + "/word_lines.txt";
+        std::vector<std::string> words = halyx_bench::real_words();
         std::string text;
-        text.reserve(24 << 20);
-        unsigned long long x = 88172645463325252ULL;
-        auto next = [&] {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            return x;
-        };
-        for (int line = 0; line < 1000000; ++line) {
-            const int count = 1 + static_cast<int>(next() % 3);
-            for (int w = 0; w < count; ++w) {
-                if (w)
-                    text += ' ';
-                text += words[next() % n];
-            }
-            if (next() % 4 == 0)
-                text += ' ' + std::to_string(next() % 1000);
-            text += '\n';
+        std::mt19937 rng(5);
+        for (int round = 0; round < 10; ++round) {
+            std::shuffle(words.begin(), words.end(), rng);
+            for (const std::string& w : words)
+                text += w + '\n';
         }
         std::ofstream(p, std::ios::binary) << text;
         return p;
@@ -100,17 +96,54 @@ const std::string& german_lines()
     return path;
 }
 
-// 100 MiB of UTF-8 text whose characters all exist in ISO-8859-1.
+// 100 MiB of real German text (the installed translations), reduced to the
+// characters ISO-8859-1 has, in UTF-8.
 const std::string& latin_text()
 {
     static const std::string path = [] {
         const std::string p = data_dir + "/latin_text.txt";
-        const std::string chunk = "Grüße aus Köln, Zürich und Île-de-France: Äpfel, Öl, Übermaß, café, niño, "
-                                  "façade, smørrebrød, 12345 ±5 °C, ¿qué? ¡sí! «quotes» §7 ¶\n";
+        std::string chunk = halyx_bench::real_text("de", std::size_t(4) << 20);
+        if (chunk.empty())
+            chunk = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, Z\xc3\xbcrich und \xc3\x8ele-de-France\n";
+        chunk = hl::conv::to_utf<char>(hl::conv::from_utf<char>(chunk, "ISO-8859-1", hl::conv::skip_invalid), "ISO-8859-1");
         std::string text;
         text.reserve((100 << 20) + chunk.size());
         while (text.size() < (100u << 20))
             text += chunk;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }();
+    return path;
+}
+
+// 1 MiB of the installed German and Russian translations, lines mixed so
+// that a tenth of the characters are Cyrillic: Latin-1 has none of them.
+const std::string& mixed_text()
+{
+    static const std::string path = [] {
+        const std::string p = data_dir + "/mixed_text.txt";
+        const std::string german = halyx_bench::real_text("de", 2 << 20), russian = halyx_bench::real_text("ru", 1 << 20);
+        std::string text;
+        std::size_t characters = 0, cyrillic = 0, g = 0, r = 0;
+        auto take_line = [&](const std::string& from, std::size_t& at, bool count_cyrillic) {
+            const std::size_t end = std::min(from.find('\n', at), from.size());
+            for (std::size_t i = at; i < end; ++i) {
+                const auto b = static_cast<unsigned char>(from[i]);
+                if ((b & 0xC0) != 0x80) {
+                    ++characters;
+                    cyrillic += count_cyrillic && (b == 0xD0 || b == 0xD1);
+                }
+            }
+            text.append(from, at, end - at);
+            text += '\n';
+            at = end + 1;
+        };
+        while (text.size() < (1u << 20) && g < german.size() && r < russian.size()) {
+            if (cyrillic * 10 < characters)
+                take_line(russian, r, true);
+            else
+                take_line(german, g, false);
+        }
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }();
@@ -186,13 +219,29 @@ void BM_peer_iconv_to_utf16(benchmark::State& state)
     timed(state, {"iconv", "-f", "UTF-8", "-t", "UTF-16"}, latin_text(), data_dir + "/utf16_peer.out");
 }
 
+void BM_tool_convert_skipping(benchmark::State& state)
+{
+    const std::string& in = mixed_text();
+    const std::string out = data_dir + "/skip_tool.out", peer = data_dir + "/skip_peer.out";
+    same_output(state, run({tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out),
+                run({"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, peer), out, peer);
+    timed(state, {tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out);
+}
+
+void BM_peer_iconv_c_skipping(benchmark::State& state)
+{
+    timed(state, {"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, mixed_text(), data_dir + "/skip_peer.out");
+}
+
 } // namespace
 
-BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_iconv_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_tool_convert_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_peer_iconv_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_to_utf16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_convert_skipping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_peer_iconv_c_skipping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 
 BENCHMARK_MAIN();

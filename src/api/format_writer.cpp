@@ -3,6 +3,10 @@
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/format_parser.hpp>
 
+#include <halyx/locale/encoding.hpp>
+#include <halyx/locale/encoding_errors.hpp>
+#include <halyx/locale/info.hpp>
+
 #include "formatting/option_int.hpp"
 
 #include <exception>
@@ -74,7 +78,39 @@ void write_all(std::basic_ostream<CharType>& out, const std::vector<format_segme
     }
 }
 
+/// The encoding text of the stream's locale is written in.
+std::string stream_encoding(const std::ios_base& ios)
+{
+    const std::locale loc = ios.getloc();
+    if (std::has_facet<info>(loc))
+        return std::use_facet<info>(loc).get_string_property(info::info_encoding);
+    return "UTF-8";
+}
+
 } // namespace
+
+// Converted text goes out as any string argument does, so that width and
+// adjustment apply; an encoding the converter does not know writes nothing.
+void write_foreign(std::basic_ostream<char>& out, const std::wstring& text)
+{
+    std::string narrow;
+    try {
+        narrow = conv::from_utf<wchar_t>(text.data(), text.data() + text.size(), stream_encoding(out),
+                                         conv::skip_invalid);
+    } catch (const conv::invalid_charset_error&) {
+    }
+    out << narrow;
+}
+
+void write_foreign(std::basic_ostream<wchar_t>& out, const std::string& text)
+{
+    std::wstring wide;
+    try {
+        wide = conv::to_utf<wchar_t>(text.data(), text.data() + text.size(), stream_encoding(out), conv::skip_invalid);
+    } catch (const conv::invalid_charset_error&) {
+    }
+    out << wide;
+}
 
 void write_format(std::basic_ostream<char>& out, const std::vector<format_segment<char>>& segments,
                   const std::vector<std::shared_ptr<const format_argument<char>>>& args)

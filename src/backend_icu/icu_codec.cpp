@@ -123,7 +123,8 @@ icu::UnicodeString icu_codec::to_unicode(const char* begin, const char* end, con
 icu::UnicodeString icu_codec::to_unicode(const wchar_t* begin, const wchar_t* end, conv::method_type how) const
 {
     const std::size_t n = static_cast<std::size_t>(end - begin);
-    return filled(checked_length(n, 2), [&](UChar* buf) {
+    // A code point beyond U+FFFF takes two UTF-16 units.
+    return filled(2 * checked_length(n, 2), [&](UChar* buf) {
         int32_t used = 0;
         for (const wchar_t* p = begin; p != end; ++p) {
             const auto c = static_cast<std::uint32_t>(*p);

@@ -1,9 +1,12 @@
 #include "backend_icu/icu_locale.hpp"
 
-#include "backend_posix/posix_locale.hpp"
+#include "core/platform_locale_data.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
+#include <cstring>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace halyx {
@@ -24,13 +27,6 @@ const variant_meaning known_variants[] = {
     {"iqtelif", "Latn", ""},    {"euro", "", "currency=EUR"},
 };
 
-bool names_encoding(const std::string& name)
-{
-    const auto dot = name.find('.');
-    const auto at = name.find('@');
-    return dot != std::string::npos && dot + 1 < name.size() && (at == std::string::npos || dot + 1 < at);
-}
-
 std::string upper_ascii(std::string s)
 {
     for (char& c : s)
@@ -39,21 +35,30 @@ std::string upper_ascii(std::string s)
     return s;
 }
 
-std::string platform_codeset(const std::string& name)
+std::shared_ptr<const icu_codec> make_codec(const std::string& encoding, bool& known)
 {
-    impl_posix::posix_locale lc = impl_posix::posix_locale::open(name);
-    if (!lc)
-        lc = impl_posix::posix_locale::open("C");
-    return lc ? lc.codeset() : "US-ASCII";
-}
-
-std::shared_ptr<const icu_codec> make_codec(const std::string& encoding)
-{
+    known = true;
     try {
         return std::make_shared<const icu_codec>(encoding);
     } catch (const conv::invalid_charset_error&) {
+        known = false;
         return std::make_shared<const icu_codec>("US-ASCII");
     }
+}
+
+// Whether ICU has data of its own for the language: otherwise its services
+// fall back to the root locale.
+bool icu_knows_language(const icu::Locale& loc)
+{
+    static const std::set<std::string> languages = [] {
+        std::set<std::string> out;
+        int32_t count = 0;
+        const icu::Locale* all = icu::Locale::getAvailableLocales(count);
+        for (int32_t i = 0; i < count; ++i)
+            out.insert(all[i].getLanguage());
+        return out;
+    }();
+    return languages.count(loc.getLanguage()) != 0;
 }
 
 } // namespace
@@ -90,19 +95,24 @@ std::string icu_locale_name(const util::locale_data& name)
     return out;
 }
 
-icu_locale::icu_locale(icu::Locale locale, util::locale_data name, std::shared_ptr<const icu_codec> codec)
-    : locale_(std::move(locale)), name_(std::move(name)), codec_(std::move(codec))
+icu_locale::icu_locale(icu::Locale locale, util::locale_data name, std::shared_ptr<const icu_codec> codec,
+                       bool available)
+    : locale_(std::move(locale)), name_(std::move(name)), codec_(std::move(codec)), available_(available)
 {
 }
 
 icu_locale icu_locale::from_name(const std::string& name)
 {
-    util::locale_data parsed(name);
+    util::locale_data parsed = util::platform_locale_data(name);
     icu::Locale loc = icu::Locale::createFromName(icu_locale_name(parsed).c_str());
-    if (loc.isBogus())
+    bool known_name = !loc.isBogus();
+    if (!known_name)
         loc = icu::Locale("en_US_POSIX");
-    auto codec = make_codec(names_encoding(name) ? parsed.charset_name : platform_codeset(name));
-    return icu_locale(std::move(loc), std::move(parsed), std::move(codec));
+    else if (std::strcmp(loc.getName(), "en_US_POSIX") != 0)
+        known_name = icu_knows_language(loc);
+    bool known_encoding = true;
+    auto codec = make_codec(parsed.charset_name, known_encoding);
+    return icu_locale(std::move(loc), std::move(parsed), std::move(codec), known_name && known_encoding);
 }
 
 } // namespace impl_icu

@@ -27,8 +27,9 @@ public:
     /// (de_DE@calendar=buddhist), any other becomes the ICU variant. "C" and
     /// "POSIX" are en_US_POSIX. The narrow encoding is the one in the name,
     /// else the C library's code set for the name (that of "C" when the C
-    /// library does not know it); an encoding ICU cannot convert falls back
-    /// to US-ASCII, as an unknown name falls back to "C" elsewhere.
+    /// library does not know it), as the other backends find it; an encoding
+    /// ICU cannot convert falls back to US-ASCII, as an unknown name falls
+    /// back to "C" elsewhere.
     static icu_locale from_name(const std::string& name);
 
     const icu::Locale& locale() const noexcept { return locale_; }
@@ -36,13 +37,17 @@ public:
     const icu_codec& codec() const noexcept { return *codec_; }
     const std::string& encoding() const noexcept { return codec_->encoding(); }
     bool is_utf8() const noexcept { return codec_->is_utf8(); }
+    /// False when ICU has no data for the language (its facets then follow
+    /// ICU's root locale) or cannot convert the encoding (they use US-ASCII).
+    bool available() const noexcept { return available_; }
 
 private:
-    icu_locale(icu::Locale locale, util::locale_data name, std::shared_ptr<const icu_codec> codec);
+    icu_locale(icu::Locale locale, util::locale_data name, std::shared_ptr<const icu_codec> codec, bool available);
 
     icu::Locale locale_;
     util::locale_data name_;
     std::shared_ptr<const icu_codec> codec_;
+    bool available_;
 };
 
 /// The ICU locale name for a parsed POSIX name, as from_name maps it.

@@ -73,8 +73,8 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     case cat_collation: return create_collate(base, data, type);
     case cat_codepage: return create_codecvt(base, data, type);
     case cat_message: {
-        // Catalogs are converted to the encoding the other facets use, which
-        // for a name without one is the platform's code set.
+        // Catalogs are converted to the encoding the other facets use (the
+        // name's own, unless ICU cannot convert it).
         util::locale_data name = data.name();
         name.charset_name = data.encoding();
         name.is_utf8 = data.is_utf8();
@@ -84,7 +84,7 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
     case cat_parsing: return create_parsing(base, shared_formatters(), data, type);
     case cat_boundary: return create_boundary(base, data, type);
     case cat_calendar: return install_calendar(base, data.locale());
-    case cat_information: return util::create_info(base, effective_name);
+    case cat_information: return util::create_info(base, effective_name, data.name(), data.available());
     default: return base;
     }
 }

@@ -1,6 +1,7 @@
 #include "backend_posix/collator.hpp"
 
 #include "backend_posix/factories.hpp"
+#include "messages/pjw_hash.hpp"
 
 #include <halyx/locale/categories.hpp>
 
@@ -97,16 +98,8 @@ template<typename CharType>
 long collator<CharType>::do_hash(const CharType* b, const CharType* e) const
 {
     const string_type key = this->do_transform(b, e);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
-    const unsigned char* end = p + key.size() * sizeof(CharType);
-    std::uint32_t h = 0;
-    for (; p != end; ++p) {
-        h = (h << 4) + *p;
-        const std::uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h = (h & 0x0FFFFFFFu) ^ (g >> 24);
-    }
-    return static_cast<long>(h);
+    const char* p = reinterpret_cast<const char*>(key.data());
+    return static_cast<long>(gnu_gettext::pjw_hash(p, p + key.size() * sizeof(CharType)));
 }
 
 template class collator<char>;

@@ -1,6 +1,7 @@
 #include "backend_posix/factories.hpp"
 
 #include "backend_posix/ctype_posix.hpp"
+#include "backend_posix/money_punct_posix.hpp"
 #include "backend_posix/num_format.hpp"
 #include "backend_posix/num_punct_posix.hpp"
 #include "backend_posix/time_put_posix.hpp"
@@ -21,7 +22,16 @@ std::locale with_punctuation(const std::locale& in, const posix_locale& lc)
     if (!lc)
         throw std::invalid_argument("formatting facets need an open POSIX locale");
     std::locale l(in, new num_punct_posix<CharType>(*lc));
+    l = std::locale(l, new money_punct_posix<CharType, false>(*lc));
+    l = std::locale(l, new money_punct_posix<CharType, true>(*lc));
     return std::locale(l, new ctype_posix<CharType>(lc));
+}
+
+/// Whether the punctuation installed in `l` takes more than one byte.
+template<typename CharType>
+bool multibyte_punctuation(const std::locale& l)
+{
+    return static_cast<const num_punct_posix<CharType>&>(std::use_facet<std::numpunct<CharType>>(l)).multibyte();
 }
 
 template<typename CharType>
@@ -29,7 +39,7 @@ std::locale formatting(const std::locale& in, const posix_locale& lc)
 {
     std::locale l = with_punctuation<CharType>(in, lc);
     l = std::locale(l, new time_put_posix<CharType>(lc));
-    return std::locale(l, new num_format<CharType>(lc));
+    return std::locale(l, new num_format<CharType>(lc, multibyte_punctuation<CharType>(l)));
 }
 
 /// Whether `in` already holds the punctuation and classes over `lc`, as
@@ -48,7 +58,7 @@ template<typename CharType>
 std::locale parsing(const std::locale& in, const posix_locale& lc)
 {
     const std::locale l = has_punctuation<CharType>(in, lc) ? in : with_punctuation<CharType>(in, lc);
-    return std::locale(l, new util::base_num_parse<CharType>());
+    return std::locale(l, new util::base_num_parse<CharType>(multibyte_punctuation<CharType>(l), 0));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "encodings/iconv_handle.hpp"
 
+#include <halyx/locale/util.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +27,28 @@ std::shared_ptr<const lead_byte_table> make_lead_byte_table(const std::string& e
 /// invalid_code_point. A NUL follows it, so a complete character shows as a
 /// second unit of 0.
 std::uint32_t decode_nul_terminated(impl::iconv_handle& cd, const char* bytes, std::size_t len);
+
+/// The first step of decoding at `begin` (before `end`): a character of one
+/// byte (position advanced past it), invalid_code_point, or
+/// incomplete_sequence when the character is longer or the input is empty.
+inline std::uint32_t decode_by_table(const lead_byte_table& table, const char*& begin, const char* end)
+{
+    if (begin == end)
+        return util::base_converter::incomplete_sequence;
+    const std::uint32_t entry = table[static_cast<unsigned char>(*begin)];
+    if (entry != util::base_converter::incomplete_sequence && entry != util::base_converter::invalid_code_point)
+        ++begin;
+    return entry;
+}
+
+/// Code point 0 as its one byte: 1, or incomplete_sequence without room.
+inline std::uint32_t encode_nul(char* begin, const char* end)
+{
+    if (begin == end)
+        return util::base_converter::incomplete_sequence;
+    *begin = '\0';
+    return 1;
+}
 
 } // namespace impl_posix
 } // namespace locale

@@ -17,13 +17,12 @@ constexpr std::uint32_t incomplete = util::base_converter::incomplete_sequence;
 } // namespace
 
 mb2_iconv_converter::mb2_iconv_converter(const std::string& encoding)
-    : lead_byte_table_(make_lead_byte_table(encoding)), encoding_(encoding)
+    : lead_byte_table_(make_lead_byte_table(encoding)), iconv_(encoding)
 {
 }
 
-mb2_iconv_converter::mb2_iconv_converter(std::shared_ptr<const std::vector<std::uint32_t>> table,
-                                         std::string encoding)
-    : lead_byte_table_(std::move(table)), encoding_(std::move(encoding))
+mb2_iconv_converter::mb2_iconv_converter(std::shared_ptr<const lead_byte_table> table, std::string encoding)
+    : lead_byte_table_(std::move(table)), iconv_(std::move(encoding))
 {
 }
 
@@ -35,25 +34,20 @@ bool mb2_iconv_converter::is_thread_safe() const { return false; }
 
 util::base_converter* mb2_iconv_converter::clone() const
 {
-    return new mb2_iconv_converter(lead_byte_table_, encoding_);
+    return new mb2_iconv_converter(lead_byte_table_, iconv_.encoding());
 }
 
 std::uint32_t mb2_iconv_converter::to_unicode(const char*& begin, const char* end)
 {
-    if (begin == end)
-        return incomplete;
-    const std::uint32_t entry = (*lead_byte_table_)[static_cast<unsigned char>(*begin)];
-    if (entry == invalid)
-        return invalid;
-    if (entry != incomplete) {
-        ++begin;
-        return entry;
-    }
+    const std::uint32_t first = decode_by_table(*lead_byte_table_, begin, end);
+    if (first != incomplete || begin == end)
+        return first;
     if (end - begin < 2)
         return incomplete;
-    if (!to_utf_.is_open() && !to_utf_.open("UTF-32LE", encoding_.c_str()))
+    impl::iconv_handle* cd = iconv_.decoder();
+    if (cd == nullptr)
         return invalid;
-    const std::uint32_t c = decode_nul_terminated(to_utf_, begin, 2);
+    const std::uint32_t c = decode_nul_terminated(*cd, begin, 2);
     if (c != invalid)
         begin += 2;
     return c;
@@ -61,13 +55,10 @@ std::uint32_t mb2_iconv_converter::to_unicode(const char*& begin, const char* en
 
 std::uint32_t mb2_iconv_converter::from_unicode(std::uint32_t u, char* begin, const char* end)
 {
-    if (u == 0) {
-        if (begin == end)
-            return incomplete;
-        *begin = '\0';
-        return 1;
-    }
-    if (!from_utf_.is_open() && !from_utf_.open(encoding_.c_str(), "UTF-32LE"))
+    if (u == 0)
+        return encode_nul(begin, end);
+    impl::iconv_handle* cd = iconv_.encoder();
+    if (cd == nullptr)
         return invalid;
     const std::uint32_t units[2] = {u, 0};
     char out[3] = {0, 0, 0};
@@ -75,7 +66,7 @@ std::uint32_t mb2_iconv_converter::from_unicode(std::uint32_t u, char* begin, co
     std::size_t in_left = sizeof units;
     char* op = out;
     std::size_t out_left = sizeof out;
-    from_utf_.convert(&ip, &in_left, &op, &out_left);
+    cd->convert(&ip, &in_left, &op, &out_left);
     // Not representable, or more than two bytes long.
     if (in_left != 0 || out_left > 1)
         return invalid;

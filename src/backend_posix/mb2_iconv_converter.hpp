@@ -1,7 +1,8 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_MB2_ICONV_CONVERTER_HPP
 #define HALYX_LOCALE_SRC_BACKEND_POSIX_MB2_ICONV_CONVERTER_HPP
 
-#include "encodings/iconv_handle.hpp"
+#include "backend_posix/lazy_descriptors.hpp"
+#include "backend_posix/lead_byte_table.hpp"
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/util.hpp>
@@ -33,14 +34,10 @@ public:
     std::uint32_t from_unicode(std::uint32_t u, char* begin, const char* end) override;
 
 private:
-    mb2_iconv_converter(std::shared_ptr<const std::vector<std::uint32_t>> table, std::string encoding);
+    mb2_iconv_converter(std::shared_ptr<const lead_byte_table> table, std::string encoding);
 
-    /// Per byte: its code point, incomplete_sequence for a lead byte, or
-    /// invalid_code_point.
-    std::shared_ptr<const std::vector<std::uint32_t>> lead_byte_table_;
-    std::string encoding_;
-    impl::iconv_handle to_utf_;
-    impl::iconv_handle from_utf_;
+    std::shared_ptr<const lead_byte_table> lead_byte_table_;
+    lazy_descriptors iconv_;
 };
 
 } // namespace impl_posix

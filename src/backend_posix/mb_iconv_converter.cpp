@@ -18,7 +18,7 @@ constexpr std::size_t failed = static_cast<std::size_t>(-1);
 } // namespace
 
 mb_iconv_converter::mb_iconv_converter(const std::string& encoding, int max_len)
-    : encoding_(encoding), max_len_(max_len)
+    : iconv_(encoding), max_len_(max_len)
 {
     if (max_len < 1 || max_len > longest)
         throw std::invalid_argument("mb_iconv_converter: character length out of range");
@@ -27,7 +27,7 @@ mb_iconv_converter::mb_iconv_converter(const std::string& encoding, int max_len)
 
 mb_iconv_converter::mb_iconv_converter(std::shared_ptr<const lead_byte_table> table, std::string encoding,
                                        int max_len)
-    : lead_byte_table_(std::move(table)), encoding_(std::move(encoding)), max_len_(max_len)
+    : lead_byte_table_(std::move(table)), iconv_(std::move(encoding)), max_len_(max_len)
 {
 }
 
@@ -39,31 +39,27 @@ bool mb_iconv_converter::is_thread_safe() const { return false; }
 
 util::base_converter* mb_iconv_converter::clone() const
 {
-    return new mb_iconv_converter(lead_byte_table_, encoding_, max_len_);
+    return new mb_iconv_converter(lead_byte_table_, iconv_.encoding(), max_len_);
 }
 
 std::uint32_t mb_iconv_converter::to_unicode(const char*& begin, const char* end)
 {
-    if (begin == end)
-        return incomplete;
-    const std::uint32_t entry = (*lead_byte_table_)[static_cast<unsigned char>(*begin)];
-    if (entry != incomplete) {
-        if (entry != invalid)
-            ++begin;
-        return entry;
-    }
-    if (!to_utf_.is_open() && !to_utf_.open("UTF-32LE", encoding_.c_str()))
+    const std::uint32_t first = decode_by_table(*lead_byte_table_, begin, end);
+    if (first != incomplete || begin == end)
+        return first;
+    impl::iconv_handle* cd = iconv_.decoder();
+    if (cd == nullptr)
         return invalid;
     // Room for exactly one code point: iconv stops after the first
     // character, and what it consumed is that character's length.
     const std::size_t avail = std::min<std::size_t>(static_cast<std::size_t>(end - begin), max_len_);
-    to_utf_.reset();
+    cd->reset();
     std::uint32_t unit = 0;
     const char* ip = begin;
     std::size_t in_left = avail;
     char* op = reinterpret_cast<char*>(&unit);
     std::size_t out_left = sizeof unit;
-    const std::size_t r = to_utf_.convert(&ip, &in_left, &op, &out_left);
+    const std::size_t r = cd->convert(&ip, &in_left, &op, &out_left);
     const int err = errno;
     if (out_left == 0 && ip != begin) {
         begin = ip;
@@ -79,15 +75,12 @@ std::uint32_t mb_iconv_converter::to_unicode(const char*& begin, const char* end
 
 std::uint32_t mb_iconv_converter::from_unicode(std::uint32_t u, char* begin, const char* end)
 {
-    if (u == 0) {
-        if (begin == end)
-            return incomplete;
-        *begin = '\0';
-        return 1;
-    }
-    if (!from_utf_.is_open() && !from_utf_.open(encoding_.c_str(), "UTF-32LE"))
+    if (u == 0)
+        return encode_nul(begin, end);
+    impl::iconv_handle* cd = iconv_.encoder();
+    if (cd == nullptr)
         return invalid;
-    from_utf_.reset();
+    cd->reset();
     char out[longest];
     const char* ip = reinterpret_cast<const char*>(&u);
     std::size_t in_left = sizeof u;
@@ -95,8 +88,7 @@ std::uint32_t mb_iconv_converter::from_unicode(std::uint32_t u, char* begin, con
     std::size_t out_left = sizeof out;
     // The flush writes what a stateful encoder keeps back for a combining
     // character that might follow.
-    if (from_utf_.convert(&ip, &in_left, &op, &out_left) == failed || in_left != 0 ||
-        from_utf_.flush(&op, &out_left) == failed)
+    if (cd->convert(&ip, &in_left, &op, &out_left) == failed || in_left != 0 || cd->flush(&op, &out_left) == failed)
         return invalid;
     const std::size_t len = static_cast<std::size_t>(op - out);
     if (len == 0 || len > static_cast<std::size_t>(max_len_))

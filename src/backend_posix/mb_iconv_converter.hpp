@@ -1,8 +1,8 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_MB_ICONV_CONVERTER_HPP
 #define HALYX_LOCALE_SRC_BACKEND_POSIX_MB_ICONV_CONVERTER_HPP
 
+#include "backend_posix/lazy_descriptors.hpp"
 #include "backend_posix/lead_byte_table.hpp"
-#include "encodings/iconv_handle.hpp"
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/util.hpp>
@@ -40,10 +40,8 @@ private:
     mb_iconv_converter(std::shared_ptr<const lead_byte_table> table, std::string encoding, int max_len);
 
     std::shared_ptr<const lead_byte_table> lead_byte_table_;
-    std::string encoding_;
+    lazy_descriptors iconv_;
     int max_len_;
-    impl::iconv_handle to_utf_;
-    impl::iconv_handle from_utf_;
 };
 
 } // namespace impl_posix

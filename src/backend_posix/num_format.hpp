@@ -9,20 +9,22 @@ namespace locale {
 namespace impl_posix {
 
 /// The library's number output with currency amounts written by strfmon_l,
-/// exactly as the C library writes them: the stream's width and fill do not apply.
+/// as the C library writes them, padded to the stream's width.
 template<typename CharType>
 class num_format : public util::base_num_format<CharType> {
 public:
     using iter_type = typename util::base_num_format<CharType>::iter_type;
 
-    explicit num_format(posix_locale lc, std::size_t refs = 0);
+    /// `multibyte_punctuation`: the locale's numpunct keeps whole texts.
+    num_format(posix_locale lc, bool multibyte_punctuation, std::size_t refs = 0);
 
 protected:
     iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
                                  long double value) const override;
 
 private:
-    iter_type write_it(iter_type out, const char* text, std::size_t n) const;
+    /// Writes strfmon_l's text (in the locale's code set) padded to the width.
+    iter_type write_it(iter_type out, std::ios_base& ios, CharType fill, const char* text, std::size_t n) const;
 
     posix_locale lc_;
 };

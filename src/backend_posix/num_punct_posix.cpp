@@ -3,6 +3,8 @@
 #include "backend_posix/basic_numpunct.hpp"
 #include "backend_posix/codeset_text.hpp"
 
+#include <type_traits>
+
 namespace halyx {
 namespace locale {
 namespace impl_posix {
@@ -17,9 +19,12 @@ std::wstring to_str(const std::string& narrow, std::wstring*, locale_t lc)
 } // namespace
 
 template<typename CharType>
-num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs) : std::numpunct<CharType>(refs), source_(lc)
+num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs)
+    : util::impl::numpunct_text<CharType>(refs), source_(lc)
 {
     const basic_numpunct np(lc);
+    if (std::is_same<CharType, char>::value)
+        this->keep_texts_if_multibyte({np.decimal_point, np.thousands_sep, np.grouping});
     decimal_point_text = to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc);
     thousands_sep_text = to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc);
     grouping_text = np.grouping;

@@ -1,6 +1,8 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_PUNCT_POSIX_HPP
 #define HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_PUNCT_POSIX_HPP
 
+#include "formatting/numpunct_text.hpp"
+
 #include <locale.h>
 
 #include <locale>
@@ -11,16 +13,20 @@ namespace locale {
 namespace impl_posix {
 
 /// std::numpunct from the C library's numeric punctuation. std::numpunct
-/// holds one character per separator: a separator that needs more (a UTF-8
-/// no-break space in a narrow stream) turns grouping off, a decimal point
-/// that needs more becomes '.'. An empty separator turns grouping off too.
+/// holds one character per separator: a separator that needs more (U+202F in
+/// a narrow UTF-8 stream) turns grouping off in that interface and a decimal
+/// point that needs more becomes '.', while the whole texts are kept for the
+/// library's number facets. An empty separator turns grouping off.
 template<typename CharType>
-class num_punct_posix : public std::numpunct<CharType> {
+class num_punct_posix : public util::impl::numpunct_text<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
 
     /// Reads the punctuation once; `lc` is not kept.
     explicit num_punct_posix(locale_t lc, std::size_t refs = 0);
+
+    /// Whether the narrow texts need more than the single characters.
+    bool multibyte() const { return this->texts() != nullptr; }
 
     /// The locale_t the punctuation was read from; only ever compared, never used.
     locale_t source() const { return source_; }

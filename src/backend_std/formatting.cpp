@@ -18,6 +18,12 @@ std::locale with_utf8_punct(const std::locale& in, const std::locale& named)
     return std::locale(out, new utf8_moneypunct_from_wide<false>(named));
 }
 
+/// Whether the narrow punctuation installed in `l` keeps whole texts.
+bool multibyte_punctuation(const std::locale& l)
+{
+    return static_cast<const utf8_numpunct_from_wide&>(std::use_facet<std::numpunct<char>>(l)).multibyte();
+}
+
 /// The by-name ctype with the tables it fills on first use (std::ctype<char>
 /// widens and narrows through them) filled now, while it has one owner:
 /// threads sharing the locale would race on that first fill.
@@ -72,7 +78,7 @@ std::locale create_formatting(const std::locale& in, const std::string& name, ch
         const std::locale named(name);
         std::locale out(in, new time_put_from_base<char>(named));
         out = with_utf8_punct(out, named);
-        return std::locale(out, new util::base_num_format<char>());
+        return std::locale(out, new util::base_num_format<char>(multibyte_punctuation(out), 0));
     }
     default: return in;
     }
@@ -91,7 +97,7 @@ std::locale create_parsing(const std::locale& in, const std::string& name, char_
             return std::locale(out, new util::base_num_parse<char>());
         }
         std::locale out = with_utf8_punct(in, std::locale(name));
-        return std::locale(out, new util::base_num_parse<char>());
+        return std::locale(out, new util::base_num_parse<char>(multibyte_punctuation(out), 0));
     }
     default: return in;
     }

@@ -2,6 +2,8 @@
 
 #include <halyx/locale/encoding.hpp>
 
+#include <climits>
+
 namespace halyx {
 namespace locale {
 namespace impl_std {
@@ -29,9 +31,12 @@ narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std
 }
 
 utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs)
-    : std::numpunct<char>(refs)
+    : util::impl::numpunct_text<char>(refs)
 {
     const auto& wide = std::use_facet<std::numpunct<wchar_t>>(wide_source);
+    const wchar_t thousands = wide.thousands_sep();
+    keep_texts_if_multibyte({to_utf8(std::wstring(1, wide.decimal_point())),
+                             thousands != 0 ? to_utf8(std::wstring(1, thousands)) : std::string(), wide.grouping()});
     true_name_ = to_utf8(wide.truename());
     false_name_ = to_utf8(wide.falsename());
     narrow_separators sep = narrow_from_wide(wide.decimal_point(), wide.thousands_sep(), wide.grouping());
@@ -48,7 +53,10 @@ utf8_moneypunct_from_wide<Intl>::utf8_moneypunct_from_wide(const std::locale& wi
     currency_symbol_ = to_utf8(wide.curr_symbol());
     positive_text_ = to_utf8(wide.positive_sign());
     negative_text_ = to_utf8(wide.negative_sign());
-    fraction_digits_ = wide.frac_digits();
+    // C.UTF-8 leaves the digits unspecified (CHAR_MAX): amounts would be
+    // scaled by 10^127. The "C" locale's moneypunct says 0.
+    const int digits = wide.frac_digits();
+    fraction_digits_ = digits >= 0 && digits < CHAR_MAX ? digits : 0;
     positive_pattern_ = wide.pos_format();
     negative_pattern_ = wide.neg_format();
     narrow_separators sep = narrow_from_wide(wide.decimal_point(), wide.thousands_sep(), wide.grouping());

@@ -3,6 +3,8 @@
 
 #include <halyx/locale/config.hpp>
 
+#include "formatting/numpunct_text.hpp"
+
 #include <locale>
 #include <string>
 
@@ -12,10 +14,15 @@ namespace impl_std {
 
 /// Narrow number punctuation for a UTF-8 locale, taken from the wide facet
 /// of the same standard locale: names as UTF-8, separators forced into
-/// printable ASCII (a narrow facet holds one byte per separator).
-class HALYX_LOCALE_API utf8_numpunct_from_wide : public std::numpunct<char> {
+/// printable ASCII (a narrow facet holds one byte per separator), and the
+/// separators' whole UTF-8 texts kept for the library's number facets when
+/// they take more than one byte.
+class HALYX_LOCALE_API utf8_numpunct_from_wide : public util::impl::numpunct_text<char> {
 public:
     explicit utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs = 0);
+
+    /// Whether the whole texts need more than the single characters.
+    bool multibyte() const { return texts() != nullptr; }
 
 protected:
     char do_decimal_point() const override { return decimal_char_; }

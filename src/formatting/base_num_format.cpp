@@ -1,6 +1,7 @@
 #include <halyx/locale/formatting_facets.hpp>
 
 #include "formatting/classic_integer.hpp"
+#include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
@@ -90,6 +91,60 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
     return out;
 }
 
+/// Whether `v` is written in decimal with these flags: the form whose
+/// grouping and decimal point the locale's texts describe.
+template<typename ValueType>
+bool decimal_form(std::ios_base::fmtflags flags, ValueType)
+{
+    if constexpr (std::is_integral<ValueType>::value) {
+        const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
+        return base != std::ios_base::oct && base != std::ios_base::hex;
+    } else {
+        return (flags & std::ios_base::floatfield) != (std::ios_base::fixed | std::ios_base::scientific);
+    }
+}
+
+/// A locale number through the classic text, then grouped and pointed with
+/// the locale's whole texts and padded by display positions.
+template<typename ValueType>
+std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out, std::ios_base& ios, char fill,
+                                              ValueType val, impl::scratch_lease<char>& scratch,
+                                              const impl::number_texts& texts)
+{
+    char digits[32];
+    const char* begin = digits;
+    const char* end = digits + sizeof digits;
+    if constexpr (std::is_integral<ValueType>::value) {
+        const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
+        if (texts.thousands_sep.size() <= 8) {
+            char grouped[21 + 20 * 8];
+            char* const grouped_end = grouped + sizeof grouped;
+            const char* const text = impl::grouped_decimal(val, showpos, texts, grouped_end);
+            const std::size_t sign = *text == '-' || *text == '+' ? 1 : 0;
+            return impl::write_padded(out, ios, fill, text, static_cast<const char*>(grouped_end), sign);
+        }
+        begin = impl::decimal_digits(val, showpos, digits + sizeof digits);
+    } else {
+        impl::text_buf<char>& text = scratch.text();
+        impl::standard_num_put<char>().put(std::ostreambuf_iterator<char>(&text), scratch.classic_like(ios), ' ', val);
+        begin = text.begin();
+        end = text.end();
+    }
+    // Built whole, then written at once (and padded): short texts on the stack.
+    const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
+    const auto length = static_cast<std::size_t>(end - begin);
+    char local[256];
+    std::string heap;
+    char* text = local;
+    if (length * (longest + 1) > sizeof local) {
+        heap.resize(length * (longest + 1));
+        text = &heap[0];
+    }
+    const char* const text_end = impl::localize_number(begin, end, texts, text);
+    const std::size_t sign = begin != end && (*begin == '-' || *begin == '+') ? 1 : 0;
+    return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
+}
+
 template<typename CharType>
 std::basic_string<CharType> widen_pattern(const char* p)
 {
@@ -100,6 +155,12 @@ std::basic_string<CharType> widen_pattern(const char* p)
 
 template<typename CharType>
 base_num_format<CharType>::base_num_format(std::size_t refs) : std::num_put<CharType>(refs)
+{
+}
+
+template<typename CharType>
+base_num_format<CharType>::base_num_format(bool multibyte_punctuation, std::size_t refs)
+    : std::num_put<CharType>(refs), multibyte_punctuation_(multibyte_punctuation)
 {
 }
 
@@ -184,7 +245,14 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
     case display_time: pattern = "%X"; break;
     case display_date_time: pattern = "%c"; break;
     case display_pattern: break;
-    default: return std_put.put(out, ios, fill, val);
+    default:
+        if constexpr (std::is_same<CharType, char>::value)
+            if (multibyte_punctuation_ && decimal_form(ios.flags(), val)) {
+                impl::scratch_lease<char> scratch;
+                if (const impl::number_texts* texts = scratch.number_texts_of(locale::impl::stream_locale(ios)))
+                    return put_with_texts(out, ios, fill, val, scratch, *texts);
+            }
+        return std::num_put<CharType>::do_put(out, ios, fill, val);
     }
     const string_type format =
         pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();

@@ -12,6 +12,29 @@ namespace locale {
 namespace util {
 namespace impl {
 
+/// Writes `v` in decimal as the classic locale does (a '-', or a '+' for a
+/// signed type with `showpos`, then the digits) ending just before `end`;
+/// returns where the text starts. `end` needs 21 characters before it.
+template<typename CharType, typename ValueType>
+CharType* decimal_digits(ValueType v, bool showpos, CharType* end)
+{
+    using unsigned_type = std::make_unsigned_t<ValueType>;
+    CharType* p = end;
+    const bool negative = v < 0;
+    // Negating in the unsigned type is defined for the minimum value too.
+    unsigned_type u = negative ? static_cast<unsigned_type>(unsigned_type(0) - static_cast<unsigned_type>(v))
+                               : static_cast<unsigned_type>(v);
+    do {
+        *--p = static_cast<CharType>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative)
+        *--p = CharType('-');
+    else if (std::is_signed<ValueType>::value && showpos)
+        *--p = CharType('+');
+    return p;
+}
+
 /// Writes `v` exactly as std::num_put does for a stream with the classic
 /// locale and the flags and width of `ios` (base, showbase, showpos,
 /// uppercase, adjustment), then sets the width of `ios` to 0. The classic
@@ -54,21 +77,8 @@ std::ostreambuf_iterator<CharType> put_classic_integer(std::ostreambuf_iterator<
             prefix = 2;
         }
     } else {
-        const bool negative = v < 0;
-        // Negating in the unsigned type is defined for the minimum value too.
-        unsigned_type u = negative ? static_cast<unsigned_type>(unsigned_type(0) - static_cast<unsigned_type>(v))
-                                   : static_cast<unsigned_type>(v);
-        do {
-            *--p = static_cast<CharType>('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        if (negative) {
-            *--p = CharType('-');
-            prefix = 1;
-        } else if (std::is_signed<ValueType>::value && (flags & std::ios_base::showpos)) {
-            *--p = CharType('+');
-            prefix = 1;
-        }
+        p = decimal_digits(v, (flags & std::ios_base::showpos) != 0, end);
+        prefix = *p == CharType('-') || *p == CharType('+') ? 1 : 0;
     }
 
     const std::size_t len = static_cast<std::size_t>(end - p);

@@ -1,4 +1,5 @@
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
@@ -137,6 +138,14 @@ void format_parser::set_one_flag(const std::string& key, const std::string& valu
             state.date_flags(style);
             state.time_flags(time_style_of(value));
         }
+    } else if (key == "ftime" || key == "strftime") {
+        // Options reach the parser as narrow text, UTF-8 from a wide format
+        // string; the pattern is stored in the stream's own character type.
+        if (dynamic_cast<std::basic_ios<wchar_t>*>(&ios_) != nullptr)
+            state.date_time_pattern_set().set(conv::to_utf<wchar_t>(value, "UTF-8", conv::skip_invalid).c_str());
+        else
+            state.date_time_pattern_set().set(value.c_str());
+        state.display_flags(display_pattern);
     } else if (key == "spell" || key == "spellout") {
         state.display_flags(display_spellout);
     } else if (key == "ord" || key == "ordinal") {

@@ -1,6 +1,8 @@
 #ifndef HALYX_LOCALE_SRC_FORMATTING_SCRATCH_IOS_HPP
 #define HALYX_LOCALE_SRC_FORMATTING_SCRATCH_IOS_HPP
 
+#include "formatting/numpunct_text.hpp"
+
 #include <ios>
 #include <locale>
 #include <memory>
@@ -44,6 +46,16 @@ private:
     std::basic_string<CharType> storage_;
 };
 
+/// Reads a char range that outlives it, for handing text to a standard reader.
+class char_span_buf : public std::streambuf {
+public:
+    char_span_buf(const char* begin, const char* end)
+    {
+        char* b = const_cast<char*>(begin); // read only: the get area is never written
+        setg(b, b, b + (end - begin));
+    }
+};
+
 /// Stream states the facets format through in place of a temporary string
 /// stream per value: one imbued with the classic locale, one that keeps the
 /// default (global) locale, and a buffer for text that is measured before it
@@ -68,6 +80,12 @@ struct scratch_ios {
     std::basic_ios<CharType> plain;
     text_buf<CharType> text;
     bool busy = false;
+    // The number texts of the locale last asked for: a stream writes many
+    // numbers through one locale. The copy keeps that locale's facets, and
+    // so the texts, alive.
+    std::locale texts_locale;
+    const number_texts* texts = nullptr;
+    bool texts_known = false;
 
 private:
     bool* retired_; // set when the thread's shared set is destroyed
@@ -117,6 +135,17 @@ public:
         p.precision(6);
         p.width(0);
         return p;
+    }
+
+    /// stream_number_texts(loc), remembered for the locale last asked for.
+    const number_texts* number_texts_of(const std::locale& loc)
+    {
+        if (!s_->texts_known || !(s_->texts_locale == loc)) {
+            s_->texts = stream_number_texts<CharType>(loc);
+            s_->texts_locale = loc;
+            s_->texts_known = true;
+        }
+        return s_->texts;
     }
 
     text_buf<CharType>& text()

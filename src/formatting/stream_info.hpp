@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ios>
+#include <locale>
 
 namespace halyx {
 namespace locale {
@@ -34,6 +35,21 @@ inline ios_info& stream_info(std::ios_base& ios)
         return *static_cast<ios_info*>(p);
     return ios_prop<ios_info>::get(ios);
 }
+
+/// The stream's locale, bound as `const std::locale& l = stream_locale(ios)`.
+/// libstdc++ hands out its own copy by reference, sparing the two atomic
+/// reference count updates of getloc() on every number.
+#if defined(__GLIBCXX__)
+inline const std::locale& stream_locale(const std::ios_base& ios)
+{
+    return ios._M_getloc();
+}
+#else
+inline std::locale stream_locale(const std::ios_base& ios)
+{
+    return ios.getloc();
+}
+#endif
 
 } // namespace impl
 } // namespace locale

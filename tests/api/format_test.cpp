@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <sstream>
+#include <string_view>
 #include <stdexcept>
 
 namespace hl = halyx::locale;
@@ -212,6 +213,47 @@ TEST(format_arguments, are_copied_when_bound)
     EXPECT_EQ(f.str(std::locale::classic()), "before string temporary");
     const hl::format copy = f;
     EXPECT_EQ(copy.str(std::locale::classic()), "before string temporary");
+}
+
+TEST(format_arguments, text_of_either_character_type_and_views_are_copied_when_bound)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
+    hl::wformat wide(L"{1} {2} {3} {4}");
+    hl::format narrow("{1} {2} {3} {4}");
+    {
+        std::string temporary = "gr\xc3\xbc\xc3\x9f";  // UTF-8
+        std::wstring wtemporary = L"\u00fcber";
+        char buffer[] = "abc";
+        wchar_t wbuffer[] = L"xyz";
+        std::string viewed = "view";
+        std::wstring wviewed = L"wview";
+        wide % temporary.c_str() % buffer % std::string_view(viewed) % std::wstring_view(wviewed);
+        narrow % wtemporary.c_str() % wbuffer % std::wstring_view(wviewed) % std::string_view(viewed);
+        temporary.assign(temporary.size(), 'X');
+        wtemporary.assign(wtemporary.size(), L'X');
+        buffer[0] = wbuffer[0] = 'Q';
+        viewed.assign("VIEW");
+        wviewed.assign(L"WVIEW");
+    }
+    // Text of the other character type is converted through the locale's encoding.
+    EXPECT_EQ(wide.str(generated("de_DE.UTF-8")), L"gr\u00fc\u00df abc view wview");
+    EXPECT_EQ(narrow.str(generated("de_DE.UTF-8")), "\xc3\xbc" "ber xyz wview view");
+    EXPECT_EQ(narrow.str(generated("de_DE.ISO-8859-1")), "\xfc" "ber xyz wview view");
+    // Without the library's info facet, UTF-8.
+    EXPECT_EQ(narrow.str(std::locale::classic()), "\xc3\xbc" "ber xyz wview view");
+    const char* null_text = nullptr;
+    EXPECT_EQ((hl::format("[{1}]") % null_text).str(std::locale::classic()), "[]");
+    EXPECT_EQ((hl::format("[{1,w=5}]") % L"ab").str(std::locale::classic()), "[   ab]");
+}
+
+TEST(format_pattern_key, ftime_and_strftime_write_through_a_pattern)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale de = generated("de_DE.UTF-8");
+    EXPECT_EQ((hl::format("{1,ftime='%H:%M, %d',gmt}|{1,strftime=%Y,gmt}|{1}") % afternoon).str(de),
+              "15:00, 20|2025|" + std::to_string(afternoon));
+    EXPECT_EQ((hl::wformat(L"{1,gmt,ftime='%A %d. %B \u2013'}") % afternoon).str(de), L"Samstag 20. Dezember \u2013");
 }
 
 struct throwing_argument {};

@@ -89,4 +89,25 @@ TEST(collation_helpers, compare_keys_and_hashes_agree_with_each_other)
     EXPECT_EQ(hl::compare(std::string("\xc3\x84pfel"), std::string("B\xc3\xa4r"), std::locale::classic()), 1);
 }
 
+// On this platform keys and compare may disagree for strings that differ
+// only in blanks and punctuation (the C library's strxfrm_l and strcoll_l
+// order some such pairs differently). What holds: a string's key is always
+// the same, and keys follow compare wherever the letters themselves differ.
+TEST(collation_helpers, keys_follow_compare_where_the_letters_differ)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale de = generated("de_DE.UTF-8");
+    const std::string texts[] = {"Altfranzösisch (842 - ca. 1400)", "Altgriechisch (842-ca. 1400)", "a-b c", "a b d",
+                                 "ab,e", "x (1 - 2)", "x (1-3)", "Zürich, Stadt", "Zurich-Land"};
+    for (const auto& a : texts) {
+        EXPECT_EQ(hl::sort_key(a, de), hl::sort_key(std::string(a), de));
+        for (const auto& b : texts) {
+            if (&a == &b)
+                continue;
+            const int by_key = hl::sort_key(a, de).compare(hl::sort_key(b, de));
+            EXPECT_EQ(hl::compare(a, b, de), by_key < 0 ? -1 : 1) << a << " / " << b;
+        }
+    }
+}
+
 } // namespace

@@ -106,6 +106,29 @@ TEST(icu_backend, routes_every_category_at_once_or_some_beside_posix)
     EXPECT_FALSE(hl::has_collation_levels<char>(none));
 }
 
+TEST(icu_backend, info_says_whether_icu_has_the_locale)
+{
+    struct row {
+        const char* name;
+        bool available;
+        const char* encoding;
+    };
+    const row rows[] = {
+        {"de_AT.UTF-8", true, "utf-8"},    // the C library lacks it; ICU has it
+        {"xx_YY.UTF-8", false, "utf-8"},   // ICU has no such language
+        {"de_DE.no-such-charset", false, "no-such-charset"},
+        {"de_DE@euro", true, "iso-8859-15"}, // the platform's code set
+        {"C", true, "ansi_x3.4-1968"},
+    };
+    const hl::localization_backend_manager m = routed_to_icu(hl::cat_all);
+    for (const row& r : rows) {
+        const std::locale l = hl::generator(m)(r.name);
+        const auto& inf = std::use_facet<hl::info>(l);
+        EXPECT_EQ(inf.available(), r.available) << r.name;
+        EXPECT_EQ(inf.encoding(), r.encoding) << r.name;
+    }
+}
+
 TEST(icu_backend, options_are_cloned_and_an_empty_name_is_the_environments)
 {
     std::unique_ptr<hl::localization_backend> b(hl::impl_icu::create_localization_backend());

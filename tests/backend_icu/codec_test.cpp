@@ -89,6 +89,15 @@ TEST(icu_codec, invalid_input_throws_or_is_dropped)
     EXPECT_EQ(wide_of(utf8, bad_wide, hl::conv::skip_invalid), L"ab");
 }
 
+TEST(icu_codec, wide_text_beyond_the_bmp_takes_two_units_each)
+{
+    // Every character a surrogate pair: twice as many UTF-16 units as input.
+    const std::wstring emoji(200, static_cast<wchar_t>(0x1F600));
+    const hi::icu_codec utf8("UTF-8");
+    EXPECT_EQ(utf8.to_unicode(emoji.data(), emoji.data() + emoji.size()).length(), 400);
+    EXPECT_EQ(wide_of(utf8, emoji, hl::conv::stop_on_invalid), emoji);
+}
+
 TEST(icu_codec, text_the_encoding_cannot_hold_throws_or_is_dropped)
 {
     const hi::icu_codec latin1("ISO-8859-1");

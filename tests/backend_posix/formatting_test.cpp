@@ -118,10 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     locales, posix_numbers,
     ::testing::Values(number_case{"C", "1234567.891", L"1234567.891"},
                       number_case{"de_DE.UTF-8", "1.234.567,891", L"1.234.567,891"},
-                      number_case{"fr_FR.UTF-8", "1234567,891", L"1\u202f234\u202f567,891"},
-                      number_case{"ru_RU.UTF-8", "1234567,891", L"1\u202f234\u202f567,891"},
-                      number_case{"de_CH.UTF-8", "1234567.891", L"1\u2019" L"234\u2019" L"567.891"},
-                      number_case{"ps_AF.UTF-8", "1234567.891", L"1\u066c" L"234\u066c" L"567\u066b" L"891"},
+                      // Separators of more than one byte are written whole, as printf's %'f writes them.
+                      number_case{"fr_FR.UTF-8", "1\u202f" "234\u202f" "567,891", L"1\u202f234\u202f567,891"},
+                      number_case{"ru_RU.UTF-8", "1\u202f" "234\u202f" "567,891", L"1\u202f234\u202f567,891"},
+                      number_case{"de_CH.UTF-8", "1\u2019" "234\u2019" "567.891", L"1\u2019" L"234\u2019" L"567.891"},
+                      number_case{"ps_AF.UTF-8", "1\u066c" "234\u066c" "567\u066b" "891",
+                                  L"1\u066c" L"234\u066c" L"567\u066b" L"891"},
                       number_case{"bg_BG.UTF-8", "1234567,891", L"1234567,891"},
                       number_case{"ru_RU.KOI8-R", "1\x9a" "234\x9a" "567,891", L"1\u00a0" L"234\u00a0" L"567,891"}));
 
@@ -156,13 +158,15 @@ std::string c_strfmon(const char* locale, const char* format, double v)
 }
 
 template<typename CharType>
-std::basic_string<CharType> write_currency(const std::locale& l, double v, std::uint64_t style)
+std::basic_string<CharType> write_currency(const std::locale& l, double v, std::uint64_t style, int width = 0,
+                                           std::ios_base::fmtflags adjust = std::ios_base::right)
 {
     std::basic_ostringstream<CharType> ss;
     ss.imbue(l);
     hl::ios_info::get(ss).display_flags(hl::display_currency);
     hl::ios_info::get(ss).currency_flags(style);
-    ss << std::setw(40) << std::setfill(CharType('*')) << v;  // width and fill do not apply
+    ss.setf(adjust, std::ios_base::adjustfield);
+    ss << std::setw(width) << std::setfill(CharType('*')) << v << CharType('|');
     return ss.str();
 }
 
@@ -183,10 +187,25 @@ TEST(posix_currency, national_and_international_forms_come_from_strfmon)
         HALYX_REQUIRE_LOCALE(r.locale);
         const std::locale l = formatting_locale(r.locale);
         ASSERT_EQ(c_strfmon(r.locale, "%n", 1234.5), r.national) << "the C library changed";
-        EXPECT_EQ(write_currency<char>(l, 1234.5, hl::currency_style_default), r.national) << r.locale;
-        EXPECT_EQ(write_currency<char>(l, 1234.5, hl::currency_style_iso), r.iso) << r.locale;
-        EXPECT_EQ(write_currency<wchar_t>(l, 1234.5, hl::currency_style_national), r.wide_national) << r.locale;
+        EXPECT_EQ(write_currency<char>(l, 1234.5, hl::currency_style_default), r.national + "|") << r.locale;
+        EXPECT_EQ(write_currency<char>(l, 1234.5, hl::currency_style_iso), r.iso + "|") << r.locale;
+        EXPECT_EQ(write_currency<wchar_t>(l, 1234.5, hl::currency_style_national), r.wide_national + L"|")
+            << r.locale;
     }
+}
+
+TEST(posix_currency, width_fill_and_adjustment_apply_as_to_other_values)
+{
+    HALYX_REQUIRE_LOCALE("en_US.UTF-8");
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale us = formatting_locale("en_US.UTF-8");
+    const std::locale de = hl::generator()("de_DE.UTF-8"); // with the info facet: UTF-8 is counted in code points
+    EXPECT_EQ(write_currency<char>(us, 12.5, hl::currency_style_default, 13), "*******$12.50|");
+    EXPECT_EQ(write_currency<char>(us, 12.5, hl::currency_style_default, 13, std::ios_base::left), "$12.50*******|");
+    EXPECT_EQ(write_currency<char>(us, 12.5, hl::currency_style_default, 3), "$12.50|");
+    // Counted in code points: "12,50 €" is seven.
+    EXPECT_EQ(write_currency<char>(de, 12.5, hl::currency_style_default, 10), "***12,50 \xe2\x82\xac|");
+    EXPECT_EQ(write_currency<wchar_t>(de, 12.5, hl::currency_style_default, 10), L"***12,50 \u20ac|");
 }
 
 TEST(posix_currency, long_amounts_are_written_whole)
@@ -196,7 +215,7 @@ TEST(posix_currency, long_amounts_are_written_whole)
     const double big = 1e300;
     const std::string expected = c_strfmon("de_DE.UTF-8", "%n", big);
     ASSERT_GT(expected.size(), 300u);
-    EXPECT_EQ(write_currency<char>(l, big, hl::currency_style_default), expected);
+    EXPECT_EQ(write_currency<char>(l, big, hl::currency_style_default), expected + "|");
 }
 
 // ---- dates and times ---------------------------------------------------

@@ -53,6 +53,17 @@ TEST(std_collate, follows_the_named_locale_for_both_character_types)
     EXPECT_LT(f.transform(a.data(), a.data() + a.size()), f.transform(b.data(), b.data() + b.size()));
 }
 
+TEST(std_collate, texts_with_the_same_key_hash_alike)
+{
+    HALYX_REQUIRE_LOCALE("sv_SE.UTF-8");
+    // libstdc++'s own hash reads the bytes, which differ here.
+    const std::locale sv = is::create_collate(classic, "sv_SE.UTF-8", hl::chars_narrow, utf8_support::utf8_wide_assisted);
+    const auto& f = std::use_facet<std::collate<char>>(sv);
+    const std::string a("\0\xe5", 2), b("\0\xfb", 2);
+    ASSERT_EQ(f.transform(a.data(), a.data() + 2), f.transform(b.data(), b.data() + 2));
+    EXPECT_EQ(f.hash(a.data(), a.data() + 2), f.hash(b.data(), b.data() + 2));
+}
+
 TEST(std_factories, other_character_types_return_the_base)
 {
     for (hl::char_type_mask type : {hl::chars_utf16, hl::chars_utf32, 0u}) {

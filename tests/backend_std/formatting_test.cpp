@@ -107,17 +107,16 @@ TEST_P(narrow_numbers, use_the_locale_punctuation)
 INSTANTIATE_TEST_SUITE_P(
     std_formatting, narrow_numbers,
     ::testing::Values(
-        // U+00A0: plain spaces, grouping kept.
-        number_case{"ru_RU.UTF-8@nbsp", 1234567, 1234.5, "1 234 567", "1 234,5"},
-        // U+202F and U+2019 cannot be one byte: no grouping at all.
-        number_case{"ru_RU.UTF-8", 1234567, 1234.5, "1234567", "1234,5"},
-        number_case{"fr_FR.UTF-8", 1234567, 2.5, "1234567", "2,5"},
-        number_case{"de_CH.UTF-8", 1234567, 2.5, "1234567", "2.5"},
+        // Separators of more than one byte are written whole: U+00A0, U+202F, U+2019.
+        number_case{"ru_RU.UTF-8@nbsp", 1234567, 1234.5, "1\u00a0" "234\u00a0" "567", "1\u00a0" "234,5"},
+        number_case{"ru_RU.UTF-8", 1234567, 1234.5, "1\u202f" "234\u202f" "567", "1\u202f" "234,5"},
+        number_case{"fr_FR.UTF-8", 1234567, 2.5, "1\u202f" "234\u202f" "567", "2,5"},
+        number_case{"de_CH.UTF-8", 1234567, 2.5, "1\u2019" "234\u2019" "567", "2.5"},
         number_case{"de_DE.UTF-8", 1234567, 2.5, "1.234.567", "2,5"},
         number_case{"en_US.UTF-8", 1234567, 2.5, "1,234,567", "2.5"},
         number_case{"de_DE.ISO-8859-1", 1234567, 2.5, "1.234.567", "2,5"},
-        // A decimal point outside ASCII becomes '.'; no separator at all means no grouping.
-        number_case{"ps_AF.UTF-8", 1234567, 2.5, "1234567", "2.5"},
+        // So is a decimal point outside ASCII; no separator at all means no grouping.
+        number_case{"ps_AF.UTF-8", 1234567, 2.5, "1\u066c" "234\u066c" "567", "2\u066b" "5"},
         number_case{"bg_BG.UTF-8", 1234567, 2.5, "1234567", "2,5"},
         number_case{"C", 1234567, 2.5, "1234567", "2.5"}));
 
@@ -302,7 +301,7 @@ TEST_P(narrow_parsing, reads_locale_numbers)
 
 INSTANTIATE_TEST_SUITE_P(std_parsing, narrow_parsing,
                          ::testing::Values(parse_case{"de_DE.UTF-8", "1.234.567", 1234567},
-                                           parse_case{"ru_RU.UTF-8@nbsp", "1 234 567", 1234567},
+                                           parse_case{"ru_RU.UTF-8@nbsp", "1\u00a0" "234\u00a0" "567", 1234567},
                                            parse_case{"en_US.UTF-8", "1,234", 1234},
                                            parse_case{"de_DE.ISO-8859-1", "1.234", 1234}));
 

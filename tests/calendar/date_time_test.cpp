@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <ctime>
 #include <limits>
 #include <sstream>
 
@@ -329,8 +331,13 @@ TEST_F(with_global_calendar, calendars_compare_by_offset_rule)
     EXPECT_EQ(hl::calendar(std::string("UTC")).get_time_zone(), "UTC");
     EXPECT_TRUE(gmt == hl::calendar(std::string("UTC")));
     EXPECT_EQ(hl::date_time(0.0).get(period::hour()), 4);
-    // The calendar's own instant goes with it.
-    EXPECT_EQ(hl::date_time(gmt).get(period::year()), hl::date_time().get(period::year()));
+    // A date_time from a calendar is now, in that calendar's zone.
+    const double before = static_cast<double>(std::time(nullptr));
+    const hl::date_time now(gmt);
+    const double after = static_cast<double>(std::time(nullptr));
+    EXPECT_GE(now.time(), before);
+    EXPECT_LT(now.time(), after + 1);
+    EXPECT_EQ(now.get(period::hour()), static_cast<int>(std::fmod(std::floor(now.time() / 3600), 24)));
 }
 
 TEST_F(with_global_calendar, calendar_from_a_stream_takes_its_locale_and_zone)

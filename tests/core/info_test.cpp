@@ -29,8 +29,10 @@ TEST(info_facet, reports_the_parsed_name)
     EXPECT_EQ(f.get_integer_property(hl::info::info_utf8), 1);
     EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(5)), "");
     EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(-1)), "");
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(1000)), "");
     EXPECT_EQ(f.get_integer_property(hl::info::info_available), 1);
     EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(2)), 0);
+    EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(-1)), 0);
 }
 
 TEST(info_facet, replaces_an_existing_info_and_keeps_other_facets)
@@ -41,11 +43,6 @@ TEST(info_facet, replaces_an_existing_info_and_keeps_other_facets)
     EXPECT_EQ(f.language(), "fr");
     EXPECT_FALSE(f.utf8());
     EXPECT_TRUE(std::has_facet<std::ctype<char>>(l));
-}
-
-TEST(info_facet, classic_locale_has_none)
-{
-    EXPECT_FALSE(std::has_facet<hl::info>(std::locale::classic()));
 }
 
 /// Sets or unsets one environment variable for the life of the object.

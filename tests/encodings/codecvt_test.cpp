@@ -413,3 +413,36 @@ TEST(codecvt_fast_paths, agree_with_the_per_character_loop)
         }
     }
 }
+
+namespace {
+
+// Single-byte output in blocks: mixed Cyrillic and ASCII with one unit that
+// has no byte at every position, against the per-character loop; nothing may
+// be written past the unit that stops the conversion.
+TEST(codecvt_fast_paths, single_byte_blocks_stop_where_the_plain_loop_stops)
+{
+    const std::locale base = std::locale::classic();
+    const std::locale fast_loc = util::create_simple_codecvt(base, "KOI8-R", hl::chars_wide);
+    const std::locale plain_loc = util::create_codecvt(base, util::create_simple_converter("KOI8-R"), hl::chars_wide);
+    const cvt_type& fast = std::use_facet<cvt_type>(fast_loc);
+    const cvt_type& plain = std::use_facet<cvt_type>(plain_loc);
+    const std::wstring text = L"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! ok \u0451\u0401 "
+                              L"\u0434\u0430\u043d\u043d\u044b\u0435 \u0444\u0430\u0439\u043b\u0430 --help 42 ";
+    for (std::size_t bad = 0; bad <= text.size(); ++bad) {
+        std::wstring chars = text;
+        if (bad < chars.size())
+            chars[bad] = L'\u20ac'; // no byte in KOI8-R
+        SCOPED_TRACE("unencodable at " + std::to_string(bad));
+        std::mbstate_t s1{}, s2{};
+        std::string b1(chars.size() + 1, '?'), b2(chars.size() + 1, '?');
+        const wchar_t *g1, *g2;
+        char *o1, *o2;
+        EXPECT_EQ(fast.out(s1, chars.data(), chars.data() + chars.size(), g1, &b1[0], &b1[0] + chars.size(), o1),
+                  plain.out(s2, chars.data(), chars.data() + chars.size(), g2, &b2[0], &b2[0] + chars.size(), o2));
+        EXPECT_EQ(g1 - chars.data(), g2 - chars.data());
+        EXPECT_EQ(b1, b2);
+        EXPECT_EQ(o1 - &b1[0], o2 - &b2[0]);
+    }
+}
+
+} // namespace

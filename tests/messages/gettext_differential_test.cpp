@@ -5,12 +5,14 @@
 
 #include "messages/file_handle.hpp"
 #include "messages/mo_file.hpp"
+#include "messages/plural.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/gnu_gettext.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -51,43 +53,64 @@ struct entry {
     bool has_context;
     std::string id;
     bool plural;
+    std::size_t forms = 0; // translated forms, empty ones at the end not counted
+};
+
+struct catalog_contents {
+    std::vector<entry> entries;
+    std::string plural_rule; // the header's plural= expression
 };
 
 // Every key stored in the catalog, plus ids it lacks.
-std::vector<entry> entries_of(const std::string& path)
+catalog_contents contents_of(const std::string& path)
 {
     const hl::gnu_gettext::file_handle f = hl::gnu_gettext::file_handle::open_for_reading(path.c_str());
     if (!f)
         throw std::runtime_error("cannot open " + path);
     const hl::gnu_gettext::mo_file mo(f.get());
-    std::vector<entry> result;
+    catalog_contents result;
+    std::vector<entry>& entries = result.entries;
     for (int i = 0; i < static_cast<int>(mo.entry_count()); ++i) {
         const std::string key = mo.key_at(i);
         const auto value = mo.value(i);
-        const bool plural = std::memchr(value.first, '\0', static_cast<size_t>(value.second - value.first)) != nullptr;
+        const std::string text(value.first, value.second);
+        if (i == 0 && key.empty()) {
+            const std::size_t at = text.find("plural=");
+            if (at != std::string::npos)
+                result.plural_rule = text.substr(at + 7, text.find_first_of(";\n", at) - at - 7);
+        }
+        const bool plural = text.find('\0') != std::string::npos;
+        std::size_t forms = 0, start = 0;
+        for (std::size_t k = 1; start <= text.size(); ++k) {
+            const std::size_t nul = std::min(text.find('\0', start), text.size());
+            if (nul > start)
+                forms = k;
+            start = nul + 1;
+        }
         const std::size_t eot = key.find('\4');
         if (eot == std::string::npos)
-            result.push_back({"", false, key, plural});
+            entries.push_back({"", false, key, plural, forms});
         else
-            result.push_back({key.substr(0, eot), true, key.substr(eot + 1), plural});
+            entries.push_back({key.substr(0, eot), true, key.substr(eot + 1), plural, forms});
     }
-    result.push_back({"", false, "absent id", false});
-    result.push_back({"", false, "Hello ", false});
-    result.push_back({"nope", true, "Hello", false});
-    result.push_back({"", false, "%d files", true});
-    result.push_back({"absent", true, "%d file", true});
+    entries.push_back({"", false, "absent id", false});
+    entries.push_back({"", false, "Hello ", false});
+    entries.push_back({"nope", true, "Hello", false});
+    entries.push_back({"", false, "%d files", true});
+    entries.push_back({"absent", true, "%d file", true});
     return result;
 }
 
 std::string show(const char* p) { return p ? "\"" + std::string(p) + "\"" : "<null>"; }
 
 // The answers that differ by definition, each with its reason.
-//  1. A plural form that is missing or empty: the facet answers null so that
-//     the caller shows its own text; the C library returns the empty form, or
-//     the first form when the rule picks one beyond nplurals.
-bool missing_form(const char* ours, const char* theirs, const char* first_form)
+//  1. A plural form the rule picks beyond the forms translated (missing, or
+//     empty at the end): the facet answers null so that the caller shows its
+//     own text; the C library returns the empty form, or the first form when
+//     the rule picks one beyond nplurals.
+bool missing_form(const char* ours, const entry& e, int form)
 {
-    return ours == nullptr && (*theirs == '\0' || std::strcmp(theirs, first_form) == 0);
+    return ours == nullptr && form >= 0 && static_cast<std::size_t>(form) >= e.forms;
 }
 //  2. In a converted catalog the empty context is no context: the entry with
 //     the empty context and the one without merge, the later in the catalog
@@ -119,7 +142,10 @@ TEST_P(gettext_differential, every_lookup_agrees)
     const std::locale l(std::locale::classic(), hl::gnu_gettext::create_messages_facet<char>(info));
     const auto& facet = std::use_facet<hl::message_format<char>>(l);
 
-    const std::vector<entry> entries = entries_of(halyx_test::catalog_path(s.layout, s.language, s.domain));
+    const catalog_contents catalog = contents_of(halyx_test::catalog_path(s.layout, s.language, s.domain));
+    const std::vector<entry>& entries = catalog.entries;
+    const hl::gnu_gettext::lambda::plural_ptr rule = hl::gnu_gettext::lambda::compile(catalog.plural_rule.c_str());
+    auto form_for = [&](int n) { return rule ? (*rule)(n) : (n == 1 ? 0 : 1); };
     ASSERT_GT(entries.size(), 5u);
     int differences = 0;
     for (const entry& e : entries) {
@@ -146,7 +172,7 @@ TEST_P(gettext_differential, every_lookup_agrees)
             const bool found = t != key.c_str() && t != plural_id;
             if (!found) {
                 EXPECT_EQ(o, nullptr) << "n = " << n << ": " << show(o);
-            } else if (missing_form(o, t, ours)) {
+            } else if (missing_form(o, e, form_for(static_cast<int>(n)))) {
                 ++differences;
             } else {
                 EXPECT_EQ(show(o), show(t)) << "n = " << n;

@@ -56,7 +56,7 @@ TEST(tool_sort, german_words_sort_as_the_c_library_collates_them)
     EXPECT_EQ(std::multiset<std::string>(sorted.begin(), sorted.end()).size(), lines(input).size());
 }
 
-TEST(tool_sort, reverse_and_unique_match_sort_1)
+TEST(tool_sort, reverse_and_unique_match_sort_1_on_real_words)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
     const std::string input = german_words() + german_words() + "Apfel";  // duplicates, last line unterminated
@@ -77,6 +77,124 @@ TEST(tool_sort, reverse_and_unique_match_sort_1)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, p.out) << ours.back();
     }
+}
+
+// Lines sort(1) orders differently from the C library's sort keys (strcoll
+// and strxfrm disagree on them), lines strcoll calls equal although their
+// bytes differ (those keep their input order), and lines holding NUL.
+const std::string disagreeing_pairs =
+    "Altfranzösisch (842 - ca. 1400)\nAltfranzösisch (842-ca. 1400)\n"
+    "10,Zoo\n10  zoo\nA0sÄÉe\nA0'sÄee\n1\tä\n1Ä\n-1'ö\n1Ö\n 0.oB\n 0,.oB\n"
+    "\xbd\xe7\n\xb8\xa1\nb\xff\nB\xfe\n"
+    "a\0b\nA\0a\na\0a\nab\n";
+
+// Fields separated by blanks, tabs and commas, with leading blanks, empty
+// fields and German letters: every key option has something to find.
+std::string fields()
+{
+    const char* const words[] = {"Apfel", "äpfel", "Äpfel", "Öl", "ol", "Zoo", "Straße", "strasse", "a-b", "a b", "",
+                                 "x", "Ärger", "arger", "1", "10", "2"};
+    const char* const separators[] = {" ", "  ", "\t", ",", ", ", " ,"};
+    std::string text;
+    unsigned x = 12345;
+    auto next = [&x](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % n;
+    };
+    for (int line = 0; line < 400; ++line) {
+        text += std::string(next(3), ' ');
+        for (unsigned f = next(6); f > 0; --f)
+            text += std::string(words[next(17)]) + separators[next(6)];
+        text += std::string(words[next(17)]) + '\n';
+    }
+    return text;
+}
+
+struct sort_case {
+    const char* locale;
+    std::vector<std::string> options;
+    std::string (*input)();
+};
+
+void PrintTo(const sort_case& c, std::ostream* os)
+{
+    *os << c.locale;
+    for (const auto& o : c.options)
+        *os << ' ' << o;
+}
+
+// Over 32 runs of 4 KiB at -S 1K: merged in more than one pass.
+std::string many_fields()
+{
+    std::string text;
+    for (int i = 0; i < 15; ++i)
+        text += fields() + disagreeing_pairs;
+    return text;
+}
+std::string pairs_input() { return disagreeing_pairs + disagreeing_pairs; }
+std::string words_input() { return german_words(); }
+std::string nul_terminated_fields()
+{
+    // Newlines inside NUL-terminated lines are blanks for -k.
+    std::string text = fields();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = text[i] == '\n' ? (i % 3 ? '\0' : '\n') : text[i];
+    return text;
+}
+
+class sort_against_sort_1 : public ::testing::TestWithParam<sort_case> {};
+
+TEST_P(sort_against_sort_1, gives_the_same_bytes)
+{
+    const sort_case& c = GetParam();
+    HALYX_REQUIRE_LOCALE(c.locale);
+    const std::string input = c.input();
+    std::vector<std::string> ours{"sort", c.locale}, peer{"env", std::string("LC_ALL=") + c.locale, "sort"};
+    ours.insert(ours.end(), c.options.begin(), c.options.end());
+    peer.insert(peer.end(), c.options.begin(), c.options.end());
+    const auto r = run_tool(ours, input);
+    const auto p = run_command(peer, input);
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == p.out) << "ours:\n" << r.out.substr(0, 2000) << "\nsort(1):\n" << p.out.substr(0, 2000);
+}
+
+// -S 1K makes runs of a few lines, merged from temporary files.
+INSTANTIATE_TEST_SUITE_P(cases, sort_against_sort_1, ::testing::Values(
+    sort_case{"de_DE.UTF-8", {}, pairs_input},
+    sort_case{"de_DE.UTF-8", {"-r"}, pairs_input},
+    sort_case{"de_DE.UTF-8", {"-u"}, pairs_input},
+    sort_case{"de_DE.UTF-8", {"-S", "1K"}, pairs_input},
+    sort_case{"fr_FR.UTF-8", {}, pairs_input},
+    sort_case{"de_DE.ISO-8859-1", {}, pairs_input},
+    sort_case{"ja_JP.EUC-JP", {}, pairs_input},
+    sort_case{"de_DE.UTF-8", {"-u", "-r", "-S", "1K"}, words_input},
+    sort_case{"de_DE.UTF-8", {"-k2"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k2,2"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k", "2,2", "-u"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k1.3"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k2.2,3.4"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k2.3,2.0", "-r"}, fields},
+    sort_case{"de_DE.UTF-8", {"-k4,2"}, fields},
+    sort_case{"de_DE.UTF-8", {"-t", ",", "-k2"}, fields},
+    sort_case{"de_DE.UTF-8", {"-t", ",", "-k3,3", "-u", "-S", "1K"}, fields},
+    sort_case{"de_DE.UTF-8", {"-t", " ", "-k2,2"}, fields},
+    sort_case{"de_DE.UTF-8", {"-z"}, nul_terminated_fields},
+    sort_case{"de_DE.UTF-8", {"-z", "-k2,2"}, nul_terminated_fields},
+    sort_case{"C", {"-k2", "-r"}, fields},
+    sort_case{"de_DE.UTF-8", {"-S", "1K"}, many_fields},
+    sort_case{"de_DE.UTF-8", {"-S", "1K", "-u", "-k2"}, many_fields}));
+
+TEST(tool_sort, temporary_files_go_where_t_says)
+{
+    const std::string input(100000, '\n');
+    const auto r = run_tool({"sort", "C", "-S", "1K", "-T", "/nonexistent"}, input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("sort: cannot create a temporary file in /nonexistent: No such file"), std::string::npos)
+        << r.err;
+    const auto here = run_tool({"sort", "C", "-S", "1K", "-T", halyx_test::binary_path("tool")}, input);
+    EXPECT_EQ(here.status, 0) << here.err;
+    EXPECT_TRUE(here.out == input);
 }
 
 TEST(tool_sort, the_c_locale_sorts_bytes)

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,8 +30,8 @@ namespace locale {
 /// one value join. Blanks (space, tab, CR, LF) around keys and unquoted
 /// values are ignored. A key of digits selects the argument (`{1}` is the
 /// first); the other keys are the stream options: `{1,num}`, `{2,cur=iso}`,
-/// `{1,date=l,tz=GMT}`, `{1,w=8,>}`, `{1,locale=de_DE}`. Each placeholder
-/// changes the stream only while its argument is written.
+/// `{1,date=l,tz=GMT}`, `{1,ftime='%H:%M'}`, `{1,w=8,>}`, `{1,locale=de_DE}`.
+/// Each placeholder changes the stream only while its argument is written.
 ///
 /// Format strings come from translators, so a malformed one is written as
 /// well as it can be and never throws:
@@ -85,12 +86,91 @@ private:
     T value_;
 };
 
-/// What an argument of type T is stored as: strings of the format's own
-/// character type are copied, so a format never points into a caller's buffer.
+/// Text of the other character type, copied when bound and converted
+/// through the encoding of the stream's locale when written (UTF-8 for a
+/// locale without the library's info facet); what does not convert is dropped.
+template<typename FromChar>
+struct foreign_text {
+    std::basic_string<FromChar> text;
+};
+
+HALYX_LOCALE_API void write_foreign(std::basic_ostream<char>& out, const std::wstring& text);
+HALYX_LOCALE_API void write_foreign(std::basic_ostream<wchar_t>& out, const std::string& text);
+
+template<typename CharType, typename FromChar>
+class format_value<CharType, foreign_text<FromChar>> final : public format_argument<CharType> {
+public:
+    explicit format_value(foreign_text<FromChar> v) : value_(std::move(v)) {}
+    void write(std::basic_ostream<CharType>& out) const override { write_foreign(out, value_.text); }
+
+private:
+    foreign_text<FromChar> value_;
+};
+
+template<typename T>
+struct is_char_type : std::integral_constant<bool, std::is_same<T, char>::value || std::is_same<T, wchar_t>::value> {};
+
+/// The character type of a string-like argument (pointer, string, view), or void.
+template<typename T>
+struct text_char {
+    using type = void;
+};
+template<typename C>
+struct text_char<C*> {
+    using type = std::conditional_t<is_char_type<std::remove_const_t<C>>::value, std::remove_const_t<C>, void>;
+};
+template<typename C, typename Traits, typename Alloc>
+struct text_char<std::basic_string<C, Traits, Alloc>> {
+    using type = std::conditional_t<is_char_type<C>::value, C, void>;
+};
+template<typename C, typename Traits>
+struct text_char<std::basic_string_view<C, Traits>> {
+    using type = std::conditional_t<is_char_type<C>::value, C, void>;
+};
+
+/// What an argument of type T is stored as. Text is always copied, so a
+/// format never points into a caller's buffer: pointers and views of the
+/// format's own character type become strings; text of the other character
+/// type is kept for conversion when written.
+template<typename CharType, typename T, typename Char = typename text_char<std::decay_t<T>>::type>
+struct format_storage_of {
+    using type = std::conditional_t<std::is_void<Char>::value, std::decay_t<T>,
+                                    std::conditional_t<std::is_same<Char, CharType>::value, std::basic_string<CharType>,
+                                                       foreign_text<Char>>>;
+};
+
 template<typename CharType, typename T>
-using format_storage = std::conditional_t<std::is_same<std::decay_t<T>, CharType*>::value ||
-                                              std::is_same<std::decay_t<T>, const CharType*>::value,
-                                          std::basic_string<CharType>, std::decay_t<T>>;
+using format_storage = typename format_storage_of<CharType, T>::type;
+
+template<typename C>
+std::basic_string<C> copy_text(const C* s)
+{
+    return s ? std::basic_string<C>(s) : std::basic_string<C>(); // a null pointer writes nothing
+}
+template<typename C, typename Traits, typename Alloc>
+std::basic_string<C> copy_text(const std::basic_string<C, Traits, Alloc>& s)
+{
+    return std::basic_string<C>(s.data(), s.size());
+}
+template<typename C, typename Traits>
+std::basic_string<C> copy_text(std::basic_string_view<C, Traits> s)
+{
+    return std::basic_string<C>(s.data(), s.size());
+}
+
+/// Builds the stored copy of a bound argument.
+template<typename CharType, typename T>
+format_storage<CharType, T> make_storage(const T& value)
+{
+    using stored = format_storage<CharType, T>;
+    using Char = typename text_char<std::decay_t<T>>::type;
+    if constexpr (std::is_void<Char>::value)
+        return stored(value);
+    else if constexpr (std::is_same<Char, CharType>::value)
+        return copy_text(value);
+    else
+        return stored{copy_text(value)};
+}
 
 /// Writes `segments` to `out`, placeholder by placeholder.
 HALYX_LOCALE_API void write_format(std::basic_ostream<char>& out, const std::vector<format_segment<char>>& segments,
@@ -120,8 +200,9 @@ public:
     template<typename T>
     basic_format& operator%(const T& value)
     {
-        args_.push_back(std::make_shared<details::format_value<CharType, details::format_storage<CharType, T>>>(
-            details::format_storage<CharType, T>(value)));
+        using stored = details::format_storage<CharType, T>;
+        args_.push_back(
+            std::make_shared<details::format_value<CharType, stored>>(details::make_storage<CharType>(value)));
         return *this;
     }
 

@@ -44,6 +44,11 @@ public:
     using string_type = std::basic_string<CharType>;
 
     explicit base_num_format(std::size_t refs = 0);
+    /// For a backend whose narrow number punctuation may take more than one
+    /// byte (U+202F or U+066B in UTF-8): with `multibyte_punctuation`, locale
+    /// numbers are written with the whole texts that the backend's numpunct
+    /// keeps beside its single characters.
+    base_num_format(bool multibyte_punctuation, std::size_t refs);
 
 protected:
     ~base_num_format() override;
@@ -68,6 +73,8 @@ private:
     iter_type format_currency(iter_type out, std::ios_base& ios, char_type fill, long double val) const;
     iter_type format_time(iter_type out, std::ios_base& ios, char_type fill, std::time_t time,
                           const string_type& format) const;
+
+    bool multibyte_punctuation_ = false;
 };
 
 /// The number input facet: reads classic "C" numbers, currency amounts or the
@@ -79,6 +86,8 @@ public:
     using iter_type = std::istreambuf_iterator<CharType>;
 
     explicit base_num_parse(std::size_t refs = 0);
+    /// As for base_num_format: locale numbers are read with the whole texts.
+    base_num_parse(bool multibyte_punctuation, std::size_t refs);
 
 protected:
     ~base_num_parse() override;
@@ -110,6 +119,8 @@ private:
     template<bool intl>
     iter_type parse_currency(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
                              long double& amount) const;
+
+    bool multibyte_punctuation_ = false;
 };
 
 extern template class base_num_format<char>;

@@ -32,15 +32,33 @@ inline std::size_t widen_ascii(const char* from, CharType* to, std::size_t n)
         const __m128i zero = _mm_setzero_si128();
         for (; i + 16 <= n; i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            if (_mm_movemask_epi8(bytes) != 0)
-                break;
+            const int high = _mm_movemask_epi8(bytes);
             const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
             const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+            const __m128i q0 = _mm_unpacklo_epi16(lo, zero);
+            const __m128i q1 = _mm_unpackhi_epi16(lo, zero);
+            const __m128i q2 = _mm_unpacklo_epi16(hi, zero);
+            const __m128i q3 = _mm_unpackhi_epi16(hi, zero);
             __m128i* out = reinterpret_cast<__m128i*>(to + i);
-            _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, zero));
-            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, zero));
-            _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi, zero));
-            _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi, zero));
+            if (__builtin_expect(high != 0, 0)) {
+                // Text in most languages breaks its ASCII runs often: the run
+                // up to the first 8-bit byte is kept from this block, and
+                // nothing is written past it.
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(high)));
+                if (k >= 4)
+                    _mm_storeu_si128(out, q0);
+                if (k >= 8)
+                    _mm_storeu_si128(out + 1, q1);
+                if (k >= 12)
+                    _mm_storeu_si128(out + 2, q2);
+                for (unsigned j = k & ~3u; j < k; ++j)
+                    to[i + j] = static_cast<CharType>(from[i + j]);
+                return i + k;
+            }
+            _mm_storeu_si128(out, q0);
+            _mm_storeu_si128(out + 1, q1);
+            _mm_storeu_si128(out + 2, q2);
+            _mm_storeu_si128(out + 3, q3);
         }
     }
 #endif
@@ -153,7 +171,9 @@ class generic_codecvt_base {};
 ///   static constexpr bool ascii_identity;    // bytes 0..127 are U+0000..U+007F
 ///   static constexpr bool single_byte_table; // one byte per character, with
 ///     utf::code_point decode_byte(unsigned char) const;  // or utf::illegal
-///     utf::code_point encode_byte(utf::code_point) const; // the byte, or utf::illegal
+///     encoder() const; // a callable from a code point to its byte, or utf::illegal,
+///                      // whose block(from, to, count) encodes count units, false
+///                      // when one of them has no byte
 /// The special results utf::illegal and utf::incomplete mean what they mean
 /// for util::base_converter. The mbstate_t argument is never used.
 template<typename CharType, typename Impl, int CharSize = sizeof(CharType)>
@@ -220,10 +240,40 @@ protected:
     {
         const Impl& impl = static_cast<const Impl&>(*this);
         if constexpr (details::single_byte_table<Impl>::value) {
-            return details::map_units(from, from_end, from_next, to, to_end, to_next, [&impl](CharType u) {
-                const utf::code_point c = static_cast<utf::code_point>(u);
-                return c < 0x80 ? c : utf::is_valid_codepoint(c) ? impl.encode_byte(c) : utf::illegal;
-            });
+            const std::size_t n = details::common_length(from, from_end, to, to_end);
+            const auto encode = impl.encoder();
+            std::size_t i = 0;
+            // Blocks of sixteen: all ASCII goes through the vector narrowing,
+            // any other through the table in a loop of fixed length, so that
+            // text whose ASCII runs are short does not pay a mispredicted
+            // branch at every change of script.
+            for (; i + 16 <= n; i += 16) {
+                utf::code_point any = 0;
+                for (std::size_t k = 0; k < 16; ++k)
+                    any |= static_cast<utf::code_point>(from[i + k]);
+                if (details::ascii_identity<Impl>::value && any < 0x80) {
+                    details::narrow_ascii(from + i, to + i, 16);
+                    continue;
+                }
+                // Through a local block: nothing is written past the first
+                // unit without a byte.
+                char bytes[16];
+                if (!encode.block(from + i, bytes, 16))
+                    break;
+                std::memcpy(to + i, bytes, 16);
+            }
+            // The rest, and the block with an unencodable unit, one by one.
+            for (; i < n; ++i) {
+                const utf::code_point b = encode(static_cast<utf::code_point>(from[i]));
+                if (b == utf::illegal)
+                    break;
+                to[i] = static_cast<char>(b);
+            }
+            from_next = from + i;
+            to_next = to + i;
+            if (i < n)
+                return base::error;
+            return from_next == from_end ? base::ok : base::partial;
         }
         typename Impl::call_state st = impl.begin_call();
         result r = base::ok;

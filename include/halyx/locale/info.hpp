@@ -16,14 +16,15 @@ class HALYX_LOCALE_API info : public std::locale::facet {
 public:
     static std::locale::id id;
 
-    enum string_propery {
+    // A fixed underlying type: any int is a value the facet answers.
+    enum string_propery : int {
         info_language = 0,
         info_country = 1,
         info_variant = 2,
         info_encoding = 3,
         info_name = 4,
     };
-    enum integer_property {
+    enum integer_property : int {
         info_utf8 = 0,
         info_available = 1,
     };

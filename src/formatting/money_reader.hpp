@@ -1,0 +1,193 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_MONEY_READER_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_MONEY_READER_HPP
+
+#include "formatting/moneypunct_text.hpp"
+#include "formatting/number_text.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace impl {
+
+/// Spaces that may stand between an amount's parts: the plain one and, as
+/// UTF-8 or UTF-32, the no-break ones locales write.
+template<typename CharType>
+struct money_spaces;
+
+template<>
+struct money_spaces<char> {
+    static const std::string& nbsp() { static const std::string s("\xC2\xA0"); return s; }
+    static const std::string& narrow_nbsp() { static const std::string s("\xE2\x80\xAF"); return s; }
+};
+
+template<>
+struct money_spaces<wchar_t> {
+    static const std::wstring& nbsp() { static const std::wstring s(1, L'\u00A0'); return s; }
+    static const std::wstring& narrow_nbsp() { static const std::wstring s(1, L'\u202F'); return s; }
+};
+
+/// Reads a currency amount written with `texts`: sign and symbol where the
+/// locale puts them (the symbol optional), spaces around them, grouped
+/// digits and exactly the locale's number of fraction digits, or none.
+/// Stores the amount in currency units and returns true; returns false
+/// (storing nothing) on anything whose digits could give another value than
+/// the text means. Text after a complete amount stays in the input.
+template<typename CharType, typename Iter>
+bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double& amount)
+{
+    using string_type = std::basic_string<CharType>;
+    static const string_type open(1, CharType('(')), close(1, CharType(')')), space(1, CharType(' '));
+    enum { symbol, positive, negative, opening, closing, blank, nbsp, narrow_nbsp, separator, point, count };
+    const bool sep_is_space = t.thousands_sep == space || t.thousands_sep == money_spaces<CharType>::nbsp() ||
+                              t.thousands_sep == money_spaces<CharType>::narrow_nbsp();
+    const string_type* around[count] = {&t.symbol,
+                                        &t.positive_sign,
+                                        &t.negative_sign,
+                                        t.negative_in_parentheses ? &open : nullptr,
+                                        nullptr,
+                                        &space,
+                                        &money_spaces<CharType>::nbsp(),
+                                        &money_spaces<CharType>::narrow_nbsp(),
+                                        sep_is_space ? &t.thousands_sep : nullptr,
+                                        t.frac_digits > 0 ? &t.decimal_point : nullptr};
+    bool have_symbol = false, have_sign = false, is_negative = false, parenthesised = false, closed = false;
+    // Applies one of the texts around the digits; false when it cannot be there.
+    auto take = [&](int m) {
+        switch (m) {
+        case symbol:
+            if (have_symbol)
+                return false;
+            have_symbol = true;
+            return true;
+        case positive:
+        case negative:
+            if (have_sign)
+                return false;
+            have_sign = true;
+            is_negative = m == negative;
+            return true;
+        case opening:
+            if (parenthesised)
+                return false;
+            parenthesised = true;
+            return true;
+        case closing:
+            if (!parenthesised || closed)
+                return false;
+            closed = true;
+            return true;
+        case blank:
+        case nbsp:
+        case narrow_nbsp:
+        case separator: return true;
+        default: return false;
+        }
+    };
+
+    // Before the digits: a sign only when the locale writes it there.
+    if (t.positive_sign_after_value)
+        around[positive] = nullptr;
+    if (t.negative_sign_after_value)
+        around[negative] = nullptr;
+    // std::money_put writes amounts below one unit without an integer digit (",07 €").
+    bool decimal = false;
+    for (;;) {
+        if (in == end)
+            return false;
+        if (is_ascii_digit(*in))
+            break;
+        bool consumed = false;
+        const int m = match_text(in, end, around, count, consumed);
+        if (m == point) {
+            decimal = true;
+            break;
+        }
+        if (!take(m))
+            return false;
+    }
+
+    std::string digits;
+    std::vector<unsigned> groups;
+    unsigned current = 0;
+    const string_type* inside[2] = {t.grouping.empty() ? nullptr : &t.thousands_sep,
+                                    t.frac_digits > 0 ? &t.decimal_point : nullptr};
+    while (!decimal && in != end) {
+        if (is_ascii_digit(*in)) {
+            digits += static_cast<char>(*in);
+            ++in;
+            ++current;
+            continue;
+        }
+        bool consumed = false;
+        const int m = match_text(in, end, inside, 2, consumed);
+        if (m == 0) {
+            if (in != end && is_ascii_digit(*in)) {
+                groups.push_back(current);
+                current = 0;
+                continue;
+            }
+            if (!sep_is_space) // a separator is not where an amount ends
+                return false;
+            break; // the space after the amount
+        }
+        if (m == 1)
+            decimal = true;
+        else if (consumed)
+            return false;
+        break;
+    }
+    if (!groups.empty()) {
+        groups.push_back(current);
+        if (!grouping_matches(t.grouping, groups))
+            return false;
+    }
+    const int frac = t.frac_digits > 0 ? t.frac_digits : 0;
+    if (decimal) {
+        int n = 0;
+        for (; in != end && is_ascii_digit(*in); ++in, ++n)
+            digits += static_cast<char>(*in);
+        if (n != frac)
+            return false;
+    } else {
+        digits.append(static_cast<std::size_t>(frac), '0');
+    }
+
+    // After the digits: a sign only when the locale writes it there.
+    around[positive] = t.positive_sign_after_value ? &t.positive_sign : nullptr;
+    around[negative] = t.negative_sign_after_value ? &t.negative_sign : nullptr;
+    around[opening] = nullptr;
+    around[closing] = parenthesised ? &close : nullptr;
+    around[point] = nullptr;
+    while (in != end) {
+        bool consumed = false;
+        const int m = match_text(in, end, around, count, consumed);
+        if (m < 0) {
+            if (consumed)
+                return false;
+            break;
+        }
+        if (!take(m))
+            return false;
+    }
+    if (parenthesised != closed || (parenthesised && have_sign))
+        return false;
+    long double value = std::strtold(digits.c_str(), nullptr);
+    for (int i = 0; i < frac; ++i)
+        value /= 10;
+    if (!std::isfinite(value))
+        return false;
+    amount = parenthesised || is_negative ? -value : value;
+    return true;
+}
+
+} // namespace impl
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

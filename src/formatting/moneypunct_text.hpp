@@ -1,0 +1,99 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_MONEYPUNCT_TEXT_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_MONEYPUNCT_TEXT_HPP
+
+#include <locale>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace impl {
+
+/// What a currency amount is written with, as whole texts.
+template<typename CharType>
+struct money_texts {
+    using string_type = std::basic_string<CharType>;
+    string_type symbol; ///< without surrounding spaces
+    string_type positive_sign;
+    string_type negative_sign;
+    bool negative_in_parentheses = false;
+    string_type decimal_point;
+    string_type thousands_sep; ///< empty: no separators
+    std::string grouping;
+    int frac_digits = 0;
+    bool positive_sign_after_value = false; ///< where a positive amount's sign goes
+    bool negative_sign_after_value = false; ///< and a negative amount's
+};
+
+/// A std::moneypunct that also knows its texts whole, where the single
+/// characters of the standard interface cannot say them (U+202F as a
+/// narrow thousands separator).
+template<typename CharType, bool Intl>
+class moneypunct_text : public std::moneypunct<CharType, Intl> {
+public:
+    const money_texts<CharType>& texts() const { return texts_; }
+
+protected:
+    explicit moneypunct_text(std::size_t refs) : std::moneypunct<CharType, Intl>(refs) {}
+
+    money_texts<CharType> texts_;
+};
+
+template<typename CharType>
+std::basic_string<CharType> trim_spaces(std::basic_string<CharType> s)
+{
+    while (!s.empty() && s.back() == CharType(' '))
+        s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == CharType(' '))
+        ++i;
+    return s.substr(i);
+}
+
+/// Whether a pattern puts the sign after the digits.
+inline bool sign_after_value(const std::money_base::pattern& p)
+{
+    int sign_at = 0;
+    int value_at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (p.field[i] == std::money_base::sign)
+            sign_at = i;
+        if (p.field[i] == std::money_base::value)
+            value_at = i;
+    }
+    return sign_at > value_at;
+}
+
+/// The texts a locale's moneypunct writes amounts with: kept whole by the
+/// library's own facets, else taken from the standard interface (a
+/// negative sign "()" standing for parentheses).
+template<typename CharType, bool Intl>
+money_texts<CharType> stream_money_texts(const std::locale& loc)
+{
+    const auto& mp = std::use_facet<std::moneypunct<CharType, Intl>>(loc);
+    if (const auto* own = dynamic_cast<const moneypunct_text<CharType, Intl>*>(&mp))
+        return own->texts();
+    money_texts<CharType> t;
+    t.symbol = trim_spaces(mp.curr_symbol());
+    t.positive_sign = mp.positive_sign();
+    t.negative_sign = mp.negative_sign();
+    if (t.negative_sign.size() == 2 && t.negative_sign[0] == CharType('(') && t.negative_sign[1] == CharType(')')) {
+        t.negative_sign.clear();
+        t.negative_in_parentheses = true;
+    }
+    t.decimal_point.assign(1, mp.decimal_point());
+    t.grouping = mp.grouping();
+    if (!t.grouping.empty() && mp.thousands_sep() != CharType())
+        t.thousands_sep.assign(1, mp.thousands_sep());
+    t.frac_digits = mp.frac_digits();
+    t.positive_sign_after_value = sign_after_value(mp.pos_format());
+    t.negative_sign_after_value = sign_after_value(mp.neg_format());
+    return t;
+}
+
+} // namespace impl
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

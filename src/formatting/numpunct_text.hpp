@@ -1,0 +1,58 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_NUMPUNCT_TEXT_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_NUMPUNCT_TEXT_HPP
+
+#include <locale>
+#include <optional>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace impl {
+
+/// A locale's narrow number punctuation as whole texts.
+struct number_texts {
+    std::string decimal_point;
+    std::string thousands_sep; ///< empty: no separators, whatever the grouping
+    std::string grouping;      ///< std::numpunct format
+};
+
+/// A std::numpunct that also knows its separators as whole texts.
+/// std::numpunct<char> holds one byte per separator, which cannot say U+202F
+/// or U+066B in UTF-8: a backend's numpunct derives from this, keeps in the
+/// single-character interface what std::num_put can use, and hands the
+/// library's number facets the texts the locale really writes.
+template<typename CharType>
+class numpunct_text : public std::numpunct<CharType> {
+public:
+    /// The whole texts when the single characters cannot say them, else null.
+    const number_texts* texts() const { return texts_ ? &*texts_ : nullptr; }
+
+protected:
+    explicit numpunct_text(std::size_t refs) : std::numpunct<CharType>(refs) {}
+
+    /// Keeps the texts when a separator takes more than one byte.
+    void keep_texts_if_multibyte(number_texts t)
+    {
+        if (t.decimal_point.size() > 1 || t.thousands_sep.size() > 1)
+            texts_ = std::move(t);
+    }
+
+private:
+    std::optional<number_texts> texts_;
+};
+
+/// The texts of the stream's numpunct when it has any, else null.
+template<typename CharType>
+const number_texts* stream_number_texts(const std::locale& loc)
+{
+    const auto* np = dynamic_cast<const numpunct_text<CharType>*>(&std::use_facet<std::numpunct<CharType>>(loc));
+    return np ? np->texts() : nullptr;
+}
+
+} // namespace impl
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,489 @@
+#include "line_sorter.hpp"
+
+#include "parallel.hpp"
+#include "tool.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+#include <unistd.h>
+
+namespace tool {
+namespace {
+
+std::uint32_t checked_size(std::size_t n, const char* what)
+{
+    if (n > 0xFFFFFFFFu)
+        throw error(std::string("sort: ") + what + " longer than 4 GiB");
+    return static_cast<std::uint32_t>(n);
+}
+
+} // namespace
+
+std::uint64_t key_prefix(const char* key, std::size_t size)
+{
+    std::uint64_t p = 0;
+    bool in_primary = true;
+    for (std::size_t i = 0; i < 8; ++i) {
+        in_primary = in_primary && i < size && key[i] != '\1';
+        p = (p << 8) | (in_primary ? static_cast<unsigned char>(key[i]) : 0u);
+    }
+    return p;
+}
+
+// Levels are separated by byte 1 and no weight is below 2: cutting after a
+// level and dropping a later level's trailing 2s keeps every strict order
+// of the full key (a key that was a prefix stays one).
+std::uint32_t line_order::make_key(std::string_view line, std::string& key) const
+{
+    std::string_view text = key_text(line);
+    text = text.substr(0, std::min(text.size(), text.find('\0')));  // sort(1) compares up to NUL first
+    const auto kind = s_.classify ? s_.classify(text) : sort_settings::valid;
+    if (kind == sort_settings::invalid)
+        return sort_record::no_key;
+    const std::string full = transform(text);
+    const bool three = kind == sort_settings::alphanumeric;
+    const int levels = three ? 3 : 1;
+    int level = 1;
+    const char* p = full.data();
+    const char* const end = p + full.size();
+    while (p != end) {
+        const char* stop = static_cast<const char*>(std::memchr(p, '\1', static_cast<std::size_t>(end - p)));
+        const char* level_end = stop ? stop : end;
+        if (level > 1)
+            while (level_end != p && level_end[-1] == '\2')
+                --level_end;
+        key.append(p, level_end);
+        if (!stop || ++level > levels)
+            break;
+        key.push_back('\1');
+        p = stop + 1;
+    }
+    return three ? sort_record::three_levels : 0;
+}
+
+std::string line_order::transform(std::string_view text) const
+{
+    const char* const b = text.data();
+    return s_.levels ? s_.levels->transform(s_.level, b, b + text.size()) : s_.collate->transform(b, b + text.size());
+}
+
+int line_order::collate(std::string_view a, std::string_view b) const
+{
+    const char* const pa = a.data();
+    const char* const pb = b.data();
+    return s_.levels ? s_.levels->compare(s_.level, pa, pa + a.size(), pb, pb + b.size())
+                     : s_.collate->compare(pa, pa + a.size(), pb, pb + b.size());
+}
+
+// Strings holding NUL compare piece by piece, as sort(1) compares them: the
+// C library's collation stops at a NUL.
+int line_order::collate_segments(std::string_view a, std::string_view b) const
+{
+    for (;;) {
+        const std::size_t na = std::min(a.size(), a.find('\0'));
+        const std::size_t nb = std::min(b.size(), b.find('\0'));
+        const int c = collate(a.substr(0, na), b.substr(0, nb));
+        if (c != 0)
+            return c;
+        const bool more_a = na < a.size(), more_b = nb < b.size();
+        if (!more_a || !more_b)
+            return more_a ? 1 : (more_b ? -1 : 0);
+        a.remove_prefix(na + 1);
+        b.remove_prefix(nb + 1);
+    }
+}
+
+int line_order::exact(std::string_view a, std::string_view b) const
+{
+    const std::string_view ka = key_text(a), kb = key_text(b);
+    const int c = ka == kb ? 0 : collate_segments(ka, kb);
+    if (c != 0 || s_.unique || !s_.key)
+        return c;
+    return a == b ? 0 : collate_segments(a, b);
+}
+
+// What the keys decide: where the primary levels differ, or both keys hold
+// three levels and differ; otherwise 0.
+int line_order::by_keys(const sort_record& a, const sort_record& b) const
+{
+    if ((a.key_size | b.key_size) & sort_record::no_key)
+        return 0;
+    const std::size_t na = a.key_bytes(), nb = b.key_bytes(), n = std::min(na, nb);
+    std::size_t i = 0;
+    while (i < n && a.key[i] == b.key[i])
+        ++i;
+    if (i == n && na == nb)
+        return 0;
+    const int c = i < n ? (static_cast<unsigned char>(a.key[i]) < static_cast<unsigned char>(b.key[i]) ? -1 : 1)
+                        : (na < nb ? -1 : 1);
+    if ((a.key_size & b.key_size & sort_record::three_levels) != 0)
+        return c;
+    // The primary levels are equal when the common part ends the first of
+    // them, or the shorter key ends where the longer one's first level does.
+    const bool primary_equal = std::memchr(a.key, '\1', i) != nullptr ||
+                               (i == n && (na > nb ? a.key[n] : b.key[n]) == '\1');
+    return primary_equal ? 0 : c;
+}
+
+int line_order::compare(const sort_record& a, const sort_record& b) const
+{
+    int c = (a.key_size | b.key_size) & sort_record::no_key ? 0 : (a.prefix < b.prefix ? -1 : (a.prefix > b.prefix ? 1 : 0));
+    if (c == 0)
+        c = by_keys(a, b);
+    if (c == 0)
+        c = exact(std::string_view(a.line, a.line_size), std::string_view(b.line, b.line_size));
+    return s_.reverse ? -c : c;
+}
+
+// Keys of one thread, in blocks that never move.
+class line_sorter::key_store {
+public:
+    const char* store(const std::string& key)
+    {
+        static const char empty = 0;
+        if (key.empty())
+            return &empty;
+        if (room_ < key.size()) {
+            const std::size_t size = std::max(block_size, key.size());
+            blocks_.push_back(std::make_unique<char[]>(size));
+            cursor_ = blocks_.back().get();
+            room_ = size;
+        }
+        char* at = cursor_;
+        std::memcpy(at, key.data(), key.size());
+        cursor_ += key.size();
+        room_ -= key.size();
+        return at;
+    }
+
+private:
+    static constexpr std::size_t block_size = std::size_t(1) << 20;
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* cursor_ = nullptr;
+    std::size_t room_ = 0;
+};
+
+// A sorted run in an unlinked temporary file: written once, read once.
+class line_sorter::run_file {
+public:
+    explicit run_file(const std::string& directory) : directory_(directory)
+    {
+        std::string path = directory + "/halyx-locale-sort.XXXXXX";
+        fd_ = mkstemp(&path[0]);
+        if (fd_ < 0)
+            throw error("sort: cannot create a temporary file in " + directory + ": " + std::strerror(errno));
+        unlink(path.c_str());
+        buffer_.reserve(capacity);
+    }
+    ~run_file() { close(fd_); }
+    run_file(const run_file&) = delete;
+    run_file& operator=(const run_file&) = delete;
+
+    void append(const sort_record& r)
+    {
+        const std::uint32_t sizes[2] = {r.line_size, r.key_size};
+        put(reinterpret_cast<const char*>(sizes), sizeof sizes);
+        put(r.line, r.line_size);
+        put(r.key, r.key_bytes());
+    }
+    // Ends writing; reading starts at the first record.
+    void rewind()
+    {
+        flush();
+        if (lseek(fd_, 0, SEEK_SET) != 0)
+            fail("read");
+        buffer_.clear();
+        at_ = 0;
+    }
+    // The next record, valid until the next call; false at the end.
+    bool next(sort_record& r)
+    {
+        if (!fill(8))
+            return false;
+        std::uint32_t sizes[2];
+        std::memcpy(sizes, buffer_.data() + at_, sizeof sizes);
+        const std::size_t total = 8 + std::size_t(sizes[0]) + (sizes[1] & ~sort_record::flags);
+        if (!fill(total))
+            throw error("sort: a temporary file in " + directory_ + " was cut short");
+        r.line = buffer_.data() + at_ + 8;
+        r.line_size = sizes[0];
+        r.key = r.line + sizes[0];
+        r.key_size = sizes[1];
+        r.prefix = key_prefix(r.key, r.key_bytes());
+        at_ += total;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t capacity = std::size_t(1) << 20;
+
+    [[noreturn]] void fail(const char* what) const
+    {
+        throw error(std::string("sort: cannot ") + what + " a temporary file in " + directory_ + ": " +
+                    std::strerror(errno));
+    }
+    void put(const char* p, std::size_t n)
+    {
+        if (buffer_.size() + n > capacity)
+            flush();
+        if (n > capacity)
+            write_all(p, n);
+        else
+            buffer_.insert(buffer_.end(), p, p + n);
+    }
+    void flush()
+    {
+        write_all(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+    void write_all(const char* p, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t w = ::write(fd_, p, n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                fail("write");
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+    }
+    // At least `n` unread bytes in the buffer, or false at the end.
+    bool fill(std::size_t n)
+    {
+        if (buffer_.size() - at_ >= n)
+            return true;
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at_));
+        at_ = 0;
+        while (buffer_.size() < n) {
+            const std::size_t used = buffer_.size();
+            buffer_.resize(std::max(used + capacity, n));
+            const ssize_t got = ::read(fd_, buffer_.data() + used, buffer_.size() - used);
+            if (got < 0 && errno == EINTR) {
+                buffer_.resize(used);
+                continue;
+            }
+            if (got < 0)
+                fail("read");
+            buffer_.resize(used + static_cast<std::size_t>(got));
+            if (got == 0)
+                break;
+        }
+        return buffer_.size() >= n;
+    }
+
+    std::string directory_;
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+};
+
+namespace {
+
+// With -u, only the first of lines comparing equal goes out.
+class emitter {
+public:
+    emitter(const line_order& order, bool unique) : order_(order), unique_(unique) {}
+
+    template <typename Sink>
+    void operator()(const sort_record& r, const Sink& sink)
+    {
+        if (unique_) {
+            if (has_previous_ && order_.compare(previous_, r) == 0)
+                return;
+            line_.assign(r.line, r.line_size);
+            key_.assign(r.key, r.key_bytes());
+            previous_ = r;
+            previous_.line = line_.data();
+            previous_.key = key_.data();
+            has_previous_ = true;
+        }
+        sink(r);
+    }
+
+private:
+    const line_order& order_;
+    bool unique_;
+    bool has_previous_ = false;
+    sort_record previous_{};
+    std::string line_, key_;
+};
+
+} // namespace
+
+line_sorter::line_sorter(const sort_settings& s) : s_(s), order_(s) {}
+
+line_sorter::~line_sorter() = default;
+
+std::size_t line_sorter::chunk_limit() const
+{
+    // Lines and records take a quarter of the budget; keys, up to about
+    // 2.5 times the text, most of the rest.
+    return std::max<std::size_t>(s_.memory / 4, 4096);
+}
+
+void line_sorter::read(input& in, progress& shown)
+{
+    const std::size_t block = std::min(std::size_t(1) << 20, chunk_limit());
+    const std::size_t hint = in.size_hint();
+    if (hint > 0)
+        text_.reserve(std::min(text_.size() + hint + 1, chunk_limit() + block));
+    for (;;) {
+        const std::size_t used = text_.size();
+        text_.resize(used + block);
+        const std::size_t n = in.read(&text_[used], block);
+        text_.resize(used + n);
+        if (n == 0)
+            break;
+        shown.advance(n);
+        lines_in_text_ += static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(used),
+                                                              text_.end(), s_.delimiter));
+        if (text_.size() + sizeof(sort_record) * lines_in_text_ >= chunk_limit() && lines_in_text_ > 0)
+            spill();
+    }
+    // Each file's last line ends where the file does.
+    if (!text_.empty() && text_.back() != s_.delimiter) {
+        text_.push_back(s_.delimiter);
+        ++lines_in_text_;
+    }
+}
+
+void line_sorter::sort_chunk(std::size_t lines_end)
+{
+    records_.clear();
+    records_.reserve(lines_in_text_);
+    for (std::size_t begin = 0; begin < lines_end;) {
+        const char* p = text_.data() + begin;
+        const char* stop = static_cast<const char*>(std::memchr(p, s_.delimiter, lines_end - begin));
+        const std::size_t size = static_cast<std::size_t>((stop ? stop : text_.data() + lines_end) - p);
+        records_.push_back({0, p, nullptr, checked_size(size, "a line"), 0});
+        begin += size + 1;
+    }
+    const std::size_t threads = worker_count(records_.size(), 4096);
+    keys_.clear();
+    for (std::size_t t = 0; t < threads; ++t)
+        keys_.push_back(std::make_unique<key_store>());
+    bounds_.clear();
+    for (std::size_t t = 0; t <= threads; ++t)
+        bounds_.push_back(records_.size() * t / threads);
+    const line_order& order = order_;
+    run_parallel(threads, [&](std::size_t t) {
+        std::string key;
+        key_store& store = *keys_[t];
+        const auto first = records_.begin() + static_cast<std::ptrdiff_t>(bounds_[t]);
+        const auto last = records_.begin() + static_cast<std::ptrdiff_t>(bounds_[t + 1]);
+        for (auto r = first; r != last; ++r) {
+            key.clear();
+            const std::uint32_t flags = order.make_key(std::string_view(r->line, r->line_size), key);
+            r->key = store.store(key);
+            r->key_size = checked_size(key.size(), "a sort key");
+            if (r->key_size & sort_record::flags)
+                throw error("sort: a sort key longer than 1 GiB");
+            r->key_size |= flags;
+            r->prefix = key_prefix(r->key, key.size());
+        }
+        // Lines comparing equal keep their input order, as in sort(1):
+        // also when their bytes differ, and -u keeps the first.
+        std::sort(first, last, [&](const sort_record& a, const sort_record& b) {
+            const int c = order.compare(a, b);
+            return c != 0 ? c < 0 : a.line < b.line;
+        });
+    });
+}
+
+// Picks the least of the sorted ranges' heads, ties to the earlier range.
+template <typename Emit>
+void line_sorter::merge_sorted(const Emit& emit)
+{
+    std::vector<std::size_t> head(bounds_.begin(), bounds_.end() - 1);
+    const std::size_t ranges = head.size();
+    for (;;) {
+        std::size_t best = ranges;
+        for (std::size_t t = 0; t < ranges; ++t)
+            if (head[t] < bounds_[t + 1] &&
+                (best == ranges || order_.compare(records_[head[t]], records_[head[best]]) < 0))
+                best = t;
+        if (best == ranges)
+            return;
+        emit(records_[head[best]++]);
+    }
+}
+
+void line_sorter::spill()
+{
+    const std::size_t end = text_.rfind(s_.delimiter) + 1;
+    sort_chunk(end);
+    auto run = std::make_unique<run_file>(s_.temporary_directory);
+    emitter unique(order_, s_.unique);
+    merge_sorted([&](const sort_record& r) { unique(r, [&](const sort_record& x) { run->append(x); }); });
+    run->rewind();
+    runs_.push_back(std::move(run));
+    records_.clear();
+    records_.shrink_to_fit();
+    keys_.clear();
+    text_.erase(0, end);
+    lines_in_text_ = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), s_.delimiter));
+}
+
+template <typename Emit>
+void line_sorter::merge_runs(std::vector<std::unique_ptr<run_file>>& runs, const Emit& emit)
+{
+    struct head {
+        sort_record record;
+        std::size_t run;
+    };
+    auto later = [&](const head& a, const head& b) {
+        const int c = order_.compare(a.record, b.record);
+        return c != 0 ? c > 0 : a.run > b.run;
+    };
+    std::priority_queue<head, std::vector<head>, decltype(later)> heads(later);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        head h{{}, i};
+        if (runs[i]->next(h.record))
+            heads.push(h);
+    }
+    while (!heads.empty()) {
+        head h = heads.top();
+        heads.pop();
+        emit(h.record);
+        if (runs[h.run]->next(h.record))
+            heads.push(h);
+    }
+}
+
+void line_sorter::write(output& out)
+{
+    auto to_output = [&](const sort_record& r) {
+        out.write(r.line, r.line_size);
+        out.put(s_.delimiter);
+    };
+    emitter unique(order_, s_.unique);
+    auto emit = [&](const sort_record& r) { unique(r, to_output); };
+    if (runs_.empty()) {
+        sort_chunk(text_.size());
+        merge_sorted(emit);
+        return;
+    }
+    if (!text_.empty())
+        spill();
+    // Merge at most 32 runs at once, so that open files and buffers stay few.
+    const std::size_t fan_in = 32;
+    while (runs_.size() > fan_in) {
+        std::vector<std::unique_ptr<run_file>> group;
+        for (std::size_t i = 0; i < fan_in; ++i)
+            group.push_back(std::move(runs_[i]));
+        runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(fan_in));
+        auto merged = std::make_unique<run_file>(s_.temporary_directory);
+        emitter group_unique(order_, s_.unique);
+        merge_runs(group, [&](const sort_record& r) { group_unique(r, [&](const sort_record& x) { merged->append(x); }); });
+        merged->rewind();
+        runs_.insert(runs_.begin(), std::move(merged));
+    }
+    merge_runs(runs_, emit);
+}
+
+} // namespace tool
