@@ -2,13 +2,18 @@
 // each must succeed or throw date_time_error, never reach undefined behaviour.
 #include "fuzz_input.hpp"
 
+#include "calendar/gregorian_calendar.hpp"
+
 #include <halyx/locale/date_time.hpp>
 #include <halyx/locale/date_time_facet.hpp>
+#include <halyx/locale/generator.hpp>
+#include <halyx/locale/localization_backend.hpp>
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace hl = halyx::locale;
 using hl::abstract_calendar;
@@ -17,7 +22,37 @@ using mark = hl::period::marks::period_mark;
 namespace {
 
 const char* const territories[] = {"US", "DE", "SA", "MV", "", "us", "IL"};
-const char* const zones[] = {"", "GMT", "UTC+3", "GMT-3:30", "GMT+14", "Europe/Paris", "UTC-12:45"};
+const char* const zones[] = {"", "GMT", "UTC+3", "GMT-3:30", "GMT+14", "Europe/Paris", "UTC-12:45",
+                             "America/New_York", "Australia/Lord_Howe"};
+#ifdef HALYX_LOCALE_HAVE_ICU
+constexpr bool gregorian_only = false;
+#else
+constexpr bool gregorian_only = true;
+#endif
+
+// Locales whose calendar facet makes the engine: the Gregorian one of the
+// posix backend for each territory and, when it is built in, icu's in
+// several calendar systems.
+const std::vector<std::locale>& calendar_locales()
+{
+    static const std::vector<std::locale> all = [] {
+        std::vector<std::locale> v;
+        for (const char* t : territories)
+            v.push_back(hl::util::install_gregorian_calendar(std::locale::classic(), t));
+        if (gregorian_only)
+            return v;
+        hl::localization_backend_manager m = hl::localization_backend_manager::global();
+        m.select("icu", hl::cat_all);
+        hl::generator gen(m);
+        gen.categories(hl::cat_calendar);
+        for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8", "he_IL.UTF-8@calendar=hebrew",
+                                 "ja_JP.UTF-8@calendar=japanese", "th_TH.UTF-8", "fa_IR.UTF-8",
+                                 "ar_SA.UTF-8@calendar=islamic-umalqura", "zh_CN.UTF-8@calendar=chinese"})
+            v.push_back(gen(name));
+        return v;
+    }();
+    return all;
+}
 
 mark any_mark(halyx_fuzz::fuzz_input& in)
 {
@@ -28,6 +63,7 @@ mark any_mark(halyx_fuzz::fuzz_input& in)
 // field with a fixed range lies inside its own reported range.
 void read_all(const abstract_calendar& c)
 {
+    const bool gregorian = dynamic_cast<const hl::util::gregorian_calendar*>(&c) != nullptr;
     for (int m = 0; m < 20; ++m)
         for (int v = 0; v < 8; ++v)
             (void)c.get_value(static_cast<mark>(m), static_cast<abstract_calendar::value_type>(v));
@@ -47,14 +83,16 @@ void read_all(const abstract_calendar& c)
             halyx_fuzz::fail("a field outside its range");
         }
     }
+    (void)c.get_time();
+    (void)c.get_option(abstract_calendar::is_dst);
+    if (!gregorian)
+        return; // ICU's own rules for weeks and the calendar's kind
     // A first partial week may count as the last week of the month or year
     // before, so these stay inside the absolute range only.
     const int week = c.get_value(period_mark::mark_week_of_year, abstract_calendar::value_current);
     HALYX_FUZZ_CHECK(week >= 1 && week <= 53);
     const int week_of_month = c.get_value(period_mark::mark_week_of_month, abstract_calendar::value_current);
     HALYX_FUZZ_CHECK(week_of_month >= 1 && week_of_month <= 5);
-    (void)c.get_time();
-    (void)c.get_option(abstract_calendar::is_dst);
     HALYX_FUZZ_CHECK(c.get_option(abstract_calendar::is_gregorian) == 1);
 }
 
@@ -72,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     halyx_fuzz::fuzz_input in(data, size);
     std::unique_ptr<abstract_calendar> cal[2];
+    const std::vector<std::locale>& locales = calendar_locales();
     for (auto& c : cal) {
-        c.reset(hl::util::create_gregorian_calendar(territories[in.byte() % std::size(territories)]));
+        c.reset(std::use_facet<hl::calendar_facet>(locales[in.byte() % locales.size()]).create_calendar());
         try {
             c->set_time(hl::posix_time{in.integer<std::int64_t>() >> (in.byte() % 64), 0});
         } catch (const hl::date_time_error&) {
@@ -81,8 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The public classes over the same engines, through a locale's facet.
-    const std::locale with_calendar =
-        hl::util::install_gregorian_calendar(std::locale::classic(), territories[in.byte() % std::size(territories)]);
+    const std::locale& with_calendar = locales[in.byte() % locales.size()];
     std::unique_ptr<hl::date_time> when[2];
     for (auto& w : when) {
         try {

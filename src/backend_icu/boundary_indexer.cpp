@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace halyx {
@@ -177,18 +178,6 @@ template<typename CharType>
 boundary_indexer<CharType>::boundary_indexer(const icu_locale& data, std::size_t refs)
     : boundary::boundary_indexing<CharType>(refs), data_(data)
 {
-    const boundary_type types[] = {boundary_type::character, boundary_type::word, boundary_type::sentence,
-                                   boundary_type::line};
-    for (boundary_type t : types) {
-        icu::Locale where = data_.locale();
-        UErrorCode err = U_ZERO_ERROR;
-        // The locale's abbreviations ("Mr.", "z.B.") do not end a sentence.
-        if (t == boundary_type::sentence)
-            where.setKeywordValue("ss", "standard", err);
-        check_icu(err, "Locale::setKeywordValue");
-        prototypes_[static_cast<int>(t)].reset(ubrk_open(icu_type(t), where.getName(), nullptr, 0, &err));
-        check_icu(err, "ubrk_open");
-    }
     if (std::is_same<CharType, char>::value && !data_.is_utf8()) {
         UErrorCode err = U_ZERO_ERROR;
         decoder_.reset(ucnv_open(data_.encoding().c_str(), &err));
@@ -199,8 +188,19 @@ boundary_indexer<CharType>::boundary_indexer(const icu_locale& data, std::size_t
 template<typename CharType>
 break_iterator_handle boundary_indexer<CharType>::clone(boundary_type type) const
 {
+    const int t = static_cast<int>(type);
+    std::call_once(opened_[t], [&] {
+        icu::Locale where = data_.locale();
+        UErrorCode err = U_ZERO_ERROR;
+        // The locale's abbreviations ("Mr.", "z.B.") do not end a sentence.
+        if (type == boundary_type::sentence)
+            where.setKeywordValue("ss", "standard", err);
+        check_icu(err, "Locale::setKeywordValue");
+        prototypes_[t].reset(ubrk_open(icu_type(type), where.getName(), nullptr, 0, &err));
+        check_icu(err, "ubrk_open");
+    });
     UErrorCode err = U_ZERO_ERROR;
-    break_iterator_handle bi(ubrk_clone(prototypes_[static_cast<int>(type)].get(), &err));
+    break_iterator_handle bi(ubrk_clone(prototypes_[t].get(), &err));
     check_icu(err, "ubrk_clone");
     if (!bi)
         throw std::bad_alloc();

@@ -7,14 +7,16 @@
 #include <halyx/locale/boundary/facets.hpp>
 
 #include <locale>
+#include <mutex>
 
 namespace halyx {
 namespace locale {
 namespace impl_icu {
 
 /// boundary_indexing over ICU's break iterators for one locale. One
-/// iterator per boundary type is opened with the facet and cloned per call,
-/// as an ICU break iterator serves one thread at a time. UTF-8 text is
+/// iterator per boundary type is opened on its first use (opening all four
+/// costs about a millisecond, too much for every generated locale) and
+/// cloned per call, as an ICU break iterator serves one thread at a time. UTF-8 text is
 /// walked in place; other narrow encodings and UTF-32 are decoded to UTF-16
 /// with a map back to the caller's offsets.
 template<typename CharType>
@@ -30,7 +32,8 @@ private:
 
     icu_locale data_;
     converter_handle decoder_; // narrow encodings other than UTF-8 only
-    break_iterator_handle prototypes_[4];
+    mutable std::once_flag opened_[4];
+    mutable break_iterator_handle prototypes_[4];
 };
 
 } // namespace impl_icu

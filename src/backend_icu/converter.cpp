@@ -28,10 +28,18 @@ void require_valid_utf8(const char* p, const char* end)
     using traits = utf::utf_traits<char>;
     while (p != end) {
         // ASCII eight bytes at a time: most text is mostly ASCII.
-        std::uint64_t word = 0;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
-            p += 8;
-            continue;
+        if (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
+                p += 8;
+                continue;
+            }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // Straight to the first byte that is not ASCII.
+            p += __builtin_ctzll(high) / 8;
+#endif
         }
         const auto c0 = static_cast<unsigned char>(*p);
         if (c0 < 0x80) {

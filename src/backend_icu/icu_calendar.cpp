@@ -1,9 +1,11 @@
 #include "backend_icu/icu_calendar.hpp"
 
 #include "backend_icu/time_zone.hpp"
+#include "backend_icu/udate_range.hpp"
 
 #include <unicode/gregocal.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -14,9 +16,6 @@ namespace impl_icu {
 namespace {
 
 namespace marks = period::marks;
-
-/// ICU's calendars span about 5.8 million years either side of 1970.
-constexpr double max_udate = 1.8e17;
 
 constexpr UCalendarDateFields no_field = UCAL_FIELD_COUNT;
 
@@ -173,7 +172,7 @@ int icu_calendar::get_value(marks::period_mark p, value_type v) const
 void icu_calendar::set_time(const posix_time& p)
 {
     const double ms = static_cast<double>(p.seconds) * 1000.0 + p.nanoseconds / 1000000;
-    if (!(ms >= -max_udate && ms <= max_udate))
+    if (!in_udate_range(ms))
         fail("invalid time point");
     UErrorCode status = U_ZERO_ERROR;
     cal_->setTime(ms, status);
@@ -226,12 +225,14 @@ void icu_calendar::carry(icu::Calendar& c, marks::period_mark p, int n) const
         f = UCAL_DATE;
     } else if (is_week_mark(p)) {
         f = UCAL_DATE;
-        amount = 7 * n;
+        if (__builtin_mul_overflow(n, 7, &amount))
+            fail("invalid time");
     } else if (p == marks::mark_hour || p == marks::mark_hour_12) {
         f = UCAL_HOUR_OF_DAY;
     } else if (p == marks::mark_am_pm) {
         f = UCAL_HOUR_OF_DAY;
-        amount = 12 * n;
+        if (__builtin_mul_overflow(n, 12, &amount))
+            fail("invalid time");
     } else if (p == marks::mark_minute) {
         f = UCAL_MINUTE;
     } else if (p == marks::mark_second) {
@@ -278,13 +279,22 @@ int icu_calendar::difference(const abstract_calendar* other, marks::period_mark 
 {
     const posix_time ot = other->get_time();
     const double other_ms = static_cast<double>(ot.seconds) * 1000.0 + ot.nanoseconds / 1000000;
+    if (!in_udate_range(other_ms))
+        fail("invalid time point");
     const double this_ms = time_of(*cal_);
+    // Whole units, truncated toward zero; a count beyond int is an error.
+    const auto units = [&](double unit_ms) {
+        const double n = std::trunc((other_ms - this_ms) / unit_ms);
+        if (!(n >= INT_MIN && n <= INT_MAX))
+            fail("difference out of range");
+        return static_cast<int>(n);
+    };
     switch (p) {
     case marks::mark_hour:
-    case marks::mark_hour_12: return static_cast<int>(std::trunc((other_ms - this_ms) / 3600000.0));
-    case marks::mark_am_pm: return static_cast<int>(std::trunc((other_ms - this_ms) / 43200000.0));
-    case marks::mark_minute: return static_cast<int>(std::trunc((other_ms - this_ms) / 60000.0));
-    case marks::mark_second: return static_cast<int>(std::trunc((other_ms - this_ms) / 1000.0));
+    case marks::mark_hour_12: return units(3600000.0);
+    case marks::mark_am_pm: return units(43200000.0);
+    case marks::mark_minute: return units(60000.0);
+    case marks::mark_second: return units(1000.0);
     default: break;
     }
     const bool years = p == marks::mark_year || p == marks::mark_year_alias;

@@ -2,6 +2,7 @@
 
 #include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
+#include "backend_icu/udate_range.hpp"
 #include "formatting/padded_output.hpp"
 #include "formatting/stream_info.hpp"
 
@@ -24,9 +25,6 @@ namespace impl_icu {
 namespace {
 
 namespace num = icu::number;
-
-/// ICU's calendars span about 5.8 million years either side of 1970.
-constexpr double max_udate = 1.8e17;
 
 template<typename CharType>
 void set_failbit(std::ios_base& ios)
@@ -250,7 +248,7 @@ auto num_format<CharType>::put_time(iter_type out, std::ios_base& ios, CharType 
 {
     const ios_info& info = locale::impl::stream_info(ios);
     const double udate = static_cast<double>(val) * 1000.0;
-    if (!(udate >= -max_udate && udate <= max_udate)) {
+    if (!in_udate_range(udate)) {
         set_failbit<CharType>(ios);
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include "backend_posix/codeset_text.hpp"
 
+#include <algorithm>
 #include <cwchar>
 #include <time.h>
 
@@ -79,11 +80,10 @@ time_put_posix<char>::iter_type time_put_posix<char>::do_put(iter_type out, std:
 {
     char conversion[4];
     make_conversion(conversion, format, modifier);
-    // Straight from the C library's buffer: the same text ftime gives.
+    // Straight from the C library's buffer: the same text ftime gives, in
+    // one sputn rather than a virtual-free but per-byte iterator loop.
     const strftime_text text(conversion, t, *lc_);
-    for (const char c : text)
-        *out++ = c;
-    return out;
+    return std::copy(text.begin(), text.end(), out);
 }
 
 template<>

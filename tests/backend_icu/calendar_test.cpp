@@ -213,4 +213,23 @@ TEST(icu_calendar, engine_contract)
     EXPECT_EQ(e->get_timezone(), "UTC");
 }
 
+TEST(icu_calendar, limits_are_errors_not_wrapped_numbers)
+{
+    const hl::calendar cal(icu_test::icu_locale("en_US.UTF-8"), "UTC");
+    // Seconds stay exact as far as the engine reaches: some 285,000 years.
+    const double far = 9000000000000.0;
+    EXPECT_EQ(hl::date_time(far, cal).time(), far);
+    EXPECT_EQ(hl::date_time(-far, cal).time(), -far);
+    EXPECT_THROW(hl::date_time(9.1e12, cal), hl::date_time_error);
+    // A count of seconds beyond int is refused rather than wrapped.
+    const hl::date_time a(-far, cal), b(far, cal);
+    EXPECT_THROW(a.difference(b, period::second()), hl::date_time_error);
+    EXPECT_EQ(a.difference(b, period::year()) / 1000, 570);
+    // So is an amount of weeks whose days overflow int.
+    hl::date_time t(0, cal);
+    EXPECT_THROW(t += period::week_of_year(400000000), hl::date_time_error);
+    EXPECT_THROW(t += period::am_pm(300000000), hl::date_time_error);
+    EXPECT_EQ(t.time(), 0);
+}
+
 } // namespace

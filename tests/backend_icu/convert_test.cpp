@@ -136,13 +136,20 @@ TEST(icu_case, invalid_text_is_an_error_for_every_conversion)
     const std::locale utf8 = icu_test::icu_locale("de_DE.UTF-8");
     HALYX_REQUIRE_LOCALE("ja_JP.EUC-JP");
     const std::locale eucjp = icu_test::icu_locale("ja_JP.EUC-JP");
-    const std::string bad_utf8 = "ab\xff" "cd";
+    // Invalid bytes anywhere in and after runs of ASCII that the check skips a word at a time.
+    const std::string bad_utf8s[] = {"ab\xff" "cd", "abcdefghij\xc3", "abcdefg\xe2\x82" "abcdefgh",
+                                     "abcdefgh\xc3\xa4" "abcde\xed\xa0\x80" "fgh"};
     const std::string bad_eucjp = "ab\xa4";
     const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
     for (cb::conversion_type how : {cb::normalization, cb::to_upper_case, cb::to_lower_case, cb::to_lower_case_alt,
                                     cb::to_title_case}) {
         const auto& n = std::use_facet<hl::converter<char>>(utf8);
-        EXPECT_THROW(n.convert(how, bad_utf8.data(), bad_utf8.data() + bad_utf8.size()), hl::conv::conversion_error);
+        for (const std::string& bad_utf8 : bad_utf8s)
+            EXPECT_THROW(n.convert(how, bad_utf8.data(), bad_utf8.data() + bad_utf8.size()),
+                         hl::conv::conversion_error)
+                << bad_utf8;
+        const std::string good = "abcdefgh\xc3\xa4" "abcdefghijklmn\xe2\x82\xac";
+        EXPECT_NO_THROW(n.convert(how, good.data(), good.data() + good.size()));
         const auto& e = std::use_facet<hl::converter<char>>(eucjp);
         EXPECT_THROW(e.convert(how, bad_eucjp.data(), bad_eucjp.data() + bad_eucjp.size()),
                      hl::conv::conversion_error);

@@ -123,6 +123,18 @@ protected:
                                                                 t, zone)));
             }
         }
+        // strftime patterns are ICU patterns with the locale's names.
+        std::basic_ostringstream<CharType> pattern;
+        pattern.imbue(l);
+        const CharType strftime[] = {'%', 'A', ',', ' ', '%', 'd', ' ', '%', 'B', ' ', '%', 'Y', ' ', '%', 'H', ':',
+                                     '%', 'M', ' ', '%', 'p', ' ', '%', 'Z', 0};
+        pattern << as::time_zone("Asia/Kolkata") << as::ftime(strftime) << winter;
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat icu_pattern(icu::UnicodeString("EEEE', 'dd' 'MMMM' 'y' 'HH':'mm' 'a' 'z"), loc, status);
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        icu_pattern.adoptTimeZone(icu::TimeZone::createTimeZone("Asia/Kolkata"));
+        icu::UnicodeString expected;
+        EXPECT_EQ(pattern.str(), as_text<CharType>(icu_pattern.format(static_cast<UDate>(winter) * 1000.0, expected)));
         // The default style is ICU's default, medium.
         EXPECT_EQ(written<CharType>(l, as::date, winter),
                   as_text<CharType>(icu_date(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, loc), winter,

@@ -128,6 +128,18 @@ std::string use(const std::locale& l, int r)
     out += conv.convert(hl::converter_base::to_upper_case, text.data(), text.data() + text.size()) + "|";
     out += hl::to_title(text, l) + "|";
 
+    // Boundaries: the facet opens its break iterators on first use, which
+    // many threads reach at once here.
+    if (std::has_facet<hl::boundary::boundary_indexing<char>>(l)) {
+        namespace hb = hl::boundary;
+        hb::segment_index<char> words(hb::boundary_type::word, text, l);
+        words.rule(hb::word_any);
+        for (const auto& w : words)
+            out += w.str() + "/";
+        const hb::segment_index<char> sentences(r % 2 ? hb::boundary_type::sentence : hb::boundary_type::line, text, l);
+        out += std::to_string(sentences.breaks().size()) + "|";
+    }
+
     const hl::calendar cal(l, "GMT+3");
     hl::date_time when(1700000000.0 + 86400.0 * r, cal);
     when += hl::period::month(1);
