@@ -19,7 +19,7 @@ bash "$root/scripts/ensure_packages.sh" clang libclang-rt-14-dev
 build=$root/build-fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHALYX_LOCALE_SANITIZE=address,undefined,fuzzer-no-link -DHALYX_LOCALE_BUILD_FUZZ=ON \
-  -DHALYX_LOCALE_BUILD_TESTS=OFF -DHALYX_LOCALE_BUILD_EXAMPLES=OFF -DHALYX_LOCALE_BUILD_TOOLS=OFF >/dev/null
+  -DHALYX_LOCALE_BUILD_TESTS=OFF -DHALYX_LOCALE_BUILD_EXAMPLES=OFF -DHALYX_LOCALE_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cmake --build "$build" --target test_locales >/dev/null
 

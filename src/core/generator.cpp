@@ -160,6 +160,10 @@ bool generator::use_ansi_encoding() const { return d->ansi_encoding; }
 
 std::locale generator::generate(const std::string& name) const
 {
+    // A hit needs no base: answered here without fetching the classic locale.
+    if (d->cache_enabled)
+        if (const std::locale* cached = d->cache.find(name))
+            return *cached;
     return generate(std::locale::classic(), name);
 }
 

@@ -121,7 +121,9 @@ auto base_num_parse<CharType>::parse_currency(iter_type in, iter_type end, std::
     // separators, exact fraction digits, the symbol optional. std::money_get
     // would take "1234.50" in de_DE as 123450 groupless units, or stop at a
     // separator of more than one byte and report success.
-    const impl::money_texts<CharType> texts = impl::stream_money_texts<CharType, intl>(ios.getloc());
+    impl::money_texts<CharType> storage;
+    const impl::money_texts<CharType>& texts =
+        impl::stream_money_texts<CharType, intl>(locale::impl::stream_locale(ios), storage);
     long double value = 0;
     const bool ok = impl::read_money(in, end, texts, value);
     if (in == end)

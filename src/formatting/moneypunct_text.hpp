@@ -67,13 +67,14 @@ inline bool sign_after_value(const std::money_base::pattern& p)
 /// The texts a locale's moneypunct writes amounts with: kept whole by the
 /// library's own facets, else taken from the standard interface (a
 /// negative sign "()" standing for parentheses).
+/// `storage` holds them when they have to be built.
 template<typename CharType, bool Intl>
-money_texts<CharType> stream_money_texts(const std::locale& loc)
+const money_texts<CharType>& stream_money_texts(const std::locale& loc, money_texts<CharType>& storage)
 {
     const auto& mp = std::use_facet<std::moneypunct<CharType, Intl>>(loc);
     if (const auto* own = dynamic_cast<const moneypunct_text<CharType, Intl>*>(&mp))
         return own->texts();
-    money_texts<CharType> t;
+    money_texts<CharType>& t = storage;
     t.symbol = trim_spaces(mp.curr_symbol());
     t.positive_sign = mp.positive_sign();
     t.negative_sign = mp.negative_sign();
