@@ -30,15 +30,15 @@ TEST(ios_info, fresh_stream_gets_a_default_record_once)
     EXPECT_THROW(info.date_time_pattern_set().get<char>(), std::bad_cast);
 }
 
-// Taken while this program starts, after the library has loaded and before
-// any test asks the library for its slot.
-const int slot_taken_at_start = std::ios_base::xalloc();
-
 TEST(ios_info, the_slot_index_is_fixed_at_load_time)
 {
-    // A slot taken on first use would come after the one taken at start.
+    // CTest runs each test in a process of its own, so nothing has asked the
+    // library for its slot yet: one taken on first use would come after
+    // this one. (A static link runs the library's initialisers among the
+    // program's own, in no fixed order, so only main() is surely later.)
+    const int taken_now = std::ios_base::xalloc();
     const int id = hl::impl::ios_prop<hl::ios_info>::get_id();
-    EXPECT_LT(id, slot_taken_at_start);
+    EXPECT_LT(id, taken_now);
     std::ostringstream os;
     hl::ios_info::get(os);
     EXPECT_EQ(hl::impl::ios_prop<hl::ios_info>::get_id(), id);
