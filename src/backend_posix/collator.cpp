@@ -82,7 +82,9 @@ typename collator<CharType>::string_type collator<CharType>::do_transform(const 
                                                                           const CharType* e) const
 {
     const string_type in(b, e);
-    string_type key(2 * in.size() + 1, CharType());
+    // glibc's keys run to about seven units per character: a first buffer
+    // that size saves the second, equally slow call.
+    string_type key(8 * in.size() + 16, CharType());
     std::size_t n = xfrm(&key[0], in.c_str(), key.size(), *lc_);
     if (n >= key.size()) {
         key.assign(n + 1, CharType());
@@ -91,6 +93,7 @@ typename collator<CharType>::string_type collator<CharType>::do_transform(const 
             n = key.size() - 1;
     }
     key.resize(n);
+    key.shrink_to_fit();
     return key;
 }
 
