@@ -37,7 +37,7 @@ mkdir -p "$work/logs" "$work/artifacts" "$work/corpus"
 # slows down more and more. These targets fuzz in fresh child processes
 # (-fork=1) without leak checks, and every input of their final corpus is run
 # once more with leak checks.
-export locale_opening=" fuzz_locale_name fuzz_format fuzz_format_string fuzz_number_input fuzz_icu_format "
+export locale_opening=" fuzz_locale_name fuzz_format fuzz_format_string fuzz_number_input fuzz_icu_format fuzz_translate "
 
 run_one() {
   local target=$1 seconds=$2 root=$3 work=$4
