@@ -5,6 +5,7 @@
 
 #include <unicode/gregocal.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -166,6 +167,15 @@ int icu_calendar::get_value(marks::period_mark p, value_type v) const
     default: return 0;
     }
     check(status, "invalid field");
+    if (v == value_actual_minimum || v == value_actual_maximum) {
+        // Far from the present ICU's lunar calendars can answer an actual
+        // range that misses the current value (a Hebrew year of 0 days some
+        // 70000 years ahead): the range always holds the value it bounds.
+        const int now = cal_->get(f, status);
+        check(status, "invalid field");
+        result = v == value_actual_minimum ? std::max(cal_->getMinimum(f), std::min(result, now))
+                                           : std::min(cal_->getMaximum(f), std::max(result, now));
+    }
     return result;
 }
 

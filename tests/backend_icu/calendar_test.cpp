@@ -213,6 +213,26 @@ TEST(icu_calendar, engine_contract)
     EXPECT_EQ(e->get_timezone(), "UTC");
 }
 
+TEST(icu_calendar, actual_ranges_hold_the_current_value_far_from_now)
+{
+    // Some 70000 years ahead ICU's Chinese calendar answers 0 as the actual
+    // maximum day of the year.
+    for (const char* name : {"zh_CN.UTF-8@calendar=chinese", "he_IL.UTF-8@calendar=hebrew"}) {
+        const hl::calendar cal(icu_test::icu_locale(name), "Europe/Berlin");
+        std::unique_ptr<hl::abstract_calendar> e(
+            std::use_facet<hl::calendar_facet>(cal.get_locale()).create_calendar());
+        e->set_timezone("Europe/Berlin");
+        e->set_time(hl::posix_time{2233618006480, 0});
+        for (auto m : {period::marks::mark_day_of_year, period::marks::mark_day, period::marks::mark_month}) {
+            const int now = e->get_value(m, hl::abstract_calendar::value_current);
+            EXPECT_LE(e->get_value(m, hl::abstract_calendar::value_actual_minimum), now) << name << ' ' << m;
+            EXPECT_GE(e->get_value(m, hl::abstract_calendar::value_actual_maximum), now) << name << ' ' << m;
+            EXPECT_LE(e->get_value(m, hl::abstract_calendar::value_actual_maximum),
+                      e->get_value(m, hl::abstract_calendar::value_absolute_maximum)) << name << ' ' << m;
+        }
+    }
+}
+
 TEST(icu_calendar, limits_are_errors_not_wrapped_numbers)
 {
     const hl::calendar cal(icu_test::icu_locale("en_US.UTF-8"), "UTC");
