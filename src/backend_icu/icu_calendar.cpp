@@ -71,6 +71,10 @@ void settle(icu::Calendar& c)
     UErrorCode status = U_ZERO_ERROR;
     const UDate t = c.getTime(status);
     check(status, "invalid time");
+    // Arithmetic may leave the instants set_time accepts; ICU's calendars
+    // give fields outside their ranges out there.
+    if (!in_udate_range(t))
+        fail("invalid time");
     c.setTime(t, status);
     check(status, "invalid time");
 }

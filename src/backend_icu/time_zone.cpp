@@ -5,6 +5,7 @@
 #include <unicode/simpletz.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -68,9 +69,13 @@ std::unique_ptr<icu::TimeZone> create_time_zone(const std::string& name)
         return local_zone();
     // GMT/UTC names with a non-zero offset are read as the other backends
     // read them (lower case, spaces); the zero-offset ones land on UTC either way.
-    if (const int offset = util::parse_tz(name))
+    // ICU holds an offset in int32_t milliseconds: about 596 hours at most.
+    if (const long long offset = util::parse_tz(name)) {
+        if (offset > INT32_MAX / 1000 || offset < INT32_MIN / 1000)
+            return utc_zone(name);
         return std::unique_ptr<icu::TimeZone>(
-            new icu::SimpleTimeZone(offset * 1000, icu::UnicodeString::fromUTF8(name)));
+            new icu::SimpleTimeZone(static_cast<int32_t>(offset * 1000), icu::UnicodeString::fromUTF8(name)));
+    }
     std::unique_ptr<icu::TimeZone> z = known_zone(name);
     return z ? std::move(z) : utc_zone(name);
 }

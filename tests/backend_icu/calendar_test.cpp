@@ -233,6 +233,19 @@ TEST(icu_calendar, actual_ranges_hold_the_current_value_far_from_now)
     }
 }
 
+TEST(icu_calendar, arithmetic_beyond_the_instants_set_time_takes_is_an_error)
+{
+    const hl::calendar cal(icu_test::icu_locale("he_IL.UTF-8@calendar=hebrew"), "UTC");
+    std::unique_ptr<hl::abstract_calendar> e(std::use_facet<hl::calendar_facet>(cal.get_locale()).create_calendar());
+    e->set_time(hl::posix_time{-9000000000000, 0});
+    EXPECT_THROW(e->adjust_value(period::marks::mark_year, hl::abstract_calendar::update_carry, -2000000),
+                 hl::date_time_error);
+    EXPECT_EQ(e->get_time().seconds, -9000000000000);
+    // Offsets beyond what ICU's zones hold are no zone at all (UTC).
+    e->set_timezone("GMT+2222");
+    EXPECT_EQ(e->get_time().seconds, -9000000000000);
+}
+
 TEST(icu_calendar, limits_are_errors_not_wrapped_numbers)
 {
     const hl::calendar cal(icu_test::icu_locale("en_US.UTF-8"), "UTC");
