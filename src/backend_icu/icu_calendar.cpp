@@ -64,6 +64,18 @@ std::unique_ptr<icu::Calendar> copy_of(const icu::Calendar& c)
     return copy;
 }
 
+/// Whether `c` computes sound fields at instant `ms`. ICU's lunar and
+/// astronomical calendars give months of -1 and years of 0 days some
+/// tens of thousands of years out, so they keep to ten thousand years
+/// around 1970; calendars with Gregorian months take every exact double.
+bool within_calendar(const icu::Calendar& c, double ms)
+{
+    constexpr double ten_thousand_years = 10000.0 * 365.2425 * 86400000.0;
+    if (dynamic_cast<const icu::GregorianCalendar*>(&c) != nullptr)
+        return in_udate_range(ms);
+    return ms >= -ten_thousand_years && ms <= ten_thousand_years;
+}
+
 /// Drops the record of which fields were set, so that the next change is
 /// resolved against the whole date and not against earlier changes.
 void settle(icu::Calendar& c)
@@ -71,9 +83,8 @@ void settle(icu::Calendar& c)
     UErrorCode status = U_ZERO_ERROR;
     const UDate t = c.getTime(status);
     check(status, "invalid time");
-    // Arithmetic may leave the instants set_time accepts; ICU's calendars
-    // give fields outside their ranges out there.
-    if (!in_udate_range(t))
+    // Arithmetic may leave the instants set_time accepts.
+    if (!within_calendar(c, t))
         fail("invalid time");
     c.setTime(t, status);
     check(status, "invalid time");
@@ -186,7 +197,7 @@ int icu_calendar::get_value(marks::period_mark p, value_type v) const
 void icu_calendar::set_time(const posix_time& p)
 {
     const double ms = static_cast<double>(p.seconds) * 1000.0 + p.nanoseconds / 1000000;
-    if (!in_udate_range(ms))
+    if (!within_calendar(*cal_, ms))
         fail("invalid time point");
     UErrorCode status = U_ZERO_ERROR;
     cal_->setTime(ms, status);

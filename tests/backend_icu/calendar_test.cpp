@@ -213,23 +213,25 @@ TEST(icu_calendar, engine_contract)
     EXPECT_EQ(e->get_timezone(), "UTC");
 }
 
-TEST(icu_calendar, actual_ranges_hold_the_current_value_far_from_now)
+TEST(icu_calendar, lunar_calendars_keep_to_instants_they_compute_soundly)
 {
-    // Some 70000 years ahead ICU's Chinese calendar answers 0 as the actual
-    // maximum day of the year.
+    // Some 70000 years ahead ICU's Chinese calendar answers month -1 and an
+    // actual maximum day of year of 0; such instants are refused.
     for (const char* name : {"zh_CN.UTF-8@calendar=chinese", "he_IL.UTF-8@calendar=hebrew"}) {
         const hl::calendar cal(icu_test::icu_locale(name), "Europe/Berlin");
         std::unique_ptr<hl::abstract_calendar> e(
             std::use_facet<hl::calendar_facet>(cal.get_locale()).create_calendar());
         e->set_timezone("Europe/Berlin");
-        e->set_time(hl::posix_time{2233618006480, 0});
+        EXPECT_THROW(e->set_time(hl::posix_time{2233618006480, 0}), hl::date_time_error) << name;
+        e->set_time(hl::posix_time{250000000000, 0}); // about the year 9900
         for (auto m : {period::marks::mark_day_of_year, period::marks::mark_day, period::marks::mark_month}) {
             const int now = e->get_value(m, hl::abstract_calendar::value_current);
             EXPECT_LE(e->get_value(m, hl::abstract_calendar::value_actual_minimum), now) << name << ' ' << m;
             EXPECT_GE(e->get_value(m, hl::abstract_calendar::value_actual_maximum), now) << name << ' ' << m;
-            EXPECT_LE(e->get_value(m, hl::abstract_calendar::value_actual_maximum),
-                      e->get_value(m, hl::abstract_calendar::value_absolute_maximum)) << name << ' ' << m;
+            EXPECT_GE(now, e->get_value(m, hl::abstract_calendar::value_absolute_minimum)) << name << ' ' << m;
         }
+        EXPECT_THROW(e->adjust_value(period::marks::mark_year, hl::abstract_calendar::update_carry, 200000),
+                     hl::date_time_error) << name;
     }
 }
 
@@ -237,13 +239,13 @@ TEST(icu_calendar, arithmetic_beyond_the_instants_set_time_takes_is_an_error)
 {
     const hl::calendar cal(icu_test::icu_locale("he_IL.UTF-8@calendar=hebrew"), "UTC");
     std::unique_ptr<hl::abstract_calendar> e(std::use_facet<hl::calendar_facet>(cal.get_locale()).create_calendar());
-    e->set_time(hl::posix_time{-9000000000000, 0});
+    e->set_time(hl::posix_time{-300000000000, 0});
     EXPECT_THROW(e->adjust_value(period::marks::mark_year, hl::abstract_calendar::update_carry, -2000000),
                  hl::date_time_error);
-    EXPECT_EQ(e->get_time().seconds, -9000000000000);
+    EXPECT_EQ(e->get_time().seconds, -300000000000);
     // Offsets beyond what ICU's zones hold are no zone at all (UTC).
     e->set_timezone("GMT+2222");
-    EXPECT_EQ(e->get_time().seconds, -9000000000000);
+    EXPECT_EQ(e->get_time().seconds, -300000000000);
 }
 
 TEST(icu_calendar, limits_are_errors_not_wrapped_numbers)
