@@ -9,16 +9,16 @@
 namespace tool {
 namespace {
 
-// F[.C] from `s` at `at`; advances `at`. C is absent when `has_char` stays false.
-std::size_t number(const std::string& spec, std::size_t& at, const char* what)
+// The decimal number in `key` at `at`; advances `at` past it.
+std::size_t number(const std::string& key, std::size_t& at, const char* what)
 {
     std::size_t end = at;
-    while (end < spec.size() && spec[end] >= '0' && spec[end] <= '9')
+    while (end < key.size() && key[end] >= '0' && key[end] <= '9')
         ++end;
     if (end == at)
-        throw error("sort: invalid key " + spec + ": " + what + " expected");
+        throw error("sort: invalid key " + key + ": " + what + " expected");
     errno = 0;
-    const unsigned long long v = std::strtoull(spec.substr(at, end - at).c_str(), nullptr, 10);
+    const unsigned long long v = std::strtoull(key.substr(at, end - at).c_str(), nullptr, 10);
     at = end;
     // Beyond any line: the key is then empty, as it would be.
     return errno == ERANGE || v > (std::size_t(1) << 40) ? std::size_t(1) << 40 : static_cast<std::size_t>(v);
@@ -26,30 +26,30 @@ std::size_t number(const std::string& spec, std::size_t& at, const char* what)
 
 } // namespace
 
-key_field::key_field(const std::string& spec)
+key_field::key_field(const std::string& key)
 {
     std::size_t at = 0;
-    start_field_ = number(spec, at, "a field number");
+    start_field_ = number(key, at, "a field number");
     if (start_field_ == 0)
-        throw error("sort: invalid key " + spec + ": fields count from 1");
-    if (at < spec.size() && spec[at] == '.') {
+        throw error("sort: invalid key " + key + ": fields count from 1");
+    if (at < key.size() && key[at] == '.') {
         ++at;
-        start_char_ = number(spec, at, "a character offset");
+        start_char_ = number(key, at, "a character offset");
         if (start_char_ == 0)
-            throw error("sort: invalid key " + spec + ": characters count from 1");
+            throw error("sort: invalid key " + key + ": characters count from 1");
     }
-    if (at < spec.size() && spec[at] == ',') {
+    if (at < key.size() && key[at] == ',') {
         ++at;
-        end_field_ = number(spec, at, "a field number");
+        end_field_ = number(key, at, "a field number");
         if (end_field_ == 0)
-            throw error("sort: invalid key " + spec + ": fields count from 1");
-        if (at < spec.size() && spec[at] == '.') {
+            throw error("sort: invalid key " + key + ": fields count from 1");
+        if (at < key.size() && key[at] == '.') {
             ++at;
-            end_char_ = number(spec, at, "a character offset");
+            end_char_ = number(key, at, "a character offset");
         }
     }
-    if (at != spec.size())
-        throw error("sort: invalid key " + spec + ": only POS1[,POS2] with POS = F[.C] is supported, without "
+    if (at != key.size())
+        throw error("sort: invalid key " + key + ": only POS1[,POS2] with POS = F[.C] is supported, without "
                                                   "ordering letters");
 }
 

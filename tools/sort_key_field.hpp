@@ -15,7 +15,7 @@ class key_field {
 public:
     /// Parses POS1[,POS2], each F[.C] (C of POS2 may be 0: the field's
     /// end); throws tool::error naming what is wrong.
-    explicit key_field(const std::string& spec);
+    explicit key_field(const std::string& key);
 
     /// The separator byte, or none (blanks separate fields).
     void separator(int byte) { separator_ = byte; }
