@@ -29,12 +29,10 @@ int run_normalize(normalize_options& o)
                                : hl::converter_base::norm_nfkd;
     std::vector<std::string> operands = o.operands;
     const std::locale loc = make_icu_locale(take_locale(operands), "normalize");
-    output_choice target(o.output);
-    output& out = target.get();
     // A newline starts a new combining sequence in every form, so each
     // piece normalizes as it would inside the whole text.
-    for_each_piece(operands, [&](const std::string& text) { out.write(hl::normalize(text, form, loc)); });
-    target.close();
+    write_each_piece(operands, o.output,
+                     [&](const std::string& text, output& out) { out.write(hl::normalize(text, form, loc)); });
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "paragraphs.hpp"
 
 #include "input.hpp"
+#include "output.hpp"
 
 namespace tool {
 
@@ -21,6 +22,15 @@ void for_each_piece(const std::vector<std::string>& operands, const std::functio
     }
     if (!pending.empty())
         piece(pending);
+}
+
+void write_each_piece(const std::vector<std::string>& operands, const std::string& output_path,
+                      const std::function<void(const std::string&, output&)>& piece)
+{
+    output_choice target(output_path);
+    output& out = target.get();
+    for_each_piece(operands, [&](const std::string& text) { piece(text, out); });
+    target.close();
 }
 
 } // namespace tool

@@ -15,6 +15,13 @@ namespace tool {
 /// longer than a block is held until its end.
 void for_each_piece(const std::vector<std::string>& operands, const std::function<void(const std::string&)>& piece);
 
+class output;
+
+/// for_each_piece with what `piece` writes going to -o PATH ("-": standard
+/// output), closed at the end.
+void write_each_piece(const std::vector<std::string>& operands, const std::string& output_path,
+                      const std::function<void(const std::string&, output&)>& piece);
+
 } // namespace tool
 
 #endif

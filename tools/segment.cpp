@@ -59,9 +59,7 @@ int run_segment(segment_options& o)
     const std::locale loc = make_icu_locale(take_locale(operands), "segment");
     const char end = o.nul ? '\0' : '\n';
 
-    output_choice target(o.output);
-    output& out = target.get();
-    for_each_piece(operands, [&](const std::string& text) {
+    write_each_piece(operands, o.output, [&](const std::string& text, output& out) {
         hb::segment_index<char> index(type, text, loc);
         index.rule(mask);
         for (const hb::segment<char>& s : index) {
@@ -69,7 +67,6 @@ int run_segment(segment_options& o)
             out.put(end);
         }
     });
-    target.close();
     return ok;
 }
 
