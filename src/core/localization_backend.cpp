@@ -78,6 +78,13 @@ public:
             }
             return;
         }
+        // A misspelt name would otherwise leave every category where it was.
+        std::string known;
+        for (const auto& entry : named_backends)
+            known += (known.empty() ? "\"" : ", \"") + entry.first + "\"";
+        throw std::invalid_argument("localization_backend_manager::select: no backend named \"" + name +
+                                    "\" (names are case-sensitive); registered: " +
+                                    (known.empty() ? std::string("none") : known));
     }
 };
 
