@@ -1,9 +1,5 @@
 #include <halyx/locale/time_zone.hpp>
 
-#ifdef HALYX_LOCALE_HAVE_ICU
-#include "backend_icu/time_zone.hpp"
-#endif
-
 #include <mutex>
 
 namespace halyx {
@@ -37,16 +33,6 @@ std::string global(const std::string& new_tz)
     std::string previous = tz_id();
     tz_id() = new_tz;
     return previous;
-}
-
-bool is_iana_name(const std::string& name)
-{
-#ifdef HALYX_LOCALE_HAVE_ICU
-    return impl_icu::is_iana_zone(name);
-#else
-    (void)name;
-    return false;
-#endif
 }
 
 } // namespace time_zone
