@@ -1,9 +1,9 @@
-#ifndef HALYX_LOCALE_FORMATTING_FACETS_HPP
-#define HALYX_LOCALE_FORMATTING_FACETS_HPP
+#ifndef HALYX_LOCALE_SRC_FORMATTING_FORMATTING_FACETS_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_FORMATTING_FACETS_HPP
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <cstddef>
 #include <ctime>
