@@ -4,6 +4,8 @@
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/encoding_errors.hpp>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace halyx {
@@ -102,6 +104,59 @@ inline std::string between(const char* text, const std::string& to_charset, cons
 {
     return impl::convert_between(text, impl::string_end(text), to_charset.c_str(), from_charset.c_str(), how);
 }
+
+/// Converts text from one charset to another piece by piece, for input that
+/// does not fit in memory at once: the conversion state (a shift state)
+/// carries from one call to the next, and input cut inside a character is
+/// left for the next call to complete. Unlike the whole-string functions it
+/// stops at input it cannot convert and says where, leaving what to do to
+/// the caller. One object serves one thread at a time.
+class HALYX_LOCALE_API incremental_converter {
+public:
+    /// Why a call stopped.
+    enum class stop {
+        done,        ///< all input converted
+        output_full, ///< no room for the next character
+        invalid,     ///< input that is not valid in the source charset or has no equivalent in the target
+        incomplete,  ///< the input ends inside a character (more input may complete it)
+        failure,     ///< any other failure of the platform's converter; see system_error
+    };
+
+    struct result {
+        std::size_t read = 0;    ///< input bytes consumed
+        std::size_t written = 0; ///< output bytes produced
+        /// Characters converted without an exact equivalent (a substitute
+        /// or transliteration); counted only by calls that end in `done`.
+        std::size_t inexact = 0;
+        stop reason = stop::done;
+        int system_error = 0; ///< the errno value of a `failure`
+    };
+
+    /// Throws invalid_charset_error naming "to_charset or from_charset" when
+    /// the pair cannot be converted. Names reach iconv as given.
+    incremental_converter(const std::string& to_charset, const std::string& from_charset);
+    /// A moved-from converter may only be assigned to or destroyed.
+    incremental_converter(incremental_converter&& other) noexcept;
+    incremental_converter& operator=(incremental_converter&& other) noexcept;
+    ~incremental_converter();
+
+    /// Whether a converter from `from_charset` to `to_charset` can be made.
+    static bool supports(const std::string& to_charset, const std::string& from_charset);
+
+    /// Converts from [in, in + in_size) into [out, out + out_size) until one
+    /// of the stop reasons; `read` bytes of input are consumed, the rest is
+    /// the caller's to hand over again (after what stopped it).
+    result convert(const char* in, std::size_t in_size, char* out, std::size_t out_size);
+    /// Writes what brings the output back to the initial state (a closing
+    /// shift sequence), after the last input.
+    result finish(char* out, std::size_t out_size);
+    /// Back to the initial state, dropping any state of the input so far.
+    void reset();
+
+private:
+    struct descriptor;
+    std::unique_ptr<descriptor> cd_;
+};
 
 } // namespace conv
 } // namespace locale
