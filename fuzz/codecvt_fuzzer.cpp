@@ -12,7 +12,7 @@
 
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <cwchar>
 #include <locale>

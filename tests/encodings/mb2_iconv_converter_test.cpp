@@ -1,11 +1,13 @@
+#include "encodings/code_converter.hpp"
+#include "encodings/simple_codecvt.hpp"
+#include "encodings/utf8_codecvt.hpp"
 #include "backend_posix/codecvt.hpp"
 #include "backend_posix/mb2_iconv_converter.hpp"
 #include "backend_posix/mb_iconv_converter.hpp"
 #include "iconv_reference.hpp"
 
 #include "backend_posix/mb2_iconv_converter.hpp"
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#ifndef HALYX_LOCALE_UTF8_CODECVT_HPP
-#define HALYX_LOCALE_UTF8_CODECVT_HPP
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODECVT_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODECVT_HPP
 
-#include <halyx/locale/generic_codecvt.hpp>
+#include "encodings/generic_codecvt.hpp"
+
 #include <halyx/locale/utf.hpp>
 
 #include <cstddef>

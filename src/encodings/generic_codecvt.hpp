@@ -1,5 +1,5 @@
-#ifndef HALYX_LOCALE_GENERIC_CODECVT_HPP
-#define HALYX_LOCALE_GENERIC_CODECVT_HPP
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_GENERIC_CODECVT_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_GENERIC_CODECVT_HPP
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/utf.hpp>
