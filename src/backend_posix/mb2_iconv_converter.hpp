@@ -42,7 +42,7 @@ private:
 
 /// A converter through iconv for an encoding of one- and two-byte
 /// characters, or empty when iconv does not know `encoding`.
-HALYX_LOCALE_API std::unique_ptr<util::base_converter> create_iconv_converter(const std::string& encoding);
+std::unique_ptr<util::base_converter> create_iconv_converter(const std::string& encoding);
 
 } // namespace impl_posix
 } // namespace locale

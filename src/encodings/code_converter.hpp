@@ -17,7 +17,7 @@ namespace util {
 /// A codecvt facet over an owned converter. A converter that is not
 /// thread-safe is cloned for each call, so the facet may serve any thread.
 template<typename CharType>
-class HALYX_LOCALE_API code_converter : public generic_codecvt<CharType, code_converter<CharType>> {
+class code_converter : public generic_codecvt<CharType, code_converter<CharType>> {
 public:
     struct call_state {
         std::unique_ptr<base_converter> own;

@@ -18,7 +18,7 @@ namespace util {
 
 /// The codecvt facet of a single-byte encoding.
 template<typename CharType>
-class HALYX_LOCALE_API simple_codecvt : public generic_codecvt<CharType, simple_codecvt<CharType>> {
+class simple_codecvt : public generic_codecvt<CharType, simple_codecvt<CharType>> {
 public:
     struct call_state {};
     static constexpr bool ascii_identity = true;

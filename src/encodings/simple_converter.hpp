@@ -13,7 +13,7 @@ namespace locale {
 namespace util {
 
 /// Tables of one single-byte encoding, taken from iconv at construction.
-struct HALYX_LOCALE_API simple_converter_impl {
+struct simple_converter_impl {
     /// Code point of each byte, or invalid_code_point; bytes below 0x80 are ASCII.
     std::uint32_t to_unicode_table[256];
     /// Open-addressing index from code point (U+0080 and above) to byte;
@@ -53,7 +53,7 @@ private:
 };
 
 /// A single-byte encoding through its tables.
-class HALYX_LOCALE_API simple_converter : public base_converter {
+class simple_converter : public base_converter {
 public:
     explicit simple_converter(const std::string& encoding);
     int max_len() const override;

@@ -12,7 +12,7 @@ namespace locale {
 
 /// The UTF-8 codecvt facet (strict UTF-8, UTF-32 wide characters).
 template<typename CharType>
-class HALYX_LOCALE_API utf8_codecvt : public generic_codecvt<CharType, utf8_codecvt<CharType>> {
+class utf8_codecvt : public generic_codecvt<CharType, utf8_codecvt<CharType>> {
 public:
     struct call_state {};
     static constexpr bool ascii_identity = true;

@@ -11,7 +11,7 @@ namespace locale {
 namespace util {
 
 /// Strict UTF-8.
-class HALYX_LOCALE_API utf8_converter : public base_converter {
+class utf8_converter : public base_converter {
 public:
     int max_len() const override;
     bool is_thread_safe() const override;

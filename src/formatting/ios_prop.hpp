@@ -16,7 +16,7 @@ class ios_prop;
 /// Attaches one `ios_info` to a stream through an iostream pointer slot; the
 /// stream owns it through the callback registered with it.
 template<>
-class HALYX_LOCALE_API ios_prop<ios_info> {
+class ios_prop<ios_info> {
 public:
     /// The slot index, taken once from std::ios_base::xalloc().
     static int get_id();

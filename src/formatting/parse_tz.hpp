@@ -13,7 +13,7 @@ namespace util {
 /// GMT or UTC, optionally followed by signed hours and ":minutes"; letters
 /// are matched case-insensitively and spaces ignored ("gmt + 5:30" is 19800).
 /// Any other name, and an offset that does not fit an int, gives 0.
-HALYX_LOCALE_API int parse_tz(const std::string& tz);
+int parse_tz(const std::string& tz);
 
 } // namespace util
 } // namespace locale
