@@ -2,6 +2,7 @@
 #include "backend_posix/mb2_iconv_converter.hpp"
 #include "backend_posix/mb_iconv_converter.hpp"
 
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>

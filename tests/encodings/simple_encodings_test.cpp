@@ -1,4 +1,5 @@
 #include "encodings/simple_converter.hpp"
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>
