@@ -37,6 +37,10 @@ struct utf8_text {
 
     std::size_t encode(char32_t c, char* out) const
     {
+        if (c < 0x80) {
+            *out = static_cast<char>(c);
+            return 1;
+        }
         if (!utf::is_valid_codepoint(c))
             return 0;
         return static_cast<std::size_t>(utf::utf_traits<char>::encode(c, out) - out);

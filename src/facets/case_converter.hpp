@@ -68,45 +68,49 @@ public:
     string_type convert(conversion_type how, const char_type* begin, const char_type* end,
                         int /*flags*/ = 0) const override
     {
-        bool upper = false;
         switch (how) {
-        case converter_base::to_upper_case: upper = true; break;
+        case converter_base::to_upper_case: return map<true>(begin, end);
         case converter_base::to_lower_case:
-        case converter_base::to_lower_case_alt: break;
+        case converter_base::to_lower_case_alt: return map<false>(begin, end);
         default: return string_type(begin, end);
         }
-        string_type out;
-        out.reserve(static_cast<std::size_t>(end - begin));
+    }
+
+private:
+    template<bool Upper>
+    string_type map(const char_type* begin, const char_type* end) const
+    {
+        // Written in place into room kept ahead, grown when a character
+        // might not fit: a call per character would cost more than the mapping.
+        string_type out(static_cast<std::size_t>(end - begin) + Codec::max_width, char_type());
+        std::size_t used = 0;
         const typename Codec::scope scope(codec_);
         const char_type* p = begin;
         while (p != end) {
             const decoded d = codec_.decode(p, end);
-            if (d.kind == decoded::cut_off) {
-                out.append(p, end);
-                break;
-            }
+            const std::size_t length = d.kind == decoded::cut_off ? static_cast<std::size_t>(end - p) : d.length;
+            const std::size_t needed = used + length + Codec::max_width;
+            if (needed > out.size())
+                out.resize(2 * needed);
             if (d.kind == decoded::character) {
-                const char32_t mapped = upper ? mapping_.upper(d.value) : mapping_.lower(d.value);
+                const char32_t mapped = Upper ? mapping_.upper(d.value) : mapping_.lower(d.value);
                 if (mapped != d.value) {
-                    char_type buf[Codec::max_width];
-                    const std::size_t n = codec_.encode(mapped, buf);
+                    const std::size_t n = codec_.encode(mapped, &out[used]);
                     if (n != 0) {
-                        out.append(buf, n);
-                        p += d.length;
+                        used += n;
+                        p += length;
                         continue;
                     }
                 }
             }
-            if (d.length == 1)
-                out.push_back(*p);
-            else
-                out.append(p, d.length);
-            p += d.length;
+            for (std::size_t i = 0; i < length; ++i)
+                out[used++] = p[i];
+            p += length;
         }
+        out.resize(used);
         return out;
     }
 
-private:
     Codec codec_;
     Mapping mapping_;
 };
