@@ -1,14 +1,12 @@
 // Case conversion: one table of texts, run over every backend. A row has a
 // value of its own for a backend only where the README's backend table
-// documents the difference (icu's full mappings; icu's refusal of text that
-// is not valid in the locale's encoding).
+// documents the difference (icu's full mappings).
 #include "contract_backends.hpp"
 
 #include "test_locales.hpp"
 
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/encoding_errors.hpp>
 
 #include <map>
 #include <string>
@@ -26,8 +24,8 @@ struct case_row {
     using string_type = std::basic_string<CharType>;
     using differences = std::map<std::string, string_type>;
 
-    case_row(const char* l, how k, string_type i, string_type o, differences d = differences(), bool refused = false)
-        : locale(l), kind(k), in(std::move(i)), out(std::move(o)), differs(std::move(d)), refused_by_icu(refused)
+    case_row(const char* l, how k, string_type i, string_type o, differences d = differences())
+        : locale(l), kind(k), in(std::move(i)), out(std::move(o)), differs(std::move(d))
     {
     }
 
@@ -36,7 +34,6 @@ struct case_row {
     string_type in;
     string_type out;
     differences differs; // backend -> its value, where the README documents it
-    bool refused_by_icu; // icu throws conv::conversion_error
 };
 
 template<typename CharType>
@@ -44,10 +41,6 @@ void check(const std::string& backend, const case_row<CharType>& r, const std::l
 {
     const auto& cv = std::use_facet<hl::converter<CharType>>(loc);
     const auto run = [&] { return cv.convert(r.kind, r.in.data(), r.in.data() + r.in.size()); };
-    if (r.refused_by_icu && backend == "icu") {
-        EXPECT_THROW(run(), hl::conv::conversion_error);
-        return;
-    }
     const auto other = r.differs.find(backend);
     std::basic_string<CharType> result;
     ASSERT_NO_THROW(result = run());
@@ -92,7 +85,7 @@ TEST_P(contract_case, narrow_text)
         {"tt_RU.UTF-8@iqtelif", upper, "i", "\xc4\xb0", {{"icu", "I"}}},
         // Elsewhere ASCII keeps its plain pairs.
         {"de_DE.UTF-8", upper, "istanbul", "ISTANBUL"},
-        {"C", upper, "abc \xc3\xa9", "ABC \xc3\xa9", {}, true},
+        {"C", upper, "abc \xc3\xa9", "ABC \xc3\xa9"},
         // Sharp s has no capital of one letter; ICU writes SS.
         {"de_DE.UTF-8", upper, "stra\xc3\x9f" "e caf\xc3\xa9", "STRA\xc3\x9f" "E CAF\xc3\x89", {{"icu", "STRASSE CAF\xc3\x89"}}},
         {"de_DE.ISO-8859-1", upper, "stra\xdf" "e caf\xe9", "STRA\xdf" "E CAF\xc9", {{"icu", "STRASSE CAF\xc9"}}},
@@ -121,14 +114,14 @@ TEST_P(contract_case, narrow_text)
         {"zh_HK.BIG5-HKSCS", lower, "\x88\x62\x88\x64\x88\xa3\x88\xa5", "\x88\x62\x88\x64\x88\xa3\x88\xa5"},
         {"zh_HK.BIG5-HKSCS", upper, "\x88\xa7\x88\x62", "\x88\x66\x88\x62"},
         // Bytes that start no character, and a character cut off at the end,
-        // are kept where they were; icu refuses the text.
-        {"de_DE.UTF-8", upper, "a\xff" "b\xc3\xa9\x80", "A\xff" "B\xc3\x89\x80", {}, true},
-        {"de_DE.UTF-8", upper, "\xed\xa0\x80" "a", "\xed\xa0\x80" "A", {}, true},
-        {"de_DE.UTF-8", upper, "ab\xc3", "AB\xc3", {}, true},
-        {"de_DE.UTF-8", lower, "AB\xe2\x82", "ab\xe2\x82", {}, true},
-        {"zh_CN.GBK", upper, "a\xff" "b\x81", "A\xff" "B\x81", {}, true},
-        {"zh_CN.GBK", upper, "\x81\x61\x81", "\x81\x61\x81", {}, true},
-        {"zh_HK.BIG5-HKSCS", upper, "\x88\xa7\x88", "\x88\x66\x88", {}, true},
+        // are kept where they were; the text around them is mapped.
+        {"de_DE.UTF-8", upper, "a\xff" "b\xc3\xa9\x80", "A\xff" "B\xc3\x89\x80"},
+        {"de_DE.UTF-8", upper, "\xed\xa0\x80" "a", "\xed\xa0\x80" "A"},
+        {"de_DE.UTF-8", upper, "ab\xc3", "AB\xc3"},
+        {"de_DE.UTF-8", lower, "AB\xe2\x82", "ab\xe2\x82"},
+        {"zh_CN.GBK", upper, "a\xff" "b\x81", "A\xff" "B\x81"},
+        {"zh_CN.GBK", upper, "\x81\x61\x81", "\x81\x61\x81"},
+        {"zh_HK.BIG5-HKSCS", upper, "\x88\xa7\x88", "\x88\x66\x88"},
         // Kinds that posix and std do not perform leave the text as it is.
         {"de_DE.UTF-8", how::to_title_case, "hello wORLD", "hello wORLD", {{"icu", "Hello World"}}},
         {"de_DE.UTF-8", how::normalization, "e\xcc\x81", "e\xcc\x81", {{"icu", "\xc3\xa9"}}},
@@ -148,9 +141,8 @@ TEST_P(contract_case, wide_text)
         // The wide mapping is by code point, whatever the narrow code set.
         {"ru_RU.KOI8-R", upper, L"\u043c\u0438\u0440", L"\u041c\u0418\u0420"},
         {"de_DE.ISO-8859-1", upper, L"\u00e9\u0144", L"\u00c9\u0143"},
-        // Units that are no code point are kept; icu refuses them.
-        {"de_DE.UTF-8", upper, std::wstring(L"a") + wchar_t(0xd800) + L"b", std::wstring(L"A") + wchar_t(0xd800) + L"B",
-         {}, true},
+        // Units that are no code point are kept.
+        {"de_DE.UTF-8", upper, std::wstring(L"a") + wchar_t(0xd800) + L"b", std::wstring(L"A") + wchar_t(0xd800) + L"B"},
         {"de_DE.UTF-8", how::to_title_case, L"abc", L"abc", {{"icu", L"Abc"}}},
     };
     run_table<wchar_t>(backend(), rows, &halyx_contract::make_locale);
