@@ -8,6 +8,7 @@
 #include "formatting/stream_info.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -33,7 +34,11 @@ bool to_time(ValueType v, std::time_t& t)
     } else {
         static_assert(sizeof(ValueType) <= sizeof(std::time_t), "time_t narrower than the value");
     }
-    t = static_cast<std::time_t>(v);
+    // A fraction is dropped towards the past, as date_time drops it.
+    if constexpr (std::is_floating_point<ValueType>::value)
+        t = static_cast<std::time_t>(std::floor(v));
+    else
+        t = static_cast<std::time_t>(v);
     return true;
 }
 

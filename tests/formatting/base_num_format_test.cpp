@@ -151,9 +151,9 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     // strftime writes an unknown conversion.
     out << as::ftime("%\u00e9|%E\u00e9|%O\u20ac%d") << 0;
     EXPECT_EQ(take(), "%\u00e9|%E\u00e9|%O\u20ac01");
-    // Floating values are cut toward zero.
+    // Floating values drop their fraction towards the past.
     out << as::gmt << as::ftime("%H:%M:%S") << -0.5 << ' ' << 59.9L;
-    EXPECT_EQ(take(), "00:00:00 00:00:59");
+    EXPECT_EQ(take(), "23:59:59 00:00:59");
 }
 
 TEST_F(formatting, empty_zone_is_the_process_local_time)
