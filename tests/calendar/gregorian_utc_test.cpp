@@ -72,7 +72,7 @@ TEST_P(utc_path, normalisation_of_out_of_range_fields_matches_timegm)
 INSTANTIATE_TEST_SUITE_P(zones, utc_path,
                          ::testing::Values(fixed_zone{"GMT", 0}, fixed_zone{"UTC", 0}, fixed_zone{"GMT+3", 10800},
                                            fixed_zone{"UTC-5", -18000}, fixed_zone{"GMT+5:30", 19800},
-                                           fixed_zone{"GMT-3:30", -9000}, fixed_zone{"UTC+14", 50400},
+                                           fixed_zone{"GMT-3:30", -12600}, fixed_zone{"UTC+14", 50400},
                                            fixed_zone{"Europe/Paris", 0}));
 
 TEST(utc_path, years_before_the_common_era_count_like_timegm)

@@ -136,9 +136,9 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     EXPECT_EQ(take(), "Do 01 Jan 1970 00:00:00 GMT");
     out << as::time_zone("GMT+2") << as::ftime("%H:%M %Z") << 0;
     EXPECT_EQ(take(), "02:00 GMT+2");
-    // The minutes keep their own sign: UTC-3:30 is two and a half hours west.
+    // The sign covers the minutes too: UTC-3:30 is three and a half hours west.
     out << as::time_zone("utc-3:30") << as::ftime("%d.%m %H:%M %z") << 0LL;
-    EXPECT_EQ(take(), "31.12 21:30 -0230");
+    EXPECT_EQ(take(), "31.12 20:30 -0330");
     // Names that are not of the GMT/UTC form are shown in UTC.
     out << as::time_zone("Europe/Berlin") << as::ftime("%H:%M") << 0UL;
     EXPECT_EQ(take(), "00:00");
