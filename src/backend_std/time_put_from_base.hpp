@@ -17,7 +17,7 @@ namespace impl_std {
 /// whatever the locale and flags of the stream written to; GNU flags and
 /// widths are applied to its text as strftime_l applies them.
 template<typename CharType>
-class HALYX_LOCALE_API time_put_from_base : public util::flagged_time_put<CharType> {
+class time_put_from_base : public util::flagged_time_put<CharType> {
 public:
     using iter_type = typename std::time_put<CharType>::iter_type;
 
