@@ -82,10 +82,12 @@ TEST_P(contract_weeks, follow_the_locale_rule_across_year_ends)
                 continue;
             const int expected = iso_week(t);
 #endif
-            if (l.iso_weeks)
+            if (l.iso_weeks) {
                 EXPECT_EQ(week, iso_week(t)) << l.name << " at " << t;
-            if (week != expected && ++differences <= 5)
+            }
+            if (week != expected && ++differences <= 5) {
                 ADD_FAILURE() << l.name << " at " << t << ": week " << week << ", expected " << expected;
+            }
         }
         EXPECT_EQ(differences, 0) << l.name;
     }
