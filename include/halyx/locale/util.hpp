@@ -85,7 +85,7 @@ struct HALYX_LOCALE_API simple_converter_impl {
     /// Where the probe for u starts. A multiplicative hash: the code points
     /// of one script are contiguous, and their low bits alone would make
     /// them collide with the punctuation of the same table.
-    static unsigned first_slot(std::uint32_t u) { return static_cast<unsigned>((u * 2654435761u) >> 22); }
+    static unsigned first_slot(std::uint32_t u) { return (u * 2654435761u) >> 22; }
 
 private:
     static constexpr std::uint32_t invalid_code_point_value = utf::illegal;
