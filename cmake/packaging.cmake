@@ -29,9 +29,11 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libhalyx-locale-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME halyx-locale)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-# dpkg-shlibdeps names what the library links (libc6, libstdc++6 and, built
-# with ICU, libicu72); the other two packages need the library's package.
+# dpkg-shlibdeps names what the library and the tool link (libc6,
+# libstdc++6 and, built with ICU, libicu72); the tool holds the library's
+# code itself, the development files need the library's package.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
   ${CMAKE_CURRENT_LIST_DIR}/deb/postinst ${CMAKE_CURRENT_LIST_DIR}/deb/postrm)
 # A static archive's users link ICU themselves.
@@ -39,7 +41,6 @@ if(HALYX_LOCALE_STATIC_ICU)
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS libicu-dev)
 endif()
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
-set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "C++17 localisation library: std::locale facets over the posix, std and icu backends, gettext catalogs, charset conversion, calendars")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
