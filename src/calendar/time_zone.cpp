@@ -1,5 +1,7 @@
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/parse_tz.hpp"
+
 #include <mutex>
 
 namespace halyx {
@@ -20,6 +22,11 @@ std::mutex& tz_mutex()
 }
 
 } // namespace
+
+std::optional<int> fixed_offset(const std::string& name)
+{
+    return util::utc_offset(name);
+}
 
 std::string global()
 {

@@ -1,5 +1,7 @@
 #include "skeleton/backend_base.hpp"
 
+#include "calendar/gregorian_facet.hpp"
+#include "calendar/week_rule.hpp"
 #include "messages/install_messages.hpp"
 #include "skeleton/platform_locale_data.hpp"
 
@@ -91,7 +93,11 @@ std::locale backend_base::install(const std::locale& base, category_mask categor
     case cat_message:
         return gnu_gettext::install_messages_facet(base, lc.catalog_name, options_.message_domains,
                                                    options_.message_paths, type);
-    case cat_calendar: return util::install_gregorian_calendar(base, lc.opened.data.country_code);
+    case cat_calendar: {
+        // The C library's week data for the locale, the territory's where it has none.
+        const locale_t weeks = lc.opened.platform_has_locale ? lc.opened.platform.get() : static_cast<locale_t>(0);
+        return util::install_gregorian_calendar(base, util::platform_week_rule(weeks, lc.opened.data.country_code));
+    }
     case cat_information: return util::create_info(base, lc.opened.name, lc.opened.data, lc.made.available);
     default: return base;
     }
