@@ -30,7 +30,9 @@ route_table no_routes()
 
 } // namespace
 
-class localization_backend_manager::impl {
+// Hidden, although the public class names it: nothing outside the library
+// reaches into the registry's parts.
+class __attribute__((visibility("hidden"))) localization_backend_manager::impl {
 public:
     class actual_backend;
 
