@@ -78,7 +78,7 @@ std::locale icu_localization_backend::install(const std::locale& base, category_
         util::locale_data name = data.name();
         name.charset_name = data.encoding();
         name.is_utf8 = data.is_utf8();
-        return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type);
+        return gnu_gettext::install_messages_facet(base, name, catalog_domains, catalog_paths, type, requested_name.empty());
     }
     case cat_formatting: return create_formatting(base, shared_formatters(), data, type);
     case cat_parsing: return create_parsing(base, shared_formatters(), data, type);

@@ -78,7 +78,8 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_collation: return create_collate(base, posix_locale_, type);
     case cat_formatting: return create_formatting(base, posix_locale_, type);
     case cat_parsing: return create_parsing(base, posix_locale_, type);
-    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name, catalog_domains, catalog_paths, type);
+    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name, catalog_domains, catalog_paths, type,
+                                                                      requested_name.empty());
     case cat_codepage:
         return create_codecvt(base, posix_locale_.codeset(), type, posix_locale_.max_char_length());
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name.country_code);

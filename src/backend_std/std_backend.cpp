@@ -87,7 +87,8 @@ std::locale std_localization_backend::install(const std::locale& base, category_
     case cat_formatting: return create_formatting(base, std_locale_name_, type, utf8_mode_);
     case cat_parsing: return create_parsing(base, std_locale_name_, type, utf8_mode_);
     case cat_codepage: return create_codecvt(base, std_locale_name_, type, utf8_mode_);
-    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type);
+    case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type,
+                                                                      requested_name_.empty());
     case cat_calendar: return util::install_gregorian_calendar(base, parsed_name_.country_code);
     case cat_information: return util::create_info(base, effective_name_, parsed_name_, platform_has_locale_);
     default: return base;

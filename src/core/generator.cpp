@@ -1,3 +1,5 @@
+#include "core/catalog_problem_log.hpp"
+
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
 
@@ -108,6 +110,7 @@ struct generator::data {
     explicit data(const localization_backend_manager& mgr) : manager(mgr) {}
 
     locale_cache cache;
+    details::catalog_problem_log catalog_problems;
     category_mask requested_categories = cat_all;
     char_type_mask requested_chars = chars_all;
     bool cache_enabled = false;
@@ -176,6 +179,7 @@ std::locale generator::generate(const std::locale& base, const std::string& name
             return *cached;
     }
 
+    const details::catalog_problem_scope problems(&d->catalog_problems);
     const std::shared_ptr<localization_backend> backend(d->manager.create());
     set_all_options(backend, name);
 
@@ -197,6 +201,14 @@ std::locale generator::generate(const std::locale& base, const std::string& name
 
     if (d->cache_enabled)
         d->cache.insert(name, result); // keeps an entry another thread stored first
+    return result;
+}
+
+std::vector<generator::catalog_problem> generator::catalog_problems() const
+{
+    std::vector<catalog_problem> result;
+    for (auto& e : d->catalog_problems.entries())
+        result.push_back({std::move(e.first), std::move(e.second)});
     return result;
 }
 

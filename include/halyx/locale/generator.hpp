@@ -7,6 +7,7 @@
 #include <locale>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace halyx {
 namespace locale {
@@ -52,6 +53,17 @@ public:
     /// locale is returned for `name` whatever `base` is.
     std::locale generate(const std::locale& base, const std::string& name) const;
     std::locale operator()(const std::string& name) const { return generate(name); }
+
+    /// A catalog file that generate() found but could not use.
+    struct catalog_problem {
+        std::string file_name;
+        std::string problem; ///< why, in words ("charset FOO is not supported")
+    };
+    /// The catalog files this generator's generate() calls skipped (not a
+    /// catalog, an unknown charset, broken tables), oldest first, each once
+    /// with its latest reason, at most the 64 most recent. Such a file does
+    /// not fail generate(): its domain is only untranslated in that name.
+    std::vector<catalog_problem> catalog_problems() const;
 
 private:
     void set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const;
