@@ -59,8 +59,8 @@ struct catalog_file {
 /// against the file's size before the rest is touched; then mapped
 /// read-only, or read once where it cannot be mapped. `skip_if` is asked
 /// with the identity before that: true stops there (status read, no image).
-HALYX_LOCALE_API catalog_file read_catalog_file(const std::string& path,
-                                                const std::function<bool(const file_identity&)>& skip_if = nullptr);
+catalog_file read_catalog_file(const std::string& path,
+                               const std::function<bool(const file_identity&)>& skip_if = nullptr);
 
 } // namespace gnu_gettext
 } // namespace locale

@@ -23,7 +23,7 @@ namespace gnu_gettext {
 /// for this platform while loading and follow the file's own entries.
 /// Every pointer handed out points into bytes kept alive here. Opening is
 /// constant in the size of the catalog (except for system-dependent strings).
-class HALYX_LOCALE_API mo_file {
+class mo_file {
 public:
     using pair_type = std::pair<const char*, const char*>;
 
