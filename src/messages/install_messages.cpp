@@ -31,7 +31,9 @@ std::locale with_facet(const std::locale& base, const messages_info& info)
 std::vector<std::string> language_list(const char* language, const util::locale_data& name)
 {
     std::vector<std::string> list;
-    if (language == nullptr || ((name.lang_code == "C" || name.lang_code == "POSIX") && !name.names_encoding()))
+    // The parsed name holds the language lowered ("c", "posix").
+    const bool c_locale = name.lang_code == "c" || name.lang_code == "C" || name.lang_code == "posix";
+    if (language == nullptr || (c_locale && !name.names_encoding()))
         return list;
     for (const char* p = language; *p != '\0';) {
         const char* colon = p;
