@@ -230,6 +230,55 @@ TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// clear_cache() while other threads generate and use cached locales: no
+// reader may meet an entry that was freed under it, and every answer stays
+// right.
+TEST_P(Stress, clear_cache_beside_generate)
+{
+    if (!GetParam().cache)
+        GTEST_SKIP() << "the cache is off";
+    std::vector<std::string> expected;
+    for (const auto& n : names)
+        expected.push_back(use(gen.generate(n), 1));
+    std::atomic<int> wrong{0};
+    run_together([&](int t, int r) {
+        if (t == 0) {
+            gen.clear_cache();
+            return;
+        }
+        const std::size_t i = static_cast<std::size_t>(t * 7 + r) % names.size();
+        if (use(gen.generate(names[i]), 1) != expected[i])
+            ++wrong;
+    });
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Catalogs are shared by every locale that names the same file and filled
+// lazily on first lookup: threads looking up the same entries for the first
+// time in locales made at once get one answer each.
+TEST_P(Stress, lazily_filled_catalogs_shared_by_new_locales)
+{
+    std::vector<std::string> expected;
+    for (const auto& n : names) {
+        hl::generator single(registry(GetParam()));
+        configure(single);
+        expected.push_back(use(single.generate(n), 2));
+    }
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::locale> fresh;
+        for (const auto& n : names)
+            fresh.push_back(gen.generate(n));
+        std::atomic<int> wrong{0};
+        run_together([&](int t, int r) {
+            const std::size_t i = static_cast<std::size_t>(t + r) % names.size();
+            if (use(fresh[i], 2) != expected[i])
+                ++wrong;
+        });
+        EXPECT_EQ(wrong.load(), 0);
+        gen.clear_cache();
+    }
+}
+
 std::vector<setup> setups()
 {
     std::vector<setup> all{{false, "posix"}, {true, "posix"}, {false, "std"}, {true, "std"}};

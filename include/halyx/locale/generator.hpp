@@ -4,6 +4,7 @@
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/config.hpp>
 
+#include <cstddef>
 #include <locale>
 #include <memory>
 #include <string>
@@ -42,7 +43,14 @@ public:
     void add_messages_path(const std::string& path);
     void clear_paths();
 
+    /// Most locales the cache holds; beyond it the least recently used goes.
+    static constexpr std::size_t locale_cache_capacity = 256;
+
+    /// Empties the cache; safe beside generate() on other threads.
     void clear_cache();
+    /// With the cache on, generate() answers a name asked for before with the
+    /// same locale, as long as no setting (categories, characters, domains,
+    /// paths, use_ansi_encoding) changed since; the base is not part of that.
     void locale_cache_enabled(bool enabled);
     bool locale_cache_enabled() const;
     void use_ansi_encoding(bool enabled);
