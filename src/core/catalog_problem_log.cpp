@@ -1,6 +1,7 @@
 #include "core/catalog_problem_log.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace halyx {
 namespace locale {
@@ -9,6 +10,8 @@ namespace details {
 namespace {
 
 thread_local catalog_problem_log* current_log = nullptr;
+thread_local std::uint64_t generation = 0;
+std::atomic<std::uint64_t> generations{0};
 
 } // namespace
 
@@ -30,14 +33,22 @@ std::vector<std::pair<std::string, std::string>> catalog_problem_log::entries() 
     return {entries_.begin(), entries_.end()};
 }
 
-catalog_problem_scope::catalog_problem_scope(catalog_problem_log* log) : outer_(current_log)
+catalog_problem_scope::catalog_problem_scope(catalog_problem_log* log)
+    : outer_(current_log), outer_generation_(generation)
 {
     current_log = log;
+    generation = generations.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 catalog_problem_scope::~catalog_problem_scope()
 {
     current_log = outer_;
+    generation = outer_generation_;
+}
+
+std::uint64_t current_generation()
+{
+    return generation;
 }
 
 void report_catalog_problem(const std::string& file_name, const std::string& problem)

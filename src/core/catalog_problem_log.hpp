@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_SRC_CORE_CATALOG_PROBLEM_LOG_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -26,8 +27,9 @@ private:
     std::deque<std::pair<std::string, std::string>> entries_;
 };
 
-/// Sends what the catalog facets built on this thread report to `log`
-/// while it lives (generate() holds one); nested scopes restore the outer.
+/// Marks one generate() on this thread: what the catalog facets built in it
+/// report goes to `log`, and current_generation() tells this call from any
+/// other. Nested scopes restore the outer.
 class catalog_problem_scope {
 public:
     explicit catalog_problem_scope(catalog_problem_log* log);
@@ -37,7 +39,12 @@ public:
 
 private:
     catalog_problem_log* outer_;
+    std::uint64_t outer_generation_;
 };
+
+/// A number of the generate() running on this thread, never the same for
+/// two calls; 0 outside one.
+std::uint64_t current_generation();
 
 /// Records a skipped catalog in the log of the generation running on this
 /// thread; nothing outside one.

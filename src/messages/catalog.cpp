@@ -143,7 +143,8 @@ catalog::catalog(std::shared_ptr<const mo_file> file) : file_(std::move(file)), 
     charset_ = extract(header, "charset=", " \r\n;");
     if (charset_ == "CHARSET")
         charset_.clear();
-    if (!charset_.empty()) {
+    utf8_ = compare_encodings(charset_, "UTF-8") == 0;
+    if (!charset_.empty() && !utf8_) {
         // The header itself is ASCII: a charset that does not keep ASCII as
         // it is (UTF-16) cannot be the catalog's.
         static const char probe[] = "Content-Type";
@@ -158,7 +159,6 @@ catalog::catalog(std::shared_ptr<const mo_file> file) : file_(std::move(file)), 
         if (!problem_.empty())
             return;
     }
-    utf8_ = compare_encodings(charset_, "UTF-8") == 0;
     const std::string rule = extract(header, "plural=", "\r\n;");
     if (!rule.empty())
         plural_ = lambda::compile(rule.c_str());

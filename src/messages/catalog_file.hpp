@@ -58,7 +58,8 @@ struct catalog_file {
 /// regular file, at most mo_file::max_image_size bytes, its header checked
 /// against the file's size before the rest is touched; then mapped
 /// read-only, or read once where it cannot be mapped. `skip_if` is asked
-/// with the identity before that: true stops there (status read, no image).
+/// with the identity first (from stat, before anything is opened): true
+/// stops there (status read, no image).
 catalog_file read_catalog_file(const std::string& path,
                                const std::function<bool(const file_identity&)>& skip_if = nullptr);
 

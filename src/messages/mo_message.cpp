@@ -1,6 +1,7 @@
 #include "messages/mo_message.hpp"
 
 #include "encodings/substituting_encoder.hpp"
+#include "core/catalog_problem_log.hpp"
 #include "messages/catalog_header.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 namespace halyx {
 namespace locale {
@@ -49,6 +51,40 @@ void add_variants_of(std::vector<std::string>& names, const std::string& name)
                  underscore == std::string::npos ? std::string() : base.substr(underscore + 1), variant);
 }
 
+// The narrow and the wide facet of one generate() search the same files:
+// the second asks this memo instead of the file system. It holds catalogs
+// weakly, so nothing outlives the locales that use it.
+catalog::opened open_in_generation(const std::string& path)
+{
+    struct remembered {
+        std::weak_ptr<const catalog> usable; // expired: opened afresh
+        catalog::opened none;                // no catalog there: why (an empty problem: no file)
+        bool had_catalog = false;
+    };
+    thread_local std::uint64_t generation = 0;
+    thread_local std::unordered_map<std::string, remembered> memo;
+    const std::uint64_t now = details::current_generation();
+    if (now == 0)
+        return catalog::open(path);
+    if (generation != now) {
+        memo.clear();
+        generation = now;
+    }
+    const auto it = memo.find(path);
+    if (it != memo.end()) {
+        if (!it->second.had_catalog)
+            return it->second.none;
+        if (std::shared_ptr<const catalog> c = it->second.usable.lock())
+            return {std::move(c), std::string(), catalog_file_status::read, 0};
+    }
+    catalog::opened found = catalog::open(path);
+    remembered& r = memo[path];
+    r.had_catalog = found.usable != nullptr;
+    r.usable = found.usable;
+    r.none = r.had_catalog ? catalog::opened{} : found;
+    return found;
+}
+
 } // namespace
 
 std::vector<std::string> catalog_names(const messages_info& info)
@@ -87,8 +123,13 @@ mo_message<CharType>::mo_message(const messages_info& info)
     // (de_DE.FOO): only catalogs already in it are used, and untranslated
     // text is shown as the application wrote it. Wide text does not depend
     // on the code set.
-    const bool writable = !std::is_same<CharType, char>::value || info.search_paths.empty() ||
-                          info.domain_list.empty() || conv::impl::can_encode_to(info.locale_encoding);
+    // Asked of iconv once, and only when a catalog is not in the locale's code set.
+    int writable_state = std::is_same<CharType, char>::value ? -1 : 1;
+    auto writable = [&](const catalog& c) {
+        if (writable_state < 0 && !c.charset().empty() && compare_encodings(c.charset(), info.locale_encoding) != 0)
+            writable_state = conv::impl::can_encode_to(info.locale_encoding) ? 1 : 0;
+        return writable_state != 0;
+    };
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
@@ -108,18 +149,20 @@ mo_message<CharType>::mo_message(const messages_info& info)
                         continue;
                     found = catalog::from_bytes(std::move(bytes));
                 } else {
-                    found = catalog::open(file_name);
+                    found = open_in_generation(file_name);
                 }
-                if (found.usable)
+                if (found.usable) {
+                    const bool can_write = writable(*found.usable);
                     catalogs_[i].push_back(std::make_unique<view_type>(std::move(found.usable), info.locale_encoding,
-                                                                       d.keys_encoding, writable));
+                                                                       d.keys_encoding, can_write));
+                }
                 else if (!found.problem.empty() && info.problem_handler)
                     info.problem_handler(file_name, found.problem);
             }
         }
     }
-    if (std::is_same<CharType, char>::value)
-        source_needs_conversion = writable && compare_encodings(target_encoding, source_encoding) != 0;
+    if (std::is_same<CharType, char>::value && compare_encodings(target_encoding, source_encoding) != 0)
+        source_needs_conversion = writable_state == 1 || (writable_state < 0 && conv::impl::can_encode_to(target_encoding));
 }
 
 template<typename CharType>
