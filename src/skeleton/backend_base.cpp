@@ -92,7 +92,7 @@ std::locale backend_base::install(const std::locale& base, category_mask categor
     switch (category) {
     case cat_message:
         return gnu_gettext::install_messages_facet(base, lc.catalog_name, options_.message_domains,
-                                                   options_.message_paths, type);
+                                                   options_.message_paths, type, options_.locale.empty());
     case cat_calendar: {
         // The C library's week data for the locale, the territory's where it has none.
         const locale_t weeks = lc.opened.platform_has_locale ? lc.opened.platform.get() : static_cast<locale_t>(0);
