@@ -176,7 +176,7 @@ std::locale generator::generate(const std::locale& base, const std::string& name
             return *cached;
     }
 
-    const std::shared_ptr<localization_backend> backend(d->manager.create());
+    const std::shared_ptr<localization_backend> backend = d->manager.get();
     set_all_options(backend, name);
 
     std::locale result = base;

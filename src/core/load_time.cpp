@@ -14,6 +14,7 @@
 #include <halyx/locale/localization_backend.hpp>
 
 #include <ios>
+#include <memory>
 
 namespace halyx {
 namespace locale {
@@ -24,11 +25,11 @@ void register_backends()
 {
     // The first backend registered serves every category.
     localization_backend_manager registry;
-    registry.adopt_backend("posix", impl_posix::create_localization_backend());
+    registry.add_backend("posix", std::unique_ptr<localization_backend>(impl_posix::create_localization_backend()));
     // Serves nothing until an application selects it.
-    registry.adopt_backend("std", impl_std::create_localization_backend());
+    registry.add_backend("std", std::unique_ptr<localization_backend>(impl_std::create_localization_backend()));
 #ifdef HALYX_LOCALE_HAVE_ICU
-    registry.adopt_backend("icu", impl_icu::create_localization_backend());
+    registry.add_backend("icu", std::unique_ptr<localization_backend>(impl_icu::create_localization_backend()));
 #endif
     replace_global_registry(registry);
 }
