@@ -165,7 +165,7 @@ public:
 
     explicit basic_format(const char_type* text) : text_(text ? text : string_type()) {}
     explicit basic_format(string_type text) : text_(std::move(text)) {}
-    explicit basic_format(message_type message) : message_(std::move(message)), translated_(true) {}
+    explicit basic_format(message_type text) : message_(std::move(text)), translated_(true) {}
 
     /// Binds the next argument: the first `%` gives `{1}`.
     template<typename T>
