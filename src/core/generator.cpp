@@ -107,6 +107,18 @@ private:
 struct generator::data {
     explicit data(const localization_backend_manager& mgr) : manager(mgr) {}
 
+    /// Tells `backend` the locale and the catalogs to make it with.
+    void set_all_options(localization_backend& backend, const std::string& name) const
+    {
+        backend.set_option("locale", name);
+        if (ansi_encoding)
+            backend.set_option("use_ansi_encoding", "true");
+        for (const auto& domain : message_domains)
+            backend.set_option("message_application", domain);
+        for (const auto& path : message_paths)
+            backend.set_option("message_path", path);
+    }
+
     locale_cache cache;
     category_mask requested_categories = cat_all;
     char_type_mask requested_chars = chars_all;
@@ -176,8 +188,8 @@ std::locale generator::generate(const std::locale& base, const std::string& name
             return *cached;
     }
 
-    const std::shared_ptr<localization_backend> backend = d->manager.get();
-    set_all_options(backend, name);
+    const std::unique_ptr<localization_backend> backend = d->manager.get();
+    d->set_all_options(*backend, name);
 
     std::locale result = base;
     const category_mask cats = d->requested_categories;
@@ -198,17 +210,6 @@ std::locale generator::generate(const std::locale& base, const std::string& name
     if (d->cache_enabled)
         d->cache.insert(name, result); // keeps an entry another thread stored first
     return result;
-}
-
-void generator::set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const
-{
-    backend->set_option("locale", name);
-    if (d->ansi_encoding)
-        backend->set_option("use_ansi_encoding", "true");
-    for (const auto& domain : d->message_domains)
-        backend->set_option("message_application", domain);
-    for (const auto& path : d->message_paths)
-        backend->set_option("message_path", path);
 }
 
 } // namespace locale

@@ -11,7 +11,6 @@
 namespace halyx {
 namespace locale {
 
-class localization_backend;
 class localization_backend_manager;
 
 /// The front door: configure once, then ask for locales by name.
@@ -54,8 +53,6 @@ public:
     std::locale operator()(const std::string& name) const { return generate(name); }
 
 private:
-    void set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const;
-
     struct data;
     std::unique_ptr<data> d;
 };
