@@ -2,14 +2,9 @@
 // order holds by construction rather than by link order.
 #include "core/load_time.hpp"
 
+#include "core/builtin_backends.hpp"
 #include "core/global_registry.hpp"
 #include "core/ids.hpp"
-
-#include "backend_posix/posix_localization_backend.hpp"
-#include "backend_std/std_backend.hpp"
-#ifdef HALYX_LOCALE_HAVE_ICU
-#include "backend_icu/icu_localization_backend.hpp"
-#endif
 
 #include <halyx/locale/localization_backend.hpp>
 
@@ -23,14 +18,11 @@ namespace {
 
 void register_backends()
 {
-    // The first backend registered serves every category.
+    // The first backend registered serves every category; the others serve
+    // nothing until an application selects them.
     localization_backend_manager registry;
-    registry.add_backend("posix", std::unique_ptr<localization_backend>(impl_posix::create_localization_backend()));
-    // Serves nothing until an application selects it.
-    registry.add_backend("std", std::unique_ptr<localization_backend>(impl_std::create_localization_backend()));
-#ifdef HALYX_LOCALE_HAVE_ICU
-    registry.add_backend("icu", std::unique_ptr<localization_backend>(impl_icu::create_localization_backend()));
-#endif
+    for (const builtin_backend& b : builtin_backends())
+        registry.add_backend(b.name, std::unique_ptr<localization_backend>(b.create()));
     replace_global_registry(registry);
 }
 

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_CONVERSION_HPP
 #define HALYX_LOCALE_CONVERSION_HPP
 
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/text_argument.hpp>
 
@@ -59,24 +60,31 @@ template<> HALYX_LOCALE_API std::locale::id converter<char>::id;
 template<> HALYX_LOCALE_API std::locale::id converter<wchar_t>::id;
 
 // Case conversion of whole strings through the locale's `converter` facet.
-// A locale without that facet (one not made by the generator) makes them
-// throw std::bad_cast. Each takes its text as a [begin, end) range or as one
-// argument: a std::basic_string_view, a std::basic_string or a
-// NUL-terminated string (a null pointer is the empty text).
+// A locale without that facet (generated without cat_convert, or not by the
+// generator) makes them throw category_not_served. Each takes its text as a
+// [begin, end) range or as one argument: a std::basic_string_view, a
+// std::basic_string or a NUL-terminated string (a null pointer is the empty
+// text).
 
 namespace details {
+template<typename CharType>
+const converter<CharType>& converter_of(const std::locale& loc)
+{
+    return use_served_facet<converter<CharType>>(loc, cat_convert);
+}
+
 template<typename CharType>
 std::basic_string<CharType> convert_text(converter_base::conversion_type how, std::basic_string_view<CharType> text,
                                          const std::locale& loc, int flags = 0)
 {
-    return std::use_facet<converter<CharType>>(loc).convert(how, text.data(), text.data() + text.size(), flags);
+    return converter_of<CharType>(loc).convert(how, text.data(), text.data() + text.size(), flags);
 }
 } // namespace details
 
 template<typename CharType>
 std::basic_string<CharType> to_upper(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_upper_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_upper_case, begin, end);
 }
 template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
 std::basic_string<C> to_upper(const Text& text, const std::locale& loc = std::locale())
@@ -87,7 +95,7 @@ std::basic_string<C> to_upper(const Text& text, const std::locale& loc = std::lo
 template<typename CharType>
 std::basic_string<CharType> to_lower(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_lower_case, begin, end);
 }
 template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
 std::basic_string<C> to_lower(const Text& text, const std::locale& loc = std::locale())
@@ -99,7 +107,7 @@ std::basic_string<C> to_lower(const Text& text, const std::locale& loc = std::lo
 template<typename CharType>
 std::basic_string<CharType> to_title(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_title_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_title_case, begin, end);
 }
 template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
 std::basic_string<C> to_title(const Text& text, const std::locale& loc = std::locale())
@@ -113,7 +121,7 @@ std::basic_string<CharType> normalize(const CharType* begin, const CharType* end
                                       converter_base::normalization_form form = converter_base::norm_nfc,
                                       const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::normalization, begin, end, form);
+    return details::converter_of<CharType>(loc).convert(converter_base::normalization, begin, end, form);
 }
 template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
 std::basic_string<C> normalize(const Text& text, converter_base::normalization_form form = converter_base::norm_nfc,
@@ -126,7 +134,7 @@ std::basic_string<C> normalize(const Text& text, converter_base::normalization_f
 template<typename CharType>
 std::basic_string<CharType> fold_case(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case_alt, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_lower_case_alt, begin, end);
 }
 template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
 std::basic_string<C> fold_case(const Text& text, const std::locale& loc = std::locale())
