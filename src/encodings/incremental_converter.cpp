@@ -59,6 +59,10 @@ bool incremental_converter::supports(const std::string& to_charset, const std::s
 
 result incremental_converter::convert(const char* in, std::size_t in_size, char* out, std::size_t out_size)
 {
+    // iconv takes a null input as the request to finish: an empty piece
+    // (an empty vector's data() may be null) must not end the shift state.
+    if (in_size == 0)
+        return result();
     const char* p = in;
     char* o = out;
     std::size_t in_left = in_size;
