@@ -1,6 +1,7 @@
 #include "backend_icu/icu_codec.hpp"
 
 #include "backend_icu/icu_error.hpp"
+#include "encodings/normalize_encoding.hpp"
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/utf.hpp>
