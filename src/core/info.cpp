@@ -62,7 +62,7 @@ bool simple_info::get_category_available(category_mask cat) const
     return category_available_[static_cast<std::size_t>(category_names::source_of(cat))];
 }
 
-std::string simple_info::get_string_property(string_propery v) const
+std::string simple_info::get_string_property(string_property v) const
 {
     switch (v) {
     case info_language: return data_.lang_code;

@@ -22,7 +22,7 @@ public:
     /// name; `available` tells per category, in posix_category order.
     simple_info(const category_names& names, const locale_data& ctype, const std::array<bool, 6>& available);
 
-    std::string get_string_property(string_propery v) const override;
+    std::string get_string_property(string_property v) const override;
     int get_integer_property(integer_property v) const override;
     std::string get_category_name(category_mask cat) const override;
     bool get_category_available(category_mask cat) const override;

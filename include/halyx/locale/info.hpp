@@ -18,13 +18,15 @@ public:
     static std::locale::id id;
 
     // A fixed underlying type: any int is a value the facet answers.
-    enum string_propery : int {
+    enum string_property : int {
         info_language = 0,
         info_country = 1,
         info_variant = 2,
         info_encoding = 3,
         info_name = 4,
     };
+    /// The old, misspelled name.
+    using string_propery [[deprecated("use string_property")]] = string_property;
     enum integer_property : int {
         info_utf8 = 0,
         info_available = 1,
@@ -51,7 +53,7 @@ public:
     /// available() for the name category `cat` (one bit) was made from.
     bool available(category_mask cat) const { return get_category_available(cat); }
 
-    virtual std::string get_string_property(string_propery v) const = 0;
+    virtual std::string get_string_property(string_property v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
     /// Defaults: name() and available(), as for a locale made from one name.
     virtual std::string get_category_name(category_mask cat) const;
