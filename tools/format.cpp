@@ -6,7 +6,6 @@
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/time_zone.hpp>
-#include <halyx/locale/util/parse_tz.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -82,7 +81,7 @@ int days_in_month(int y, int m)
 // would silently take for UTC.
 bool known_time_zone(const std::string& tz)
 {
-    return tz.empty() || hl::util::utc_offset(tz).has_value();
+    return tz.empty() || hl::time_zone::fixed_offset(tz).has_value();
 }
 
 // Seconds since the epoch, or YYYY-MM-DD[THH:MM[:SS]] in the time zone.

@@ -1,6 +1,6 @@
 #include "backend_icu/time_zone.hpp"
 
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <unicode/simpletz.h>
 #include <unicode/unistr.h>

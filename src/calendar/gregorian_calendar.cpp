@@ -2,7 +2,7 @@
 
 #include "calendar/gregorian_tables.hpp"
 
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <climits>
 #include <cstdint>

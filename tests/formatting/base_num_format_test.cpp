@@ -2,7 +2,7 @@
 #include "test_locales.hpp"
 
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/manipulators.hpp>
 
 #include <gtest/gtest.h>

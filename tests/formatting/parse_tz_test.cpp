@@ -1,4 +1,4 @@
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <gtest/gtest.h>
 

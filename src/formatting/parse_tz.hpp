@@ -1,5 +1,5 @@
-#ifndef HALYX_LOCALE_UTIL_PARSE_TZ_HPP
-#define HALYX_LOCALE_UTIL_PARSE_TZ_HPP
+#ifndef HALYX_LOCALE_SRC_FORMATTING_PARSE_TZ_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_PARSE_TZ_HPP
 
 #include <halyx/locale/config.hpp>
 
@@ -17,10 +17,10 @@ namespace util {
 /// applies to the whole offset ("UTC-3:30" is -12600). Letters are matched
 /// case-insensitively and spaces ignored ("gmt + 5:30" is 19800). Any other
 /// name, malformed or beyond 24 hours, is no fixed-offset zone: empty.
-HALYX_LOCALE_API std::optional<int> utc_offset(const std::string& tz);
+std::optional<int> utc_offset(const std::string& tz);
 
 /// utc_offset(tz), or 0 for a name that is no fixed-offset zone.
-HALYX_LOCALE_API int parse_tz(const std::string& tz);
+int parse_tz(const std::string& tz);
 
 } // namespace util
 } // namespace locale
