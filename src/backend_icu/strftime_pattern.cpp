@@ -6,7 +6,7 @@
 #include <unicode/simpletz.h>
 #include <unicode/tznames.h>
 
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <cmath>
 #include <cstdio>
