@@ -308,7 +308,11 @@ icu::UnicodeString conversion_context::text(const util::strftime_spec& spec, con
     } else if (c == 'Z') {
         plain = zone_abbreviation();
     } else if (c == 'P') {
-        plain = icu_text(icu::UnicodeString(u"a"));
+        int32_t count = 0;
+        const icu::UnicodeString* names = format_.getDateFormatSymbols()->getAmPmStrings(count);
+        const int half = field(UCAL_AM_PM);
+        if (names != nullptr && half >= 0 && half < count)
+            plain = names[half];
     } else if (!flagged_pattern.isEmpty()) {
         plain = icu_text(flagged_pattern);
     }
