@@ -85,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_dates, ::testing::Values(
                "51  16  17  18  19  20  21  22\n"
                "52  23  24  25  26  27  28  29\n"
                " 1  30  31\n"},
+    dates_case{{"calendar", "de_DE.UTF-8", "2022", "1"}, false, 0, "Januar 2022\nKW  Mo  Di  Mi  Do  Fr  Sa  So\n"
+               "52                       1   2\n"
+               " 1   3   4   5   6   7   8   9\n"
+               " 2  10  11  12  13  14  15  16\n"
+               " 3  17  18  19  20  21  22  23\n"
+               " 4  24  25  26  27  28  29  30\n"
+               " 5  31\n"},
     dates_case{{"calendar", "en_US.UTF-8", "2027", "1"}, false, 0,
                "January 2027\n"
                "Wk  Sun  Mon  Tue  Wed  Thu  Fri  Sat\n"
