@@ -17,8 +17,9 @@ namespace locale {
 namespace util {
 
 /// Display positions of formatted text, for padding to a stream's width:
-/// code points for a char string in a UTF-8 locale (one with the info facet
-/// saying so), otherwise code units.
+/// for a char string in a locale with the info facet, its characters (code
+/// points in UTF-8, characters of the locale's codecvt in other multibyte
+/// code sets); otherwise code units.
 template<typename CharType>
 struct formatting_size_traits;
 
