@@ -143,31 +143,25 @@ template<typename CharType>
 bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& out, std::ios_base& ios,
                                             CharType fill, const util::number_value& val) const
 {
-    switch (display) {
-    case display_number:
-    case display_percent: {
-        const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
-        if (val.is_integer() && (basefield == std::ios_base::hex || basefield == std::ios_base::oct))
-            return base::do_format_number(display, out, ios, fill, val);
-        const number_style style = display == display_percent ? number_style::percent : number_style::decimal;
-        const number_variant v = variant_of(ios);
-        if (is_plain(v)) {
-            out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
-        } else {
-            const auto f = formatters_->number(style, v);
-            out = write(out, ios, fill, text_of(format_with(*f, val)));
-        }
-        return true;
-    }
-    case display_spellout:
-    case display_ordinal: {
+    if (display == display_spellout || display == display_ordinal) {
         const rule_style style = display == display_spellout ? rule_style::spellout : rule_style::ordinal;
         auto f = formatters_->rules(style).borrow();
         out = write(out, ios, fill, format_with(*f, val));
         return true;
     }
-    default: return base::do_format_number(display, out, ios, fill, val);
+    // Numbers, percentages and display values no mode has.
+    const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
+    if (val.is_integer() && (basefield == std::ios_base::hex || basefield == std::ios_base::oct))
+        return base::do_format_number(display, out, ios, fill, val);
+    const number_style style = display == display_percent ? number_style::percent : number_style::decimal;
+    const number_variant v = variant_of(ios);
+    if (is_plain(v)) {
+        out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
+    } else {
+        const auto f = formatters_->number(style, v);
+        out = write(out, ios, fill, text_of(format_with(*f, val)));
     }
+    return true;
 }
 
 template<typename CharType>

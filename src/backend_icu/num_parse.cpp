@@ -165,11 +165,19 @@ bool num_parse<CharType>::parse_number(number_style style, const std::basic_stri
         return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Formattable::Type type = result.getType();
-    // Whole numbers keep all 64 bits; a double would round them.
-    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64)
+    // Whole numbers keep all 64 bits, and other amounts ICU's decimal digits:
+    // a double would round both.
+    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64) {
         classic = integer_text(result.getInt64(status));
-    else
-        classic = real_text(result.getDouble(status));
+        return U_SUCCESS(status);
+    }
+    const icu::StringPiece digits = result.getDecimalNumber(status);
+    if (U_SUCCESS(status) && digits.size() > 0 && (digits.data()[0] == '-' || (digits.data()[0] >= '0' && digits.data()[0] <= '9'))) {
+        classic.assign(digits.data(), static_cast<std::size_t>(digits.size()));
+        return true;
+    }
+    status = U_ZERO_ERROR;
+    classic = real_text(result.getDouble(status));
     return U_SUCCESS(status);
 }
 
