@@ -401,15 +401,18 @@ auto base_num_format<CharType>::format_currency(iter_type out, std::ios_base& io
     ios.width(0);
     impl::scratch_lease<CharType> scratch;
     impl::text_buf<CharType>& text = scratch.text();
+    // libstdc++ writes the fill for the pattern's space; without a width
+    // that is a space.
+    const CharType space(' ');
     if (val.is_integer()) {
         // Integers go as digits: a long double would round those beyond 2^64
         // and std::money_put's own rounding of large ones.
-        put.put(iter_type(&text), intl, ios, fill, smallest_units<CharType>(val, digits));
+        put.put(iter_type(&text), intl, ios, space, smallest_units<CharType>(val, digits));
     } else {
         long double units = val.f;
         for (int i = 0; i < digits; ++i)
             units *= 10;
-        put.put(iter_type(&text), intl, ios, fill, units);
+        put.put(iter_type(&text), intl, ios, space, units);
     }
     ios.flags(guard.flags);
     ios.width(guard.width);
