@@ -4,7 +4,7 @@
 #include <halyx/locale/format_parser.hpp>
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/info.hpp>
 

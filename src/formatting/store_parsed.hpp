@@ -1,7 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_FORMATTING_STORE_PARSED_HPP
 #define HALYX_LOCALE_SRC_FORMATTING_STORE_PARSED_HPP
 
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
