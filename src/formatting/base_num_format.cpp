@@ -9,6 +9,7 @@
 #include "formatting/strftime_flags.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -174,20 +175,44 @@ std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<Cha
                                                     const impl::basic_number_texts<CharType>& texts)
 {
     const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
-    const char* const format = showpos ? "%+.*Lf" : "%.*Lf";
-    const auto v = static_cast<long double>(val);
     char local[64];
     std::string heap;
     const char* classic = local;
-    int n = std::snprintf(local, sizeof local, format, default_fraction_digits, v);
-    if (n < 0)
-        n = 0;
-    if (static_cast<std::size_t>(n) >= sizeof local) {
-        heap.resize(static_cast<std::size_t>(n) + 1);
-        std::snprintf(&heap[0], heap.size(), format, default_fraction_digits, v);
-        classic = heap.data();
+    const char* end = local;
+#if defined(__cpp_lib_to_chars)
+    if constexpr (!std::is_same<RealType, long double>::value) {
+        // Correctly rounded like printf's %.3f, at a fraction of its cost.
+        char* p = local;
+        if (showpos && !std::signbit(val) && !std::isnan(val))
+            *p++ = '+';
+        const auto r = std::to_chars(p, local + sizeof local, val, std::chars_format::fixed, default_fraction_digits);
+        if (r.ec == std::errc()) {
+            end = r.ptr;
+        } else {
+            heap.resize(400); // the longest double in fixed notation has 309 digits
+            const auto h = std::to_chars(&heap[0], &heap[0] + heap.size(), val, std::chars_format::fixed,
+                                         default_fraction_digits);
+            heap.resize(static_cast<std::size_t>(h.ptr - heap.data()));
+            if (showpos && !std::signbit(val) && !std::isnan(val))
+                heap.insert(heap.begin(), '+');
+            classic = heap.data();
+            end = classic + heap.size();
+        }
+    } else
+#endif
+    {
+        constexpr bool is_long = std::is_same<RealType, long double>::value;
+        const char* const format = is_long ? (showpos ? "%+.*Lf" : "%.*Lf") : (showpos ? "%+.*f" : "%.*f");
+        int n = std::snprintf(local, sizeof local, format, default_fraction_digits, val);
+        if (n < 0)
+            n = 0;
+        if (static_cast<std::size_t>(n) >= sizeof local) {
+            heap.resize(static_cast<std::size_t>(n) + 1);
+            std::snprintf(&heap[0], heap.size(), format, default_fraction_digits, val);
+            classic = heap.data();
+        }
+        end = classic + n;
     }
-    const char* end = classic + n;
     if (std::find(classic, end, '.') != end) {
         while (end[-1] == '0')
             --end;
@@ -206,33 +231,6 @@ std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<Cha
     const CharType* const text_end = impl::localize_number(classic, end, texts, text);
     const std::size_t sign = classic != end && (*classic == '-' || *classic == '+') ? 1 : 0;
     return impl::write_padded(out, ios, fill, static_cast<const CharType*>(text), text_end, sign);
-}
-
-/// A locale number: the stream's numpunct (or, for narrow text, the whole
-/// texts of a backend whose separators take several bytes) and flags.
-template<typename CharType, typename ValueType>
-std::ostreambuf_iterator<CharType> put_locale_number(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
-                                                     CharType fill, ValueType val, bool multibyte_punctuation)
-{
-    const std::locale& loc = locale::impl::stream_locale(ios);
-    const impl::number_texts* whole = nullptr;
-    impl::scratch_lease<CharType> scratch;
-    if constexpr (std::is_same<CharType, char>::value)
-        if (multibyte_punctuation && decimal_form(ios.flags(), val))
-            whole = scratch.number_texts_of(loc);
-    if constexpr (std::is_floating_point<ValueType>::value) {
-        if (default_notation(ios.flags())) {
-            if constexpr (std::is_same<CharType, char>::value)
-                if (whole != nullptr)
-                    return put_default_real(out, ios, fill, val, *whole);
-            return put_default_real(out, ios, fill, val,
-                                    impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc)));
-        }
-    }
-    if constexpr (std::is_same<CharType, char>::value)
-        if (whole != nullptr)
-            return put_with_texts(out, ios, fill, val, scratch, *whole);
-    return impl::standard_num_put<CharType>().put(out, ios, fill, val);
 }
 
 /// The decimal digits of an integer in currency units, with a '-' in front
@@ -366,17 +364,41 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
     return out;
 }
 
+/// A locale number: the stream's numpunct (or, for narrow text, the whole
+/// texts of a backend whose separators take several bytes) and flags.
+template<typename CharType>
+template<typename ValueType>
+auto base_num_format<CharType>::put_locale_number(iter_type out, std::ios_base& ios, char_type fill,
+                                                  ValueType val) const -> iter_type
+{
+    const std::locale& loc = locale::impl::stream_locale(ios);
+    if constexpr (std::is_same<CharType, char>::value) {
+        if (multibyte_punctuation_ && decimal_form(ios.flags(), val)) {
+            impl::scratch_lease<char> scratch;
+            if (const impl::number_texts* whole = scratch.number_texts_of(loc)) {
+                if constexpr (std::is_floating_point<ValueType>::value)
+                    if (default_notation(ios.flags()))
+                        return put_default_real(out, ios, fill, val, *whole);
+                return put_with_texts(out, ios, fill, val, scratch, *whole);
+            }
+        }
+    }
+    if constexpr (std::is_floating_point<ValueType>::value)
+        if (default_notation(ios.flags()))
+            return put_default_real(out, ios, fill, val,
+                                    impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc)));
+    return std::num_put<CharType>::do_put(out, ios, fill, val);
+}
+
 template<typename CharType>
 bool base_num_format<CharType>::do_format_number(std::uint64_t, iter_type& out, std::ios_base& ios, char_type fill,
                                                  const number_value& val) const
 {
     switch (val.kind) {
-    case number_value::signed_integer: out = put_locale_number(out, ios, fill, val.i, multibyte_punctuation_); break;
-    case number_value::unsigned_integer: out = put_locale_number(out, ios, fill, val.u, multibyte_punctuation_); break;
-    case number_value::floating:
-        out = put_locale_number(out, ios, fill, static_cast<double>(val.f), multibyte_punctuation_);
-        break;
-    case number_value::long_floating: out = put_locale_number(out, ios, fill, val.f, multibyte_punctuation_); break;
+    case number_value::signed_integer: out = put_locale_number(out, ios, fill, val.i); break;
+    case number_value::unsigned_integer: out = put_locale_number(out, ios, fill, val.u); break;
+    case number_value::floating: out = put_locale_number(out, ios, fill, static_cast<double>(val.f)); break;
+    case number_value::long_floating: out = put_locale_number(out, ios, fill, val.f); break;
     }
     return true;
 }

@@ -36,10 +36,12 @@ struct formatting_size_traits<wchar_t> {
 /// A value on its way to a number writer: integers keep all their bits,
 /// a floating value its type (hexadecimal floats differ between them).
 struct number_value {
-    enum kind_type { signed_integer, unsigned_integer, floating, long_floating } kind = signed_integer;
-    long long i = 0;
-    unsigned long long u = 0;
-    long double f = 0;
+    enum kind_type { signed_integer, unsigned_integer, floating, long_floating } kind;
+    union { // the member `kind` names
+        long long i;
+        unsigned long long u;
+        long double f;
+    };
 
     number_value(long long v) : kind(signed_integer), i(v) {}
     number_value(long v) : kind(signed_integer), i(v) {}
@@ -121,6 +123,8 @@ protected:
 private:
     template<typename ValueType>
     iter_type do_real_put(iter_type out, std::ios_base& ios, char_type fill, ValueType val) const;
+    template<typename ValueType>
+    iter_type put_locale_number(iter_type out, std::ios_base& ios, char_type fill, ValueType val) const;
     template<bool intl>
     iter_type format_currency(iter_type out, std::ios_base& ios, char_type fill, const number_value& val) const;
     bool format_time(iter_type& out, std::ios_base& ios, char_type fill, std::time_t time,

@@ -54,7 +54,7 @@ read_status read_money(Iter& in, Iter end, const money_texts<CharType>& t, std::
                                         &money_spaces<CharType>::narrow_nbsp(),
                                         sep_is_space ? &t.thousands_sep : nullptr,
                                         t.frac_digits > 0 ? &t.decimal_point : nullptr,
-                                        t.frac_digits > 0 ? &t.decimal_point_alt : nullptr};
+                                        t.frac_digits > 0 && !t.decimal_point_alt.empty() ? &t.decimal_point_alt : nullptr};
     bool have_symbol = false, have_sign = false, is_negative = false, parenthesised = false, closed = false;
     // Applies one of the texts around the digits; false when it cannot be there.
     auto take = [&](int m) {
@@ -112,7 +112,7 @@ read_status read_money(Iter& in, Iter end, const money_texts<CharType>& t, std::
     }
 
     std::string digits;
-    std::vector<unsigned> groups;
+    digit_groups groups;
     unsigned current = 0;
     const string_type* inside[3] = {t.grouping.empty() ? nullptr : &t.thousands_sep,
                                     t.frac_digits > 0 ? &t.decimal_point : nullptr,

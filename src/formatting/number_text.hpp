@@ -41,10 +41,33 @@ void for_each_group_cut(const std::string& grouping, std::size_t digits, Cut cut
     }
 }
 
+/// The sizes of the digit groups read so far, leftmost first: on the stack
+/// for every number a reader meets in practice.
+class digit_groups {
+public:
+    void push_back(unsigned size)
+    {
+        if (count_ < inline_size)
+            local_[count_] = size;
+        else
+            spill_.push_back(size);
+        ++count_;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    unsigned operator[](std::size_t i) const { return i < inline_size ? local_[i] : spill_[i - inline_size]; }
+
+private:
+    static constexpr std::size_t inline_size = 24;
+    unsigned local_[inline_size] = {};
+    std::vector<unsigned> spill_;
+    std::size_t count_ = 0;
+};
+
 /// Whether digit groups of these sizes, leftmost first, are what `grouping`
 /// writes: every group but the leftmost exactly its size, the leftmost at
 /// most its size. One group (no separator) is always right.
-bool grouping_matches(const std::string& grouping, const std::vector<unsigned>& groups);
+bool grouping_matches(const std::string& grouping, const digit_groups& groups);
 
 /// Writes a number written in the classic locale (sign, digits, '.', the
 /// rest) in the locale's texts: digits grouped with the whole separator,
@@ -202,7 +225,7 @@ read_status read_localized_number(Iter& in, Iter end, const Texts& texts, bool r
     using string_type = std::remove_const_t<std::remove_reference_t<decltype(texts.decimal_point)>>;
     const string_type* candidates[2] = {grouped ? &texts.thousands_sep : nullptr,
                                         real ? &texts.decimal_point : nullptr};
-    std::vector<unsigned> groups;
+    digit_groups groups;
     unsigned current = 0;
     bool decimal = false;
     bool broken_group = false;

@@ -3,12 +3,11 @@
 
 #include "formatting/formatting_facets.hpp"
 
-#include "formatting/scratch_ios.hpp"
-#include "formatting/standard_facets.hpp"
+#include <locale.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <ios>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -18,19 +17,86 @@ namespace locale {
 namespace util {
 namespace impl {
 
-/// Converts a classic number text with the standard reader, which stores
-/// what std::num_get stores (the type's limit on overflow). False when the
-/// reader fails or leaves part of the text.
-template<typename ValueType>
-bool convert_classic(const std::string& text, ValueType& val)
+/// The C locale, for reading classic reals whatever the global locale is.
+inline locale_t classic_c_locale()
 {
-    char_span_buf span(text.data(), text.data() + text.size());
-    std::ios_base::iostate err = std::ios_base::goodbit;
-    scratch_lease<char> scratch;
-    std::basic_ios<char>& classic = scratch.classic_with(std::ios_base::dec);
-    standard_num_get<char>().get(std::istreambuf_iterator<char>(&span), std::istreambuf_iterator<char>(), classic, err,
-                                 val);
-    return !(err & std::ios_base::failbit) && span.in_avail() == 0;
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+/// An integer in classic decimal (a sign, digits) as std::num_get converts
+/// it: the type's limit when out of range, a negative amount negated in an
+/// unsigned type as strtoull does. False when it fails.
+template<typename ValueType>
+bool convert_classic_integer(const char* p, const char* end, ValueType& val)
+{
+    using limits = std::numeric_limits<ValueType>;
+    using unsigned_type = unsigned long long;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    if (p == end) {
+        val = 0;
+        return false;
+    }
+    unsigned_type magnitude = 0;
+    bool overflow = false;
+    for (; p != end; ++p) {
+        if (*p < '0' || *p > '9') {
+            val = 0;
+            return false;
+        }
+        const auto digit = static_cast<unsigned_type>(*p - '0');
+        if (magnitude > (~unsigned_type(0) - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    const auto max = static_cast<unsigned_type>(limits::max());
+    if (limits::is_signed) {
+        const unsigned_type limit = negative ? max + 1 : max;
+        if (overflow || magnitude > limit) {
+            val = negative ? limits::min() : limits::max();
+            return false;
+        }
+        val = negative ? static_cast<ValueType>(-static_cast<long long>(magnitude - 1) - 1)
+                       : static_cast<ValueType>(magnitude);
+    } else {
+        if (overflow || magnitude > max) {
+            val = limits::max();
+            return false;
+        }
+        val = negative ? static_cast<ValueType>(ValueType(0) - static_cast<ValueType>(magnitude))
+                       : static_cast<ValueType>(magnitude);
+    }
+    return true;
+}
+
+inline float classic_real(const char* s, char** end, float*) { return strtof_l(s, end, classic_c_locale()); }
+inline double classic_real(const char* s, char** end, double*) { return strtod_l(s, end, classic_c_locale()); }
+inline long double classic_real(const char* s, char** end, long double*)
+{
+    return strtold_l(s, end, classic_c_locale());
+}
+
+/// A real in classic spelling as std::num_get converts it: the type's
+/// largest value (with its sign) on overflow. False when it fails.
+template<typename ValueType>
+bool convert_classic_real(const std::string& text, ValueType& val)
+{
+    using limits = std::numeric_limits<ValueType>;
+    char* end = nullptr;
+    const ValueType v = classic_real(text.c_str(), &end, static_cast<ValueType*>(nullptr));
+    if (text.empty() || end != text.c_str() + text.size() || std::isnan(v)) {
+        val = 0;
+        return false;
+    }
+    if (v == limits::infinity() || v == -limits::infinity()) {
+        val = v > 0 ? limits::max() : limits::lowest();
+        return false;
+    }
+    val = v;
+    return true;
 }
 
 /// An integer from a text with an exponent (a reader's floating result):
@@ -40,7 +106,7 @@ bool convert_scaled_integer(const std::string& text, ValueType& val)
 {
     using limits = std::numeric_limits<ValueType>;
     long double amount = 0;
-    if (!convert_classic(text, amount) || std::isnan(amount)) {
+    if (!convert_classic_real(text, amount) || std::isnan(amount)) {
         val = 0;
         return false;
     }
@@ -74,15 +140,16 @@ void store_parsed(const parsed_number& p, std::ios_base::iostate& err, ValueType
     }
     bool ok = true;
     if constexpr (std::is_integral<ValueType>::value) {
+        const char* const begin = p.classic.data();
         const std::size_t cut = p.classic.find_first_of(".eE");
         if (cut == std::string::npos)
-            ok = convert_classic(p.classic, val);
-        else if (p.classic.find_first_of("eE") == std::string::npos)
-            ok = convert_classic(p.classic.substr(0, cut), val);
+            ok = convert_classic_integer(begin, begin + p.classic.size(), val);
+        else if (p.classic.find_first_of("eE", cut) == std::string::npos)
+            ok = convert_classic_integer(begin, begin + cut, val);
         else
             ok = convert_scaled_integer(p.classic, val);
     } else {
-        ok = convert_classic(p.classic, val);
+        ok = convert_classic_real(p.classic, val);
     }
     if (!ok || p.status == parsed_number::bad_grouping)
         err |= std::ios_base::failbit;
