@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <locale.h>
 #include <cstdio>
@@ -121,9 +122,11 @@ std::string ours_money(const std::locale& loc)
 
 TEST_P(environment_locale, each_category_follows_its_variable_as_setlocale_does)
 {
-    for (const auto& v : GetParam().vars)
-        if (*v.second)
+    for (const auto& v : GetParam().vars) {
+        if (*v.second) {
             HALYX_REQUIRE_LOCALE(v.second);
+        }
+    }
     const environment env(GetParam().vars);
     const hl::category_names names = hl::category_names::from_environment();
     ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
@@ -135,8 +138,9 @@ TEST_P(environment_locale, each_category_follows_its_variable_as_setlocale_does)
         EXPECT_EQ(names.get(c.first), std::setlocale(c.second, nullptr)) << static_cast<int>(c.first);
 
     // The C library's own answers in the same environment.
-    char number[64];
-    std::snprintf(number, sizeof number, "%'.1f", 1234.5);
+    const lconv* const conv = std::localeconv();
+    const bool grouped = conv->grouping[0] > 0 && conv->grouping[0] != CHAR_MAX && conv->grouping[0] <= 3;
+    const std::string number = std::string("1") + (grouped ? conv->thousands_sep : "") + "234" + conv->decimal_point + "5";
     char day[128];
     const std::time_t epoch = 0;
     std::tm tm{};
@@ -153,8 +157,9 @@ TEST_P(environment_locale, each_category_follows_its_variable_as_setlocale_does)
         const std::locale loc = generate_with(backend);
         EXPECT_EQ(ours_number(loc), number);
         EXPECT_EQ(ours_day(loc), day);
-        if (backend == "posix")
+        if (backend == "posix") {
             EXPECT_EQ(ours_money(loc), money);
+        }
         EXPECT_EQ(hl::compare(std::string("\xC3\xB6l"), std::string("zebra"), loc) > 0, swedish_order);
         const auto& inf = std::use_facet<hl::info>(loc);
         EXPECT_EQ(inf.utf8(), utf8);
