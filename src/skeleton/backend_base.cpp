@@ -160,9 +160,11 @@ std::locale backend_base::install(const std::locale& base, category_mask categor
             base, util::platform_week_rule(weeks, lc.opened.data_for(cat_calendar).country_code));
     }
     case cat_information: {
+        // One name: what the backend's own data says. Several: a category
+        // whose name the C library lacks was made from "C" in every backend.
         std::array<bool, 6> available = lc.opened.category_available;
         for (bool& a : available)
-            a = a && lc.made.available;
+            a = lc.opened.requested.uniform() ? lc.made.available : a && lc.made.available;
         return util::create_info(base, lc.opened.requested, lc.opened.data, available);
     }
     default: return base;
