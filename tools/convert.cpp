@@ -8,7 +8,7 @@
 #include "progress.hpp"
 #include "tool.hpp"
 
-#include "encodings/iconv_handle.hpp"
+#include <halyx/locale/encoding.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
+#include <iconv.h>
 #include <langinfo.h>
 #include <memory>
 #include <set>
@@ -24,7 +25,8 @@
 namespace tool {
 namespace {
 
-using halyx::locale::impl::iconv_handle;
+using halyx::locale::conv::incremental_converter;
+using stop = incremental_converter::stop;
 
 struct convert_options {
     std::string from, to;
@@ -37,7 +39,7 @@ struct convert_options {
 
 bool opens(const std::string& to, const std::string& from)
 {
-    return iconv_handle(to.c_str(), from.c_str()).is_open();
+    return incremental_converter::supports(to, from);
 }
 
 bool has_suffix(const std::string& name, const char* word)
@@ -57,11 +59,11 @@ std::string ignoring(const std::string& to)
     return to + (to.find("//") == std::string::npos ? "//IGNORE" : ",IGNORE");
 }
 
-iconv_handle open_converter(const std::string& to, const std::string& from, bool strict)
+incremental_converter open_converter(const std::string& to, const std::string& from, bool strict)
 {
-    iconv_handle cd((strict ? to : ignoring(to)).c_str(), from.c_str());
-    if (cd.is_open())
-        return cd;
+    const std::string target = strict ? to : ignoring(to);
+    if (opens(target, from))
+        return incremental_converter(target, from);
     const bool to_ok = opens(to, "UTF-8"), from_ok = opens("UTF-8", from);
     if (!to_ok && !from_ok)
         throw error("unsupported charsets: " + from + " and " + to);
@@ -91,37 +93,36 @@ public:
             carried = 0;
             while (left > 0) {
                 const char* before = p;
-                std::size_t window = std::min(left, window_);
-                char* out = converted_.data();
-                std::size_t room = converted_.size();
-                const std::size_t r = cd_.convert(&p, &window, &out, &room);
-                const int e = errno;
-                left -= static_cast<std::size_t>(p - before);
+                const std::size_t window = std::min(left, window_);
+                const incremental_converter::result r = cd_.convert(p, window, converted_.data(), converted_.size());
+                p += r.read;
+                left -= r.read;
                 count(before, p);
-                out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
-                const bool progressed = p != before || out != converted_.data();
-                if (r != static_cast<std::size_t>(-1)) {
-                    if (r > 0 && strict_ && exact_)
+                out_.write(converted_.data(), r.written);
+                const bool progressed = r.read != 0 || r.written != 0;
+                if (r.reason == stop::done) {
+                    if (r.inexact > 0 && strict_ && exact_)
                         fail(in, p, "characters without an exact equivalent in the target charset");
                     window_ = std::min(window_ * 2, in_.size());
                     continue;
                 }
-                if (e == E2BIG || (e == EILSEQ && progressed))
+                if (r.reason == stop::output_full || (r.reason == stop::invalid && progressed))
                     continue;  // glibc's IGNORE reports EILSEQ after it dropped something
-                if (e == EINVAL && window < left) {
+                if (r.reason == stop::incomplete && window - r.read < left) {
                     window_ = std::min(window_ * 2, in_.size());  // the window cut the character
                     continue;
                 }
-                if (e == EINVAL && !at_end) {
+                if (r.reason == stop::incomplete && !at_end) {
                     std::memmove(in_.data(), p, left);
                     offset_ += static_cast<std::size_t>(p - in_.data());
                     carried = left;
                     break;
                 }
-                if (e != EILSEQ && e != EINVAL)
-                    fail(in, p, std::strerror(e));
+                if (r.reason == stop::failure)
+                    fail(in, p, std::strerror(r.system_error));
                 if (strict_)
-                    fail(in, p, e == EINVAL ? "input ends inside a character" : "invalid or unconvertible input");
+                    fail(in, p,
+                         r.reason == stop::incomplete ? "input ends inside a character" : "invalid or unconvertible input");
                 // Drop one byte; the next calls get a small window, widened
                 // again as they succeed, so that iconv does not start over
                 // on the whole rest of the buffer for every byte dropped.
@@ -139,10 +140,7 @@ public:
 
     void finish()
     {
-        char* out = converted_.data();
-        std::size_t room = converted_.size();
-        cd_.flush(&out, &room);
-        out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
+        out_.write(converted_.data(), cd_.finish(converted_.data(), converted_.size()).written);
     }
 
 private:
@@ -150,14 +148,11 @@ private:
 
     static bool newline_is_one_byte(const std::string& from)
     {
-        iconv_handle cd(from.c_str(), "UTF-8");
-        char nl[] = "\n";
-        const char* in = nl;
-        std::size_t in_left = 1;
-        char buffer[8];
-        char* out = buffer;
-        std::size_t room = sizeof buffer;
-        return cd.is_open() && cd.convert(&in, &in_left, &out, &room) == 0 && out == buffer + 1 && buffer[0] == '\n';
+        try {
+            return halyx::locale::conv::between("\n", from, "UTF-8", halyx::locale::conv::stop_on_invalid) == "\n";
+        } catch (const std::runtime_error&) {
+            return false;  // no such charset, or no exact newline in it
+        }
     }
 
     void count(const char* begin, const char* end)
@@ -175,7 +170,7 @@ private:
         throw error(where + ": " + what, findings);
     }
 
-    iconv_handle cd_;
+    incremental_converter cd_;
     output& out_;
     bool strict_;
     bool exact_;

@@ -2,6 +2,7 @@
 
 #include "backend_posix/codecvt.hpp"
 #include "backend_posix/factories.hpp"
+#include "calendar/gregorian_facet.hpp"
 #include "core/platform_locale_data.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
@@ -81,7 +82,9 @@ std::locale posix_localization_backend::install(const std::locale& base, categor
     case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name, catalog_domains, catalog_paths, type);
     case cat_codepage:
         return create_codecvt(base, posix_locale_.codeset(), type, posix_locale_.max_char_length());
-    case cat_calendar: return util::install_gregorian_calendar(base, parsed_name.country_code);
+    case cat_calendar:
+        return util::install_gregorian_calendar(
+            base, util::platform_week_rule(platform_has_locale ? posix_locale_.get() : nullptr, parsed_name.country_code));
     case cat_information: return util::create_info(base, effective_name, parsed_name, platform_has_locale);
     default: return base;
     }

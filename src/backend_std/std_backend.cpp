@@ -4,6 +4,7 @@
 #include "backend_std/collate.hpp"
 #include "backend_std/formatting.hpp"
 #include "backend_std/convert.hpp"
+#include "calendar/gregorian_facet.hpp"
 #include "core/platform_locale_data.hpp"
 
 #include <halyx/locale/date_time_facet.hpp>
@@ -88,7 +89,10 @@ std::locale std_localization_backend::install(const std::locale& base, category_
     case cat_parsing: return create_parsing(base, std_locale_name_, type, utf8_mode_);
     case cat_codepage: return create_codecvt(base, std_locale_name_, type, utf8_mode_);
     case cat_message: return gnu_gettext::install_messages_facet(base, parsed_name_, catalog_domains_, catalog_paths_, type);
-    case cat_calendar: return util::install_gregorian_calendar(base, parsed_name_.country_code);
+    case cat_calendar:
+        return util::install_gregorian_calendar(base, platform_has_locale_
+                                                          ? util::platform_week_rule(std_locale_name_, parsed_name_.country_code)
+                                                          : util::territory_week_rule(parsed_name_.country_code));
     case cat_information: return util::create_info(base, effective_name_, parsed_name_, platform_has_locale_);
     default: return base;
     }

@@ -1,5 +1,7 @@
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/parse_tz.hpp"
+
 #ifdef HALYX_LOCALE_HAVE_ICU
 #include "backend_icu/time_zone.hpp"
 #endif
@@ -24,6 +26,11 @@ std::mutex& tz_mutex()
 }
 
 } // namespace
+
+std::optional<int> fixed_offset(const std::string& name)
+{
+    return util::utc_offset(name);
+}
 
 std::string global()
 {

@@ -14,11 +14,12 @@ namespace locale {
 ///
 /// The "icu" backend performs them all with ICU's full, locale-sensitive
 /// mappings (upper-case ß is SS; Turkish and Azeri dotted i; Greek final
-/// sigma; title case by word) and throws conv::conversion_error for text
-/// that is not valid in the locale's encoding. The "posix" and "std"
-/// backends map one character to one, treat to_lower_case_alt as
-/// to_lower_case, and return the text unchanged for normalization and
-/// to_title_case.
+/// sigma; title case by word); its normalization throws
+/// conv::conversion_error for text that is not valid in the locale's
+/// encoding. The "posix" and "std" backends map one character to one, treat
+/// to_lower_case_alt as to_lower_case, and return the text unchanged for
+/// normalization and to_title_case. In every backend a case conversion
+/// keeps bytes (or wchar_t units) that are not valid text where they are.
 class converter_base {
 public:
     enum conversion_type {

@@ -1,9 +1,9 @@
-#ifndef HALYX_LOCALE_FORMATTING_FACETS_HPP
-#define HALYX_LOCALE_FORMATTING_FACETS_HPP
+#ifndef HALYX_LOCALE_SRC_FORMATTING_FORMATTING_FACETS_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_FORMATTING_FACETS_HPP
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <cstddef>
 #include <ctime>
@@ -22,12 +22,12 @@ template<typename CharType>
 struct formatting_size_traits;
 
 template<>
-struct HALYX_LOCALE_API formatting_size_traits<char> {
+struct formatting_size_traits<char> {
     static std::size_t size(const std::string& s, const std::locale& loc);
 };
 
 template<>
-struct HALYX_LOCALE_API formatting_size_traits<wchar_t> {
+struct formatting_size_traits<wchar_t> {
     static std::size_t size(const std::wstring& s, const std::locale& loc);
 };
 
@@ -37,7 +37,7 @@ struct HALYX_LOCALE_API formatting_size_traits<wchar_t> {
 /// epoch) shown as a date, a time, both or through a pattern. Backends derive
 /// from it to write currency their own way.
 template<typename CharType>
-class HALYX_LOCALE_API base_num_format : public std::num_put<CharType> {
+class base_num_format : public std::num_put<CharType> {
 public:
     using char_type = CharType;
     using iter_type = std::ostreambuf_iterator<CharType>;
@@ -80,7 +80,7 @@ private:
 /// The number input facet: reads classic "C" numbers, currency amounts or the
 /// locale's number format, as the stream's ios_info display field says.
 template<typename CharType>
-class HALYX_LOCALE_API base_num_parse : public std::num_get<CharType> {
+class base_num_parse : public std::num_get<CharType> {
 public:
     using char_type = CharType;
     using iter_type = std::istreambuf_iterator<CharType>;

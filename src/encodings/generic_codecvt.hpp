@@ -1,5 +1,5 @@
-#ifndef HALYX_LOCALE_GENERIC_CODECVT_HPP
-#define HALYX_LOCALE_GENERIC_CODECVT_HPP
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_GENERIC_CODECVT_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_GENERIC_CODECVT_HPP
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/utf.hpp>
@@ -181,7 +181,7 @@ class generic_codecvt;
 
 /// For char: no conversion at all.
 template<typename CharType, typename Impl>
-class HALYX_LOCALE_API generic_codecvt<CharType, Impl, 1> : public std::codecvt<CharType, char, std::mbstate_t>,
+class generic_codecvt<CharType, Impl, 1> : public std::codecvt<CharType, char, std::mbstate_t>,
                                                             public generic_codecvt_base {
 public:
     explicit generic_codecvt(std::size_t refs = 0) : std::codecvt<CharType, char, std::mbstate_t>(refs) {}
@@ -189,7 +189,7 @@ public:
 
 /// For 32-bit characters holding UTF-32.
 template<typename CharType, typename Impl>
-class HALYX_LOCALE_API generic_codecvt<CharType, Impl, 4> : public std::codecvt<CharType, char, std::mbstate_t>,
+class generic_codecvt<CharType, Impl, 4> : public std::codecvt<CharType, char, std::mbstate_t>,
                                                             public generic_codecvt_base {
     using base = std::codecvt<CharType, char, std::mbstate_t>;
 

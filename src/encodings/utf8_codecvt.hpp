@@ -1,7 +1,8 @@
-#ifndef HALYX_LOCALE_UTF8_CODECVT_HPP
-#define HALYX_LOCALE_UTF8_CODECVT_HPP
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODECVT_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_UTF8_CODECVT_HPP
 
-#include <halyx/locale/generic_codecvt.hpp>
+#include "encodings/generic_codecvt.hpp"
+
 #include <halyx/locale/utf.hpp>
 
 #include <cstddef>
@@ -11,7 +12,7 @@ namespace locale {
 
 /// The UTF-8 codecvt facet (strict UTF-8, UTF-32 wide characters).
 template<typename CharType>
-class HALYX_LOCALE_API utf8_codecvt : public generic_codecvt<CharType, utf8_codecvt<CharType>> {
+class utf8_codecvt : public generic_codecvt<CharType, utf8_codecvt<CharType>> {
 public:
     struct call_state {};
     static constexpr bool ascii_identity = true;
