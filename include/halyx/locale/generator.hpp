@@ -23,34 +23,53 @@ class localization_backend_manager;
 class HALYX_LOCALE_API generator {
 public:
     generator();
+    /// A generator over a copy of `manager` instead of the process-wide registry.
     explicit generator(const localization_backend_manager& manager);
     ~generator();
     generator(const generator&) = delete;
     generator& operator=(const generator&) = delete;
 
+    /// The categories (`cat_formatting | cat_message`, ...) and character types
+    /// (`chars_narrow`, `chars_wide`) generated locales get facets for; all by default.
+    ///@{
     void categories(category_mask cats);
     category_mask categories() const;
     void characters(char_type_mask chars);
     char_type_mask characters() const;
 
+    ///@}
     /// Appends a catalog domain ("name" or "name/keys-encoding") unless present.
     void add_messages_domain(const std::string& domain);
     /// Moves or inserts `domain` to the front: the first domain is the default one.
     void set_default_messages_domain(const std::string& domain);
+    /// Forgets every domain.
     void clear_domains();
+    /// Adds a directory catalogs are searched in, as `PATH/LANG/LC_MESSAGES/DOMAIN.mo`.
     void add_messages_path(const std::string& path);
+    /// Forgets every catalog directory.
     void clear_paths();
 
+    /// Empties the cache of generated locales.
     void clear_cache();
+    /// Whether generate() keeps and reuses the locales it made (off by default).
+    ///@{
     void locale_cache_enabled(bool enabled);
     bool locale_cache_enabled() const;
+    ///@}
+    /// Whether generated locales are asked to use the platform's legacy
+    /// encoding; the built-in backends take their encoding from the name and
+    /// the C library either way.
+    ///@{
     void use_ansi_encoding(bool enabled);
     bool use_ansi_encoding() const;
 
+    ///@}
+    /// The locale `name`, built on the classic locale.
     std::locale generate(const std::string& name) const;
     /// `base` plus the library's facets for `name`. With the cache on, a cached
     /// locale is returned for `name` whatever `base` is.
     std::locale generate(const std::locale& base, const std::string& name) const;
+    /// The same as generate(name).
     std::locale operator()(const std::string& name) const { return generate(name); }
 
 private:
