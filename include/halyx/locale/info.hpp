@@ -14,9 +14,11 @@ namespace locale {
 /// What a generated locale knows about its own name.
 class HALYX_LOCALE_API info : public std::locale::facet {
 public:
+    /// The facet identity.
     static std::locale::id id;
 
     // A fixed underlying type: any int is a value the facet answers.
+    /// The text properties get_string_property answers.
     enum string_propery : int {
         info_language = 0,
         info_country = 1,
@@ -24,28 +26,38 @@ public:
         info_encoding = 3,
         info_name = 4,
     };
+    /// The integer properties get_integer_property answers.
     enum integer_property : int {
         info_utf8 = 0,
         info_available = 1,
     };
 
+    /// `refs` as std::locale::facet takes it.
     explicit info(std::size_t refs = 0) : std::locale::facet(refs) {}
 
+    /// The parts of the name `language_COUNTRY.encoding@variant` (language
+    /// lowered, country raised, encoding and variant lowered), the whole name,
+    /// and whether the encoding is UTF-8.
+    ///@{
     std::string language() const { return get_string_property(info_language); }
     std::string country() const { return get_string_property(info_country); }
     std::string variant() const { return get_string_property(info_variant); }
     std::string encoding() const { return get_string_property(info_encoding); }
     std::string name() const { return get_string_property(info_name); }
     bool utf8() const { return get_integer_property(info_utf8) != 0; }
+    ///@}
     /// False when the platform lacks the named locale and the facets of the
     /// backend that made this one follow "C" instead (the name still selects
     /// catalogs and the calendar). Generate the locale (localedef) or point
     /// LOCPATH at it to make it available.
     bool available() const { return get_integer_property(info_available) != 0; }
 
+    /// The property `v`; an unknown one is empty, or 0.
+    ///@{
     virtual std::string get_string_property(string_propery v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
 
+///@}
 protected:
     ~info() override;
 };
