@@ -10,11 +10,7 @@
 #   scripts/check_packaging.sh [-j N] [BUILD_DIR]     (default build/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-case ${1:-} in
--j) jobs=${2:?-j needs a number}; shift 2 ;;
--j*) jobs=${1#-j}; shift ;;
-esac
+. "$root/scripts/parallel_jobs.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
