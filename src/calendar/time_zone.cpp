@@ -2,10 +2,6 @@
 
 #include "formatting/parse_tz.hpp"
 
-#ifdef HALYX_LOCALE_HAVE_ICU
-#include "backend_icu/time_zone.hpp"
-#endif
-
 #include <mutex>
 
 namespace halyx {
@@ -44,16 +40,6 @@ std::string global(const std::string& new_tz)
     std::string previous = tz_id();
     tz_id() = new_tz;
     return previous;
-}
-
-bool is_iana_name(const std::string& name)
-{
-#ifdef HALYX_LOCALE_HAVE_ICU
-    return impl_icu::is_iana_zone(name);
-#else
-    (void)name;
-    return false;
-#endif
 }
 
 } // namespace time_zone

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_CONVERSION_HPP
 #define HALYX_LOCALE_CONVERSION_HPP
 
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/config.hpp>
 
 #include <cstddef>
@@ -62,13 +63,13 @@ template<> HALYX_LOCALE_API std::locale::id converter<wchar_t>::id;
 
 ///@}
 // Case conversion of whole strings through the locale's `converter` facet.
-// A locale without that facet (one not made by the generator) makes them
-// throw std::bad_cast.
+// A locale without that facet (generated without cat_convert, or not by the
+// generator) makes them throw category_not_served.
 
 template<typename CharType>
 std::basic_string<CharType> to_upper(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_upper_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_upper_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_upper(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -84,7 +85,7 @@ std::basic_string<CharType> to_upper(const CharType* s, const std::locale& loc =
 template<typename CharType>
 std::basic_string<CharType> to_lower(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_lower(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -101,7 +102,7 @@ std::basic_string<CharType> to_lower(const CharType* s, const std::locale& loc =
 template<typename CharType>
 std::basic_string<CharType> to_title(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_title_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_title_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_title(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -120,7 +121,7 @@ std::basic_string<CharType> normalize(const CharType* begin, const CharType* end
                                       converter_base::normalization_form form = converter_base::norm_nfc,
                                       const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::normalization, begin, end, form);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::normalization, begin, end, form);
 }
 template<typename CharType>
 std::basic_string<CharType> normalize(const std::basic_string<CharType>& s,
@@ -141,7 +142,7 @@ std::basic_string<CharType> normalize(const CharType* s,
 template<typename CharType>
 std::basic_string<CharType> fold_case(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case_alt, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case_alt, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> fold_case(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())

@@ -63,7 +63,9 @@ public:
     void remove_all_backends();
     /// The names of the registered backends, in registration order.
     std::vector<std::string> get_all_backends() const;
-    /// Routes every category bit of `mask` to `name`; unknown names are ignored.
+    /// Routes every category bit of `mask` to `name`. A name not registered
+    /// (names are case-sensitive: "icu", never "ICU") throws
+    /// std::invalid_argument, which names the registered backends.
     void select(const std::string& name, category_mask mask = cat_all);
 
     /// A copy of the process-wide registry.

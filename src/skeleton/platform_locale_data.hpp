@@ -1,7 +1,6 @@
-#ifndef HALYX_LOCALE_SRC_CORE_PLATFORM_LOCALE_DATA_HPP
-#define HALYX_LOCALE_SRC_CORE_PLATFORM_LOCALE_DATA_HPP
+#ifndef HALYX_LOCALE_SRC_SKELETON_PLATFORM_LOCALE_DATA_HPP
+#define HALYX_LOCALE_SRC_SKELETON_PLATFORM_LOCALE_DATA_HPP
 
-#include <halyx/locale/config.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 
 #include <locale.h>
@@ -16,14 +15,9 @@ namespace util {
 /// opened it: parsed as locale_data::parse does and, when the name gives no
 /// code set (de_DE, de_DE@euro, en_US, C), with the encoding and UTF-8 flag
 /// of the code set the C library reports (nl_langinfo_l CODESET) for
-/// `opened`, the locale_t the backend opened for the name ("C" when it fell
-/// back). A name that gives a code set keeps it as written.
+/// `opened`, the locale_t opened for the name ("C" when it fell back). A
+/// name that gives a code set keeps it as written.
 locale_data platform_locale_data(const std::string& name, locale_t opened);
-
-/// The same for a backend that holds no locale_t: the C library opens the
-/// name (or "C" when it rejects it) for the question only, and only when the
-/// name gives no code set.
-locale_data platform_locale_data(const std::string& name);
 
 } // namespace util
 } // namespace locale

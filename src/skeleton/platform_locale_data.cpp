@@ -1,9 +1,6 @@
-#include "core/platform_locale_data.hpp"
-
-#include "backend_posix/posix_locale.hpp"
+#include "skeleton/platform_locale_data.hpp"
 
 #include <langinfo.h>
-
 
 namespace halyx {
 namespace locale {
@@ -18,17 +15,6 @@ locale_data platform_locale_data(const std::string& name, locale_t opened)
             data.set_encoding(codeset);
     }
     return data;
-}
-
-locale_data platform_locale_data(const std::string& name)
-{
-    locale_data data(name);
-    if (data.names_encoding())
-        return data;
-    impl_posix::posix_locale lc = impl_posix::posix_locale::open(name);
-    if (!lc)
-        lc = impl_posix::posix_locale::open("C");
-    return platform_locale_data(name, lc.get());
 }
 
 } // namespace util
