@@ -81,7 +81,7 @@ public:
 
     /// A catalog file that generate() found but could not use.
     struct catalog_problem {
-        std::string file_name;
+        std::string file_name; ///< the file, as found on the search path
         std::string problem; ///< why, in words ("charset FOO is not supported")
     };
     /// The catalog files this generator's generate() calls skipped (not a
