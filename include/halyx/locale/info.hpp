@@ -19,13 +19,15 @@ public:
 
     // A fixed underlying type: any int is a value the facet answers.
     /// The text properties get_string_property answers.
-    enum string_propery : int {
+    enum string_property : int {
         info_language = 0,
         info_country = 1,
         info_variant = 2,
         info_encoding = 3,
         info_name = 4,
     };
+    /// The old, misspelled name.
+    using string_propery [[deprecated("use string_property")]] = string_property;
     /// The integer properties get_integer_property answers.
     enum integer_property : int {
         info_utf8 = 0,
@@ -54,7 +56,7 @@ public:
 
     /// The property `v`; an unknown one is empty, or 0.
     ///@{
-    virtual std::string get_string_property(string_propery v) const = 0;
+    virtual std::string get_string_property(string_property v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
 
 ///@}

@@ -52,13 +52,14 @@ public:
 
     /// A new composite backend that forwards each category to its routed backend.
     std::unique_ptr<localization_backend> get() const;
-    /// Same as get(); the caller must delete the result.
-    localization_backend* create() const;
+    /// As get(); the caller must delete the result.
+    [[deprecated("use get()")]] localization_backend* create() const;
 
-    /// Registers `backend` under `name`; the first backend registered serves every category until select() routes one elsewhere.
+    /// Registers `backend` under `name`; a name already registered keeps its
+    /// first backend. Throws std::invalid_argument for an empty `backend`.
     void add_backend(const std::string& name, std::unique_ptr<localization_backend> backend);
-    /// Takes ownership; a name already registered keeps its first backend.
-    void adopt_backend(const std::string& name, localization_backend* backend);
+    /// As add_backend, taking ownership of `backend`.
+    [[deprecated("use add_backend")]] void adopt_backend(const std::string& name, localization_backend* backend);
     /// Forgets every backend and route.
     void remove_all_backends();
     /// The names of the registered backends, in registration order.
