@@ -36,6 +36,11 @@ std::string c_locale::langinfo(int item) const
     return s ? s : "";
 }
 
+void report_error(const std::string& message)
+{
+    std::cerr << "halyx-locale: " << message << '\n';
+}
+
 std::string environment_locale()
 {
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {

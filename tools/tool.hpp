@@ -32,6 +32,10 @@ private:
     int status_;
 };
 
+/// "halyx-locale: MESSAGE" on standard error, for failures a command
+/// reports and goes on after.
+void report_error(const std::string& message);
+
 /// A subcommand: registered with its options, run once parsed.
 struct command {
     CLI::App* app;
