@@ -4,6 +4,7 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/utf.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +23,10 @@ namespace tool {
 
 c_locale::c_locale(const std::string& name)
     : handle_(newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0)))
-{}
+{
+    utf8_ = handle_ && langinfo(CODESET) == "UTF-8";
+    single_byte_ = max_char_bytes() == 1;
+}
 
 c_locale::~c_locale()
 {
@@ -110,23 +114,38 @@ std::size_t c_locale::max_char_bytes() const
     return n;
 }
 
-bool c_locale::decodes(std::string_view text) const
+std::size_t c_locale::valid_prefix(std::string_view text) const
 {
     if (!handle_)
-        return false;
+        return 0;
+    if (utf8_) {
+        for (auto p = text.begin(); p != text.end();) {
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                ++p;
+                continue;
+            }
+            const auto start = p;
+            const auto cp = halyx::locale::utf::utf_traits<char>::decode(p, text.end());
+            if (cp == halyx::locale::utf::illegal || cp == halyx::locale::utf::incomplete)
+                return static_cast<std::size_t>(start - text.begin());
+        }
+        return text.size();
+    }
+    // Every byte is a character of a single-byte code set ("C" included,
+    // whose C library decoder refuses bytes above 0x7F).
+    if (single_byte_)
+        return text.size();
     const locale_t previous = uselocale(static_cast<locale_t>(handle_));
     std::mbstate_t state{};
-    bool ok = true;
-    for (std::size_t at = 0; at < text.size();) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         const std::size_t n = std::mbrtowc(nullptr, text.data() + at, text.size() - at, &state);
-        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-            ok = false;
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2))
             break;
-        }
         at += n == 0 ? 1 : n;
     }
     uselocale(previous);
-    return ok;
+    return at;
 }
 
 halyx::locale::localization_backend_manager routed_to(const std::string& backend)

@@ -254,7 +254,7 @@ int run_convert(convert_options& o)
             shown.finish();
             target.close();
             throw;
-        } catch (const error& e) {
+        } catch (const input_error& e) {
             report_error(e.what());
             status = findings;
         }

@@ -74,10 +74,15 @@ public:
     /// The longest character of the locale's code set, in bytes (MB_CUR_MAX).
     std::size_t max_char_bytes() const;
     /// Whether the bytes are whole, valid characters of the code set.
-    bool decodes(std::string_view text) const;
+    bool decodes(std::string_view text) const { return valid_prefix(text) == text.size(); }
+    /// The length of the longest start of `text` made of whole, valid
+    /// characters of the code set.
+    std::size_t valid_prefix(std::string_view text) const;
 
 private:
     void* handle_;
+    bool utf8_ = false;
+    bool single_byte_ = true;
 };
 
 /// The environment's locale, as every POSIX tool finds it: LC_ALL, then
