@@ -149,9 +149,10 @@ private:
 int run_case(case_options& o)
 {
     std::vector<std::string> operands = o.operands;
-    const std::string name =
-        !operands.empty() && !is_mode(operands.front()) ? operands.front() : environment_locale();
-    if (!operands.empty() && !is_mode(operands.front()))
+    // [NAME] MODE: a first operand that is not a mode is the locale.
+    const bool named = may_be_locale(operands) && !is_mode(operands.front());
+    const std::string name = named ? operands.front() : environment_locale();
+    if (named)
         operands.erase(operands.begin());
     if (operands.empty())
         throw error("case: MODE is required (upper, lower, fold or title)");
@@ -230,8 +231,7 @@ command add_case(CLI::App& parent)
     app->add_option("operands", o->operands,
                     "[NAME] MODE [FILE...]: the locale (default: the environment's); upper, lower, fold (lower case "
                     "in posix and std) or title (--backend icu); and the input files (default: standard input; - is "
-                    "standard input)")
-        ->required();
+                    "standard input)");
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
     app->add_flag("--strict", o->strict,
                   "refuse input that is not valid text in the locale's encoding (exit status 2, no output) "
@@ -240,7 +240,7 @@ command add_case(CLI::App& parent)
     add_examples(app, {"halyx-locale case tr_TR.UTF-8 upper < text", "halyx-locale case de_DE.UTF-8 lower -o out.txt in.txt",
                        "echo 'straße' | halyx-locale case de_DE.UTF-8 upper --backend icu",
                        "echo 'hello wORLD' | halyx-locale case en_US.UTF-8 title --backend icu"});
-    return {app, [o] { return run_case(*o); }};
+    return {app, [o] { return run_case(*o); }, &o->operands};
 }
 
 } // namespace tool

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tool {
@@ -72,9 +73,24 @@ bool looks_like_locale(const std::string& s)
     return !s.empty() && s.find('/') == std::string::npos && c_locale(s);
 }
 
+namespace {
+std::size_t after_double_dash = 0;
+} // namespace
+
+void set_operands_after_double_dash(std::size_t n)
+{
+    after_double_dash = n;
+}
+
+bool may_be_locale(const std::vector<std::string>& operands)
+{
+    struct stat st {};
+    return operands.size() > after_double_dash && stat(operands.front().c_str(), &st) != 0;
+}
+
 std::string take_locale(std::vector<std::string>& operands)
 {
-    if (operands.empty() || !looks_like_locale(operands.front()))
+    if (!may_be_locale(operands) || !looks_like_locale(operands.front()))
         return environment_locale();
     std::string name = operands.front();
     operands.erase(operands.begin());

@@ -285,7 +285,7 @@ command add_convert(CLI::App& parent)
     add_examples(app, {"halyx-locale convert -f ISO-8859-1 -t UTF-8 old.txt > new.txt",
                        "halyx-locale convert -c -t ASCII//TRANSLIT -o plain.txt notes.txt",
                        "halyx-locale convert -l | grep -i koi8"});
-    return {app, [o] { return run_convert(*o); }};
+    return {app, [o] { return run_convert(*o); }, &o->files};
 }
 
 } // namespace tool

@@ -4,6 +4,7 @@
 
 #include <halyx/locale/version.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <exception>
 #include <iostream>
@@ -69,9 +70,27 @@ int main(int argc, char** argv)
         std::cerr << "halyx-locale: unknown command: " << argv[1] << "\nRun with --help for the commands.\n";
         return tool::failure;
     }
+    // Operands after "--" go to the command as they are (CLI11 would read
+    // "-0.5" after it as an option).
+    std::vector<char*> args(argv, argv + argc);
+    std::vector<std::string> after_dash;
+    tool::command* chosen = nullptr;
+    for (auto& command : commands)
+        if (argc > 1 && command.app->check_name(argv[1]))
+            chosen = &command;
+    const auto dash = std::find_if(args.begin() + (argc > 1 ? 2 : 1), args.end(),
+                                   [](const char* a) { return std::string(a) == "--"; });
+    if (chosen && chosen->operands && dash != args.end()) {
+        after_dash.assign(dash + 1, args.end());
+        args.erase(dash, args.end());
+    }
     int status = tool::failure;
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(args.size()), args.data());
+        if (chosen && chosen->operands) {
+            chosen->operands->insert(chosen->operands->end(), after_dash.begin(), after_dash.end());
+            tool::set_operands_after_double_dash(after_dash.size());
+        }
         status = guarded([&] {
             for (auto& command : commands)
                 if (command.app->parsed())

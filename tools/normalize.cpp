@@ -54,7 +54,7 @@ command add_normalize(CLI::App& parent)
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
     add_examples(app, {"printf 'e\\xcc\\x81' | halyx-locale normalize en_US.UTF-8 --nfc | od -c",
                        "halyx-locale normalize de_DE.UTF-8 --nfkd -o plain.txt fancy.txt"});
-    return {app, [o] { return run_normalize(*o); }};
+    return {app, [o] { return run_normalize(*o); }, &o->operands};
 }
 
 } // namespace tool

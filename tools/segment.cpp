@@ -94,7 +94,7 @@ command add_segment(CLI::App& parent)
     add_examples(app, {"echo \"Don't stop at 3.14.\" | halyx-locale segment en_US.UTF-8 --words --kind letter,number",
                        "halyx-locale segment th_TH.UTF-8 --words < thai.txt",
                        "halyx-locale segment en_US.UTF-8 --sentences -0 book.txt | xargs -0 -n1 echo"});
-    return {app, [o] { return run_segment(*o); }};
+    return {app, [o] { return run_segment(*o); }, &o->operands};
 }
 
 } // namespace tool

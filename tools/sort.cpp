@@ -228,7 +228,7 @@ command add_sort(CLI::App& parent)
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
                        "halyx-locale sort sv_SE.UTF-8 -t , -k 2,2 -o people.csv people.csv",
                        "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
-    return {app, [o] { return run_sort(*o); }};
+    return {app, [o] { return run_sort(*o); }, &o->operands};
 }
 
 } // namespace tool

@@ -40,7 +40,14 @@ void report_error(const std::string& message);
 struct command {
     CLI::App* app;
     std::function<int()> run;
+    /// Where its operands go: those after "--" are appended here unparsed,
+    /// so that "-0.5" or "-file" is an operand (null: CLI11 sees "--").
+    std::vector<std::string>* operands = nullptr;
 };
+
+/// How many of the command's last operands came after "--"; none of them
+/// is ever taken for a locale.
+void set_operands_after_double_dash(std::size_t n);
 using command_factory = command (*)(CLI::App& parent);
 
 command add_tour(CLI::App& parent);
@@ -94,8 +101,12 @@ std::string environment_locale();
 /// C library knows.
 bool looks_like_locale(const std::string& operand);
 
-/// Takes the first operand when it names a locale; otherwise the
-/// environment's locale.
+/// Whether the first of `operands` may be a locale: it came before "--"
+/// and is not the name of an existing file.
+bool may_be_locale(const std::vector<std::string>& operands);
+
+/// Takes the first operand when it names a locale (looks_like_locale and
+/// may_be_locale); otherwise the environment's locale.
 std::string take_locale(std::vector<std::string>& operands);
 
 /// A complete locale by name (empty: the environment's); the name must be
