@@ -23,7 +23,7 @@ namespace impl_icu {
 /// compares as U+FFFD, as ICU compares it; invalid legacy or wide text is
 /// compared without the invalid units.
 template<typename CharType>
-class HALYX_LOCALE_API collator : public halyx::locale::collator<CharType> {
+class collator : public halyx::locale::collator<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
     using level_type = collator_base::level_type;

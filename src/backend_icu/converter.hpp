@@ -24,7 +24,7 @@ namespace impl_icu {
 /// ISO-8859-1, whose upper case Μ it lacks). Unknown normalization forms
 /// throw std::invalid_argument.
 template<typename CharType>
-class HALYX_LOCALE_API converter : public halyx::locale::converter<CharType> {
+class converter : public halyx::locale::converter<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
     using conversion_type = converter_base::conversion_type;
@@ -52,8 +52,8 @@ private:
 
 /// Narrow text: UTF-8 is mapped in place of going through UTF-16.
 template<>
-HALYX_LOCALE_API std::string converter<char>::convert(conversion_type how, const char* begin, const char* end,
-                                                      int flags) const;
+std::string converter<char>::convert(conversion_type how, const char* begin, const char* end,
+                                     int flags) const;
 
 } // namespace impl_icu
 } // namespace locale

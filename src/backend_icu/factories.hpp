@@ -16,13 +16,13 @@ namespace impl_icu {
 // returns `in` unchanged.
 
 /// converter<CharType>: ICU's full case mappings and normalization.
-HALYX_LOCALE_API std::locale create_convert(const std::locale& in, const icu_locale& data, unsigned type);
+std::locale create_convert(const std::locale& in, const icu_locale& data, unsigned type);
 /// collator<CharType> (a std::collate) over ICU's collator for the locale.
-HALYX_LOCALE_API std::locale create_collate(const std::locale& in, const icu_locale& data, unsigned type);
+std::locale create_collate(const std::locale& in, const icu_locale& data, unsigned type);
 /// codecvt for the narrow encoding.
-HALYX_LOCALE_API std::locale create_codecvt(const std::locale& in, const icu_locale& data, unsigned type);
+std::locale create_codecvt(const std::locale& in, const icu_locale& data, unsigned type);
 /// boundary_indexing<CharType> over ICU's break iterators.
-HALYX_LOCALE_API std::locale create_boundary(const std::locale& in, const icu_locale& data, unsigned type);
+std::locale create_boundary(const std::locale& in, const icu_locale& data, unsigned type);
 
 } // namespace impl_icu
 } // namespace locale

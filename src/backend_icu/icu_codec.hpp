@@ -24,7 +24,7 @@ namespace impl_icu {
 /// that the encoding cannot hold) throws conv::conversion_error; with
 /// skip_invalid it is dropped. Text beyond ICU's 2^31 code-unit limit
 /// throws std::length_error.
-class HALYX_LOCALE_API icu_codec {
+class icu_codec {
 public:
     /// Throws conv::invalid_charset_error when ICU has no converter for `encoding`.
     explicit icu_codec(const std::string& encoding);
@@ -56,11 +56,11 @@ private:
 };
 
 template<>
-HALYX_LOCALE_API std::string icu_codec::from_unicode<char>(const icu::UnicodeString& text,
-                                                           conv::method_type how) const;
+std::string icu_codec::from_unicode<char>(const icu::UnicodeString& text,
+                                          conv::method_type how) const;
 template<>
-HALYX_LOCALE_API std::wstring icu_codec::from_unicode<wchar_t>(const icu::UnicodeString& text,
-                                                               conv::method_type how) const;
+std::wstring icu_codec::from_unicode<wchar_t>(const icu::UnicodeString& text,
+                                              conv::method_type how) const;
 
 } // namespace impl_icu
 } // namespace locale

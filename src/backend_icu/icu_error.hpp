@@ -11,7 +11,7 @@ namespace impl_icu {
 
 /// Throws std::runtime_error naming `what` and ICU's name of `code`
 /// (std::bad_alloc when ICU ran out of memory).
-[[noreturn]] HALYX_LOCALE_API void throw_icu_error(UErrorCode code, const char* what);
+[[noreturn]] void throw_icu_error(UErrorCode code, const char* what);
 
 /// Throws as above when `code` is a failure; warnings pass.
 inline void check_icu(UErrorCode code, const char* what)

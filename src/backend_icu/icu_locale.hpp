@@ -18,7 +18,7 @@ namespace impl_icu {
 /// What every facet of one generated "icu" locale needs: the ICU locale the
 /// POSIX name maps to, the parsed name and the codec of the narrow
 /// encoding. A value: facets keep copies, which share the one codec.
-class HALYX_LOCALE_API icu_locale {
+class icu_locale {
 public:
     /// `name` as the application wrote it (language_COUNTRY.encoding@variant):
     /// the variant "latin", "cyrillic" or "devanagari" selects that script
@@ -51,7 +51,7 @@ private:
 };
 
 /// The ICU locale name for a parsed POSIX name, as from_name maps it.
-HALYX_LOCALE_API std::string icu_locale_name(const util::locale_data& name);
+std::string icu_locale_name(const util::locale_data& name);
 
 } // namespace impl_icu
 } // namespace locale

@@ -17,7 +17,7 @@ namespace impl_icu {
 /// The "icu" backend: facets over ICU's data for the ICU locale a POSIX
 /// name maps to. Options: "locale", "message_path", "message_application";
 /// others are ignored.
-class HALYX_LOCALE_API icu_localization_backend : public localization_backend {
+class icu_localization_backend : public localization_backend {
 public:
     icu_localization_backend() = default;
     /// Copies the options only: the copy maps the name again when first used.
@@ -46,7 +46,7 @@ private:
 };
 
 /// A new "icu" backend with no options; the caller owns it.
-HALYX_LOCALE_API localization_backend* create_localization_backend();
+localization_backend* create_localization_backend();
 
 } // namespace impl_icu
 } // namespace locale

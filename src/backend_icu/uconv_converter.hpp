@@ -18,7 +18,7 @@ namespace impl_icu {
 /// Stateful encodings (ISO-2022-*, HZ, UTF-7, SCSU, stateful EBCDIC, ISCII)
 /// cannot be decoded one character at a time without shift state and are
 /// refused.
-class HALYX_LOCALE_API uconv_converter : public util::base_converter {
+class uconv_converter : public util::base_converter {
 public:
     /// Throws conv::invalid_charset_error when ICU does not know `encoding`
     /// or the encoding is stateful.

@@ -14,7 +14,7 @@ namespace impl_posix {
 /// The numeric punctuation of a locale_t, as the C library's localeconv
 /// reports it for the current locale. glibc has no per-locale localeconv,
 /// so the same fields are read through nl_langinfo_l.
-struct HALYX_LOCALE_API basic_numpunct {
+struct basic_numpunct {
     std::string grouping;       ///< group sizes, one byte each; empty: no grouping
     std::string thousands_sep;  ///< narrow text in the locale's code set
     std::string decimal_point;  ///< narrow text in the locale's code set

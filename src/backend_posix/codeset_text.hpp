@@ -19,7 +19,7 @@ std::wstring codeset_to_wide(const char* begin, const char* end, locale_t lc);
 std::string wide_to_codeset(const wchar_t* begin, const wchar_t* end, locale_t lc);
 
 /// Whether the code set is spelled as UTF-8 (utf-8, utf8, utf_8 in any case).
-HALYX_LOCALE_API bool is_utf8_codeset(const char* codeset);
+bool is_utf8_codeset(const char* codeset);
 
 } // namespace impl_posix
 } // namespace locale

@@ -16,13 +16,13 @@ namespace impl_posix {
 // `in` unchanged. `lc` must hold a locale.
 
 /// std::collate in the locale's order.
-HALYX_LOCALE_API std::locale create_collate(const std::locale& in, posix_locale lc, unsigned type);
+std::locale create_collate(const std::locale& in, posix_locale lc, unsigned type);
 /// converter<CharType>: case conversion; UTF-8 text when the code set is UTF-8.
-HALYX_LOCALE_API std::locale create_convert(const std::locale& in, posix_locale lc, unsigned type);
+std::locale create_convert(const std::locale& in, posix_locale lc, unsigned type);
 /// numpunct, ctype, time_put and the library's num_put (currency by strfmon_l).
-HALYX_LOCALE_API std::locale create_formatting(const std::locale& in, posix_locale lc, unsigned type);
+std::locale create_formatting(const std::locale& in, posix_locale lc, unsigned type);
 /// numpunct, ctype and the library's num_get.
-HALYX_LOCALE_API std::locale create_parsing(const std::locale& in, posix_locale lc, unsigned type);
+std::locale create_parsing(const std::locale& in, posix_locale lc, unsigned type);
 
 } // namespace impl_posix
 } // namespace locale

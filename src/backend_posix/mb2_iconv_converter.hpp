@@ -20,7 +20,7 @@ namespace impl_posix {
 /// bytes are decoded from a table built once and shared by all clones; each
 /// clone opens its own descriptors on first need, so one object must serve
 /// one thread at a time (is_thread_safe() is false and the facet clones it).
-class HALYX_LOCALE_API mb2_iconv_converter : public util::base_converter {
+class mb2_iconv_converter : public util::base_converter {
 public:
     /// Throws std::runtime_error "Unsupported encoding<name>" when iconv
     /// cannot open the encoding.

@@ -18,7 +18,7 @@ namespace impl_posix {
 /// Characters of up to max_len bytes (GB18030, EUC-JP, EUC-TW, BIG5-HKSCS)
 /// through iconv, one at a time. Single bytes come from the shared lead-byte
 /// table; like mb2_iconv_converter, one object serves one thread at a time.
-class HALYX_LOCALE_API mb_iconv_converter : public util::base_converter {
+class mb_iconv_converter : public util::base_converter {
 public:
     /// The longest character the converter handles.
     static constexpr int longest = 8;

@@ -15,7 +15,7 @@ namespace impl_posix {
 /// Shared ownership of one C library locale_t: the last copy frees it.
 /// Every facet that calls a *_l function keeps a copy, so one newlocale
 /// serves a whole generated locale and outlives the backend that opened it.
-class HALYX_LOCALE_API posix_locale {
+class posix_locale {
 public:
     /// Empty: holds no locale.
     posix_locale() = default;
@@ -48,7 +48,7 @@ private:
 
 /// Makes a locale_t the calling thread's locale while it lives, for the C
 /// functions that have no *_l form (mbrtowc, wcrtomb, MB_CUR_MAX).
-class HALYX_LOCALE_API thread_locale_scope {
+class thread_locale_scope {
 public:
     explicit thread_locale_scope(locale_t l) noexcept : previous_(uselocale(l)) {}
     ~thread_locale_scope() { uselocale(previous_); }

@@ -15,7 +15,7 @@ namespace impl_posix {
 
 /// The "posix" backend: facets over one locale_t opened per configuration.
 /// Options: "locale", "message_path", "message_application"; others are ignored.
-class HALYX_LOCALE_API posix_localization_backend : public localization_backend {
+class posix_localization_backend : public localization_backend {
 public:
     posix_localization_backend() = default;
     /// Copies the options only: the copy opens its own locale_t when first used.
@@ -43,7 +43,7 @@ private:
 };
 
 /// A new "posix" backend with no options; the caller owns it.
-HALYX_LOCALE_API localization_backend* create_localization_backend();
+localization_backend* create_localization_backend();
 
 } // namespace impl_posix
 } // namespace locale

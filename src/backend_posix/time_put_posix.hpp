@@ -17,12 +17,12 @@ template<typename CharType>
 struct ftime_traits;
 
 template<>
-struct HALYX_LOCALE_API ftime_traits<char> {
+struct ftime_traits<char> {
     static std::string ftime(const char* format, const std::tm* t, locale_t lc);
 };
 
 template<>
-struct HALYX_LOCALE_API ftime_traits<wchar_t> {
+struct ftime_traits<wchar_t> {
     static std::wstring ftime(const wchar_t* format, const std::tm* t, locale_t lc);
 };
 

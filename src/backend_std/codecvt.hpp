@@ -16,7 +16,7 @@ namespace impl_std {
 /// `in` with the standard by-name codecvt of `name` for `type`: the named
 /// locale's own conversion for wide text, the identity for narrow text.
 /// Other types return `in` unchanged.
-HALYX_LOCALE_API std::locale
+std::locale
 create_codecvt(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std

@@ -16,7 +16,7 @@ namespace impl_std {
 /// `in` with the standard by-name collate facet of `name` for `type`
 /// (narrow or wide); any other type returns `in` unchanged. UTF-8 byte
 /// strings are compared by the narrow facet as they are.
-HALYX_LOCALE_API std::locale
+std::locale
 create_collate(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std

@@ -17,7 +17,7 @@ namespace impl_std {
 /// `name`: wide text through the wide facet, narrow text through wide
 /// characters in a UTF-8 locale and byte-wise otherwise. Other types return
 /// `in` unchanged.
-HALYX_LOCALE_API std::locale
+std::locale
 create_convert(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std

@@ -58,10 +58,10 @@ std::locale create_basic_formatting(const std::locale& in, const std::string& na
     return std::locale(out, new time_put_from_base<CharType>(std::locale(name)));
 }
 
-template HALYX_LOCALE_API std::locale create_basic_parsing<char>(const std::locale&, const std::string&);
-template HALYX_LOCALE_API std::locale create_basic_parsing<wchar_t>(const std::locale&, const std::string&);
-template HALYX_LOCALE_API std::locale create_basic_formatting<char>(const std::locale&, const std::string&);
-template HALYX_LOCALE_API std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&);
+template std::locale create_basic_parsing<char>(const std::locale&, const std::string&);
+template std::locale create_basic_parsing<wchar_t>(const std::locale&, const std::string&);
+template std::locale create_basic_formatting<char>(const std::locale&, const std::string&);
+template std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&);
 
 std::locale create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
 {

@@ -16,21 +16,21 @@ namespace impl_std {
 /// `in` with the standard by-name numpunct, moneypunct (international, then
 /// national) and ctype facets of `name`.
 template<typename CharType>
-HALYX_LOCALE_API std::locale create_basic_parsing(const std::locale& in, const std::string& name);
+std::locale create_basic_parsing(const std::locale& in, const std::string& name);
 
 /// create_basic_parsing plus date and time output by the named locale.
 template<typename CharType>
-HALYX_LOCALE_API std::locale create_basic_formatting(const std::locale& in, const std::string& name);
+std::locale create_basic_formatting(const std::locale& in, const std::string& name);
 
 /// `in` with the library's number formatting over the punctuation, monetary
 /// and time facets of `name` (for narrow text of a UTF-8 locale, punctuation
 /// derived from the wide facets). Types other than narrow and wide return
 /// `in` unchanged.
-HALYX_LOCALE_API std::locale
+std::locale
 create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 
 /// The same for number parsing.
-HALYX_LOCALE_API std::locale
+std::locale
 create_parsing(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std

@@ -16,7 +16,7 @@ namespace impl_std {
 /// BIG5, EUC-JP, GB18030): each character read and written by the named
 /// locale's wide codecvt and mapped by its wide ctype, so that a trail byte
 /// that happens to be an ASCII letter is never changed by itself.
-class HALYX_LOCALE_API multibyte_converter : public converter<char> {
+class multibyte_converter : public converter<char> {
 public:
     /// `named` must carry the by-name codecvt<wchar_t, char> and ctype<wchar_t>.
     explicit multibyte_converter(const std::locale& named, std::size_t refs = 0);

@@ -18,7 +18,7 @@ namespace impl_std {
 /// Options: "locale", "message_path", "message_application",
 /// "use_ansi_encoding". A name the standard library rejects falls back to
 /// "C" for the facets, while catalogs, calendar and info follow the name.
-class HALYX_LOCALE_API std_localization_backend : public localization_backend {
+class std_localization_backend : public localization_backend {
 public:
     std_localization_backend() = default;
     /// Copies the options; everything derived from them is prepared anew.
@@ -46,7 +46,7 @@ private:
 };
 
 /// A new "std" backend; the caller owns it.
-HALYX_LOCALE_API localization_backend* create_localization_backend();
+localization_backend* create_localization_backend();
 
 } // namespace impl_std
 } // namespace locale

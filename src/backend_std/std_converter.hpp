@@ -16,7 +16,7 @@ namespace impl_std {
 /// ctype facet of the same character type. For char this is byte-wise: it
 /// suits single-byte encodings only.
 template<typename CharType>
-class HALYX_LOCALE_API std_converter : public converter<CharType> {
+class std_converter : public converter<CharType> {
 public:
     /// `ctype_locale` must carry the ctype facet to use.
     explicit std_converter(const std::locale& ctype_locale, std::size_t refs = 0);

@@ -14,7 +14,7 @@ namespace impl_std {
 /// Date and time output by the time_put facet of a named standard locale,
 /// whatever the locale and flags of the stream written to.
 template<typename CharType>
-class HALYX_LOCALE_API time_put_from_base : public std::time_put<CharType> {
+class time_put_from_base : public std::time_put<CharType> {
 public:
     using iter_type = typename std::time_put<CharType>::iter_type;
 

@@ -15,7 +15,7 @@ namespace impl_std {
 /// Case conversion of UTF-8 text through wide characters: decoded, mapped
 /// one wide character to one by the wide ctype facet, encoded again.
 /// Invalid UTF-8 is dropped.
-class HALYX_LOCALE_API utf8_converter : public converter<char> {
+class utf8_converter : public converter<char> {
 public:
     /// `ctype_locale` must carry the wide ctype facet to use.
     explicit utf8_converter(const std::locale& ctype_locale, std::size_t refs = 0);

@@ -17,7 +17,7 @@ namespace impl_std {
 /// printable ASCII (a narrow facet holds one byte per separator), and the
 /// separators' whole UTF-8 texts kept for the library's number facets when
 /// they take more than one byte.
-class HALYX_LOCALE_API utf8_numpunct_from_wide : public util::impl::numpunct_text<char> {
+class utf8_numpunct_from_wide : public util::impl::numpunct_text<char> {
 public:
     explicit utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs = 0);
 
@@ -42,7 +42,7 @@ private:
 /// Narrow monetary punctuation for a UTF-8 locale, taken from the wide
 /// facet of the same standard locale in the same way.
 template<bool Intl>
-class HALYX_LOCALE_API utf8_moneypunct_from_wide : public std::moneypunct<char, Intl> {
+class utf8_moneypunct_from_wide : public std::moneypunct<char, Intl> {
 public:
     using pattern = std::money_base::pattern;
 
@@ -81,7 +81,7 @@ struct narrow_separators {
 /// Printable ASCII separators are kept; a no-break space becomes a plain
 /// space; any other thousands separator switches grouping off, and any other
 /// decimal point becomes '.'.
-HALYX_LOCALE_API narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std::string& grouping);
+narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std::string& grouping);
 
 } // namespace impl_std
 } // namespace locale

@@ -12,7 +12,7 @@ namespace util {
 
 /// The Gregorian engine: the C library's local time, or its own UTC
 /// arithmetic shifted by a fixed offset.
-class HALYX_LOCALE_API gregorian_calendar : public abstract_calendar {
+class gregorian_calendar : public abstract_calendar {
 public:
     explicit gregorian_calendar(const std::string& territory);
 

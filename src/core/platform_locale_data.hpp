@@ -18,12 +18,12 @@ namespace util {
 /// of the code set the C library reports (nl_langinfo_l CODESET) for
 /// `opened`, the locale_t the backend opened for the name ("C" when it fell
 /// back). A name that gives a code set keeps it as written.
-HALYX_LOCALE_API locale_data platform_locale_data(const std::string& name, locale_t opened);
+locale_data platform_locale_data(const std::string& name, locale_t opened);
 
 /// The same for a backend that holds no locale_t: the C library opens the
 /// name (or "C" when it rejects it) for the question only, and only when the
 /// name gives no code set.
-HALYX_LOCALE_API locale_data platform_locale_data(const std::string& name);
+locale_data platform_locale_data(const std::string& name);
 
 } // namespace util
 } // namespace locale

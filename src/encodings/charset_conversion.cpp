@@ -77,10 +77,10 @@ std::string convert_between(const char* begin, const char* end, const char* to_c
     return cvt->convert(begin, end);
 }
 
-template HALYX_LOCALE_API std::string convert_to<char>(const char*, const char*, const char*, method_type);
-template HALYX_LOCALE_API std::wstring convert_to<wchar_t>(const char*, const char*, const char*, method_type);
-template HALYX_LOCALE_API std::string convert_from<char>(const char*, const char*, const char*, method_type);
-template HALYX_LOCALE_API std::string convert_from<wchar_t>(const wchar_t*, const wchar_t*, const char*, method_type);
+template std::string convert_to<char>(const char*, const char*, const char*, method_type);
+template std::wstring convert_to<wchar_t>(const char*, const char*, const char*, method_type);
+template std::string convert_from<char>(const char*, const char*, const char*, method_type);
+template std::string convert_from<wchar_t>(const wchar_t*, const wchar_t*, const char*, method_type);
 
 } // namespace impl
 } // namespace conv

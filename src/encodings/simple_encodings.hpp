@@ -11,11 +11,11 @@ namespace locale {
 namespace util {
 
 /// Normalised names of the single-byte encodings, sorted.
-HALYX_LOCALE_API extern const char* const simple_encoding_table[30];
+extern const char* const simple_encoding_table[30];
 constexpr std::size_t simple_encoding_count = 30;
 
 /// Whether the normalised `encoding` is one of the single-byte encodings.
-HALYX_LOCALE_API bool check_is_simple_encoding(const std::string& encoding);
+bool check_is_simple_encoding(const std::string& encoding);
 
 } // namespace util
 } // namespace locale

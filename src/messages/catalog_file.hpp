@@ -33,7 +33,7 @@ struct catalog_file {
 /// Reads a catalog file as the catalog facet does: opened without blocking,
 /// only a regular file, at most mo_file::max_image_size bytes, and its
 /// header checked against the file's size before the rest is read.
-HALYX_LOCALE_API catalog_file read_catalog_file(const std::string& path);
+catalog_file read_catalog_file(const std::string& path);
 
 /// The catalog at `path`, or null when there is none there (nothing to
 /// open, or not a regular file); a file that is there but unusable throws

@@ -11,11 +11,11 @@ namespace gnu_gettext {
 
 /// The text after the first `field` in `header`, up to the first of
 /// `terminators` or the end; empty when the field is absent.
-HALYX_LOCALE_API std::string extract(const std::string& header, const std::string& field, const char* terminators);
+std::string extract(const std::string& header, const std::string& field, const char* terminators);
 
 /// 0 when two encoding names are the same once reduced to lowered ASCII
 /// letters and digits ("UTF-8", "utf8", "Utf_8").
-HALYX_LOCALE_API int compare_encodings(const std::string& left, const std::string& right);
+int compare_encodings(const std::string& left, const std::string& right);
 
 } // namespace gnu_gettext
 } // namespace locale

@@ -19,7 +19,7 @@ namespace gnu_gettext {
 /// find, value or key_at. System-dependent strings (revision 1) are expanded
 /// for this platform while loading and follow the file's own entries.
 /// Every pointer handed out points into bytes owned here.
-class HALYX_LOCALE_API mo_file {
+class mo_file {
 public:
     using pair_type = std::pair<const char*, const char*>;
 

@@ -50,7 +50,6 @@ std::vector<std::string> name_variants(const messages_info& info)
 
 } // namespace
 
-template<>
 const char* runtime_conversion(const char* msg, std::string& buffer, bool do_conversion, const std::string& target,
                                const std::string& source)
 {
@@ -360,7 +359,7 @@ int mo_message<CharType>::domain(const std::string& domain) const
 template<>
 const char* mo_message<char>::convert(const char* msg, std::string& buffer) const
 {
-    return runtime_conversion<char>(msg, buffer, source_needs_conversion, target_encoding, source_encoding);
+    return runtime_conversion(msg, buffer, source_needs_conversion, target_encoding, source_encoding);
 }
 
 template<>

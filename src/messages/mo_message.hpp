@@ -23,13 +23,8 @@ namespace gnu_gettext {
 /// Text written in `source` as the locale's `target` encoding: `msg` itself
 /// when no conversion is asked for or it is plain 7-bit, else converted into
 /// `buffer` (unconvertible bytes dropped).
-template<typename CharType>
-const CharType* runtime_conversion(const CharType* msg, std::basic_string<CharType>& buffer, bool do_conversion,
-                                   const std::string& target, const std::string& source);
-
-template<>
-HALYX_LOCALE_API const char* runtime_conversion(const char* msg, std::string& buffer, bool do_conversion,
-                                                const std::string& target, const std::string& source);
+const char* runtime_conversion(const char* msg, std::string& buffer, bool do_conversion,
+                               const std::string& target, const std::string& source);
 
 /// The catalog facet over MO files. Everything is loaded while it is
 /// constructed; afterwards it is immutable.

@@ -12,7 +12,7 @@ namespace lambda {
 
 /// A compiled plural rule: a tree of nodes evaluated in 32-bit integers
 /// that wrap around. Immutable; any number of threads may evaluate it.
-class HALYX_LOCALE_API plural {
+class plural {
 public:
     plural() = default;
     plural(const plural&) = default;
@@ -33,7 +33,7 @@ constexpr int max_nesting = 200;
 /// Compiles the C-like expression of a Plural-Forms "plural=" field over n;
 /// an empty pointer when the text is not one complete valid expression or
 /// nests deeper than max_nesting.
-HALYX_LOCALE_API plural_ptr compile(const char* text);
+plural_ptr compile(const char* text);
 
 } // namespace lambda
 } // namespace gnu_gettext

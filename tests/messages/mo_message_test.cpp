@@ -497,11 +497,11 @@ TEST(mo_message, convert_untranslated_text)
         catalog<char> c(info_for("de", "", "ISO-8859-1", {"simple"}, {}));
         EXPECT_EQ(c.facet.convert(utf8_text, buffer), utf8_text);
     }
-    EXPECT_EQ(hl::gnu_gettext::runtime_conversion<char>(utf8_text, buffer, false, "ISO-8859-1", "UTF-8"), utf8_text);
-    EXPECT_EQ(hl::gnu_gettext::runtime_conversion<char>(plain, buffer, true, "ISO-8859-1", "UTF-8"), plain);
-    EXPECT_EQ(str(hl::gnu_gettext::runtime_conversion<char>(latin1_text, buffer, true, "UTF-8", "ISO-8859-1")),
+    EXPECT_EQ(hl::gnu_gettext::runtime_conversion(utf8_text, buffer, false, "ISO-8859-1", "UTF-8"), utf8_text);
+    EXPECT_EQ(hl::gnu_gettext::runtime_conversion(plain, buffer, true, "ISO-8859-1", "UTF-8"), plain);
+    EXPECT_EQ(str(hl::gnu_gettext::runtime_conversion(latin1_text, buffer, true, "UTF-8", "ISO-8859-1")),
               utf8_text);
-    EXPECT_EQ(str(hl::gnu_gettext::runtime_conversion<char>("\x7f", buffer, true, "UTF-8", "ISO-8859-1")), "\x7f");
+    EXPECT_EQ(str(hl::gnu_gettext::runtime_conversion("\x7f", buffer, true, "UTF-8", "ISO-8859-1")), "\x7f");
 }
 
 TEST(message_key, borrowed_and_owned_keys_agree)
