@@ -25,6 +25,7 @@
 #include "output.hpp"
 #include "progress.hpp"
 #include "sort_key_field.hpp"
+#include "text_buffer.hpp"
 
 #include <halyx/locale/collator.hpp>
 
@@ -110,23 +111,32 @@ public:
 
 private:
     class key_store;
-    class run_file;
+    class spill_file;
+    class run_writer;
+    class run_reader;
+    /// A sorted run: bytes [begin, begin + size) of the spill file.
+    struct run {
+        std::uint64_t begin, size;
+    };
 
     void sort_chunk(std::size_t lines_end);
     void spill();
     template <typename Emit>
     void merge_sorted(const Emit& emit);
     template <typename Emit>
-    void merge_runs(std::vector<std::unique_ptr<run_file>>& runs, const Emit& emit);
+    void merge_runs(const std::vector<run>& runs, const Emit& emit);
     std::size_t chunk_limit() const;
+    /// The buffer of each run written or read, and of each key block.
+    std::size_t io_buffer() const;
 
     const sort_settings& s_;
     line_order order_;
-    std::string text_;                      // the chunk's lines
+    text_buffer text_;                      // the chunk's lines
     std::vector<sort_record> records_;
     std::vector<std::size_t> bounds_;       // sorted ranges of records_
     std::vector<std::unique_ptr<key_store>> keys_;
-    std::vector<std::unique_ptr<run_file>> runs_;
+    std::unique_ptr<spill_file> spilled_;
+    std::vector<run> runs_;
     std::size_t lines_in_text_ = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +31,7 @@ struct sort_options {
     std::string key;
     std::string separator;
     std::string memory;
+    bool memory_given = false;
     std::string temporary_directory;
     std::string backend = "posix";
     std::string level;  // empty: the locale's standard order
@@ -76,31 +78,55 @@ std::size_t default_memory()
     return static_cast<std::size_t>(std::max(size, 1024.0 * 1024));
 }
 
-// SIZE as sort -S takes it: a number with b, K (the default), M, G, T or %.
+// SIZE as sort -S takes it, and nothing else: optional blanks and '+', a
+// decimal whole number, then at most one of b, K (the default), M, G, T,
+// P, E, Z, Y (k, m, g, t too) or %; with sort(1)'s three messages.
 std::size_t parse_memory(const std::string& text)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double n = std::strtod(text.c_str(), &end);
-    const std::string unit = end ? std::string(end) : std::string();
-    double factor = 1024;
-    if (unit == "b")
-        factor = 1;
-    else if (unit == "K" || unit == "k")
-        factor = 1024;
-    else if (unit == "M" || unit == "m")
-        factor = 1024.0 * 1024;
-    else if (unit == "G" || unit == "g")
-        factor = 1024.0 * 1024 * 1024;
-    else if (unit == "T" || unit == "t")
-        factor = 1024.0 * 1024 * 1024 * 1024;
-    else if (unit == "%")
-        factor = meminfo("MemTotal:") / 100;
-    else if (!unit.empty())
-        throw error("sort: invalid -S size: " + text + " (a number with b, K, M, G, T or %)");
-    if (text.empty() || errno != 0 || !(n >= 0) || !std::isfinite(n * factor))
-        throw error("sort: invalid -S size: " + text);
-    return static_cast<std::size_t>(std::min(n * factor, 1e18));
+    const std::string quoted = "'" + text + "'";
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at < text.size() && text[at] == '+')
+        ++at;
+    const std::size_t digits = at;
+    unsigned long long n = 0;
+    bool overflow = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const unsigned d = static_cast<unsigned>(text[at] - '0');
+        overflow = overflow || n > (~0ULL - d) / 10;
+        n = n * 10 + d;
+    }
+    if (at == digits)
+        throw error("sort: invalid -S argument " + quoted);
+    const std::string suffix = text.substr(at);
+    if (overflow && suffix.empty())
+        throw error("sort: -S argument " + quoted + " too large");
+    static const std::string units = "bKMGTPEZY";
+    std::size_t power = 1;  // of 1024
+    bool percent = false;
+    if (suffix.size() > 1 || overflow)
+        throw error("sort: invalid suffix in -S argument " + quoted);
+    if (suffix == "%") {
+        percent = true;
+    } else if (!suffix.empty()) {
+        const char c = suffix[0];
+        const std::size_t u = units.find(c == 'k' || c == 'm' || c == 'g' || c == 't'
+                                             ? static_cast<char>(c - 'a' + 'A') : c);
+        if (u == std::string::npos)
+            throw error("sort: invalid suffix in -S argument " + quoted);
+        power = u;
+    }
+    if (percent) {
+        const double bytes = meminfo("MemTotal:") * static_cast<double>(n) / 100;
+        return static_cast<std::size_t>(std::min(bytes, 1e18));
+    }
+    for (std::size_t i = 0; i < power; ++i) {
+        if (n > ~0ULL / 1024)
+            throw error("sort: -S argument " + quoted + " too large");
+        n *= 1024;
+    }
+    return static_cast<std::size_t>(n);
 }
 
 std::string temporary_directory(const std::string& given)
@@ -129,7 +155,7 @@ int run_sort(const sort_options& o)
     s.delimiter = o.zero ? '\0' : '\n';
     s.reverse = o.reverse;
     s.unique = o.unique;
-    s.memory = o.memory.empty() ? default_memory() : parse_memory(o.memory);
+    s.memory = o.memory_given ? parse_memory(o.memory) : default_memory();
     s.temporary_directory = temporary_directory(o.temporary_directory);
     if (!o.separator.empty() && o.separator.size() != 1 && o.separator != "\\0")
         throw error("sort: the -t separator must be one byte, not " + o.separator);
@@ -228,7 +254,12 @@ command add_sort(CLI::App& parent)
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
                        "halyx-locale sort sv_SE.UTF-8 -t , -k 2,2 -o people.csv people.csv",
                        "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
-    return {app, [o] { return run_sort(*o); }, &o->operands};
+    return {app,
+            [o, app] {
+                o->memory_given = app->count("-S") > 0;
+                return run_sort(*o);
+            },
+            &o->operands};
 }
 
 } // namespace tool

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{"sort", "C", "-k", "1,2", "-k", "3"}, "-k"},
     bad_arguments{{"sort", "C", "-t", ","}, "-t needs a key field"},
     bad_arguments{{"sort", "C", "-t", "ab", "-k", "1"}, "separator must be one byte"},
-    bad_arguments{{"sort", "C", "-S", "12X"}, "invalid -S size: 12X"},
+    bad_arguments{{"sort", "C", "-S", "12X"}, "sort: invalid suffix in -S argument '12X'"},
     bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper, lower, fold or title, not sideways"},
     bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
     bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},

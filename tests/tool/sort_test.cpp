@@ -205,3 +205,22 @@ TEST(tool_sort, the_c_locale_sorts_bytes)
 }
 
 } // namespace
+
+namespace {
+
+// -S takes what sort(1) takes and refuses the rest with its messages.
+TEST(tool_sort, buffer_sizes_as_sort_1_takes_them)
+{
+    for (const char* size : {"1", "0", "1b", "1k", "1K", "1m", "1G", "1t", "1P", "15E", "16E", "1Z", "1R", "1p",
+                             "1%", "1.5M", "1e3", "", "-1", "+1", " 1", "1 ", "1KB", "0x10", "010", "1K%",
+                             "100000000000000000000", "18446744073709551616b", "17179869184G"}) {
+        const auto p = run_command({"sort", "-S", size}, "b\na\n");
+        const auto r = run_tool({"sort", "C", "-S", size}, "b\na\n");
+        EXPECT_EQ(r.status, p.status) << '[' << size << ']';
+        EXPECT_EQ(r.out, p.out) << '[' << size << ']';
+        if (p.err.rfind("sort: ", 0) == 0)
+            EXPECT_EQ(r.err, "halyx-locale: " + p.err) << '[' << size << ']';
+    }
+}
+
+} // namespace
