@@ -115,6 +115,25 @@ bool c_locale::is_alnum(int byte) const
     return handle_ && isalnum_l(byte, static_cast<locale_t>(handle_));
 }
 
+bool c_locale::is_print(int byte) const
+{
+    return handle_ && isprint_l(byte, static_cast<locale_t>(handle_));
+}
+
+int c_locale::to_upper(int byte) const
+{
+    return handle_ ? toupper_l(byte, static_cast<locale_t>(handle_)) : byte;
+}
+
+long double c_locale::to_long_double(const std::string& text, std::size_t& used) const
+{
+    char* end = nullptr;
+    const long double x = handle_ ? strtold_l(text.c_str(), &end, static_cast<locale_t>(handle_))
+                                  : std::strtold(text.c_str(), &end);
+    used = static_cast<std::size_t>(end - text.c_str());
+    return x;
+}
+
 bool c_locale::is_wide_alnum(wchar_t c) const
 {
     return handle_ && iswalnum_l(static_cast<wint_t>(c), static_cast<locale_t>(handle_));

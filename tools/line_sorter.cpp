@@ -41,6 +41,8 @@ std::uint64_t key_prefix(const char* key, std::size_t size)
 // of the full key (a key that was a prefix stays one).
 std::uint32_t line_order::make_key(std::string_view line, std::string& key) const
 {
+    if (!keyed())
+        return sort_record::no_key;
     std::string_view text = key_text(line);
     text = text.substr(0, std::min(text.size(), text.find('\0')));  // sort(1) compares up to NUL first
     // A key several times as long as a huge line would cost more memory
@@ -107,7 +109,7 @@ int line_order::exact(std::string_view a, std::string_view b) const
 {
     const std::string_view ka = key_text(a), kb = key_text(b);
     const int c = ka == kb ? 0 : collate_segments(ka, kb);
-    if (c != 0 || s_.unique || !s_.key)
+    if (c != 0 || s_.unique || s_.stable || s_.keys.empty())
         return c;
     return a == b ? 0 : collate_segments(a, b);
 }
@@ -135,8 +137,44 @@ int line_order::by_keys(const sort_record& a, const sort_record& b) const
     return primary_equal ? 0 : c;
 }
 
+int line_order::compare_key(const key_field& k, std::string_view a, std::string_view b) const
+{
+    const key_options& o = k.options();
+    const ordering_tables& t = *s_.ordering;
+    if (o.numeric)
+        return t.numeric(a, b);
+    if (o.general_numeric)
+        return t.general_numeric(a, b);
+    if (o.human)
+        return t.human(a, b);
+    if (o.month)
+        return t.month(a, b);
+    if (o.version)
+        return version_compare(a, b);
+    if (o.fold || o.dictionary || o.printable)
+        return collate_segments(t.translated(a, o), t.translated(b, o));
+    return a == b ? 0 : collate_segments(a, b);
+}
+
+// Key after key, each with its own letters, then (unless -s or -u) the
+// whole lines, reversed by -r only.
+int line_order::key_by_key(std::string_view a, std::string_view b) const
+{
+    for (const key_field& k : s_.keys) {
+        const int c = compare_key(k, k.of(a), k.of(b));
+        if (c != 0)
+            return k.options().reverse ? -c : c;
+    }
+    if (s_.unique || s_.stable)
+        return 0;
+    const int c = a == b ? 0 : collate_segments(a, b);
+    return s_.reverse ? -c : c;
+}
+
 int line_order::compare(const sort_record& a, const sort_record& b) const
 {
+    if (!keyed())
+        return key_by_key(std::string_view(a.line, a.line_size), std::string_view(b.line, b.line_size));
     int c = (a.key_size | b.key_size) & sort_record::no_key ? 0 : (a.prefix < b.prefix ? -1 : (a.prefix > b.prefix ? 1 : 0));
     if (c == 0)
         c = by_keys(a, b);
@@ -429,7 +467,7 @@ void line_sorter::sort_chunk(std::size_t lines_end)
         records_.push_back({0, p, nullptr, checked_size(size, "a line"), 0});
         begin += size + 1;
     }
-    const std::size_t threads = worker_count(records_.size(), 4096);
+    const std::size_t threads = std::min(s_.threads, worker_count(records_.size(), 4096));
     keys_.clear();
     for (std::size_t t = 0; t < threads; ++t)
         keys_.push_back(std::make_unique<key_store>(io_buffer()));

@@ -49,10 +49,15 @@ struct sort_settings {
     /// letters and digits only.
     enum text_kind { invalid, valid, alphanumeric };
     std::function<text_kind(std::string_view)> classify;
-    std::optional<key_field> key;
+    /// Keys in order; with more than one, or any ordering letter, lines are
+    /// compared key by key as sort(1) compares them (`ordering` set).
+    std::vector<key_field> keys;
+    const ordering_tables* ordering = nullptr;
     char delimiter = '\n';
     bool reverse = false;
     bool unique = false;
+    bool stable = false;  ///< no last comparison of whole lines
+    std::size_t threads = 8;
     std::size_t memory = std::size_t(1) << 30;  ///< budget for lines, keys and records
     std::string temporary_directory;
 };
@@ -85,13 +90,19 @@ public:
     /// The compact key of one line, appended to `key`; returns its flags.
     std::uint32_t make_key(std::string_view line, std::string& key) const;
 
+    /// Whether lines get compact keys (one plain key at most); otherwise
+    /// every comparison goes key by key.
+    bool keyed() const { return s_.ordering == nullptr; }
+
 private:
     int by_keys(const sort_record& a, const sort_record& b) const;
+    int key_by_key(std::string_view a, std::string_view b) const;
+    int compare_key(const key_field& k, std::string_view a, std::string_view b) const;
     int exact(std::string_view a, std::string_view b) const;
     int collate_segments(std::string_view a, std::string_view b) const;
     int collate(std::string_view a, std::string_view b) const;
     std::string transform(std::string_view text) const;
-    std::string_view key_text(std::string_view line) const { return s_.key ? s_.key->of(line) : line; }
+    std::string_view key_text(std::string_view line) const { return s_.keys.empty() ? line : s_.keys[0].of(line); }
 
     const sort_settings& s_;
 };

@@ -78,6 +78,11 @@ public:
     /// isalnum_l for one byte, iswalnum_l for a wide character.
     bool is_alnum(int byte) const;
     bool is_wide_alnum(wchar_t c) const;
+    /// isprint_l and toupper_l for one byte.
+    bool is_print(int byte) const;
+    int to_upper(int byte) const;
+    /// strtold_l of `text`; `used` is the number of bytes it read (0: none).
+    long double to_long_double(const std::string& text, std::size_t& used) const;
     /// The longest character of the locale's code set, in bytes (MB_CUR_MAX).
     std::size_t max_char_bytes() const;
     /// Whether the bytes are whole, valid characters of the code set.
