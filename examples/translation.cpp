@@ -1,6 +1,8 @@
 // Translation with plural forms and contexts from a catalog that the build
 // extracts with xgettext and compiles with msgfmt.
-//   translation [LOCALE [CATALOG_DIR]]
+//   translation CATALOG_DIR [LOCALE]
+// CATALOG_DIR holds LANGUAGE/LC_MESSAGES/example.mo (the build writes them
+// to locale/ beside the program).
 #include <halyx/locale.hpp>
 
 #include <iostream>
@@ -10,8 +12,12 @@ namespace hl = halyx::locale;
 
 int main(int argc, char** argv)
 {
-    const std::string name = argc > 1 ? argv[1] : "de_DE.UTF-8";
-    const std::string catalogs = argc > 2 ? argv[2] : HALYX_EXAMPLE_CATALOGS;
+    if (argc < 2) {
+        std::cerr << "usage: translation CATALOG_DIR [LOCALE]\n";
+        return 2;
+    }
+    const std::string catalogs = argv[1];
+    const std::string name = argc > 2 ? argv[2] : "de_DE.UTF-8";
 
     hl::generator gen;
     gen.add_messages_path(catalogs);

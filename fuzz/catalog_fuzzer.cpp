@@ -49,12 +49,8 @@ void touch(const CharType* p)
 template<typename CharType>
 void exercise(const gg::messages_info& info, const std::vector<std::string>& keys)
 {
-    std::unique_ptr<halyx::locale::message_format<CharType>> facet;
-    try {
-        facet.reset(gg::create_messages_facet<CharType>(info));
-    } catch (const std::runtime_error&) {
-        return; // a damaged catalog is refused as a whole
-    }
+    // No catalog, however damaged, fails the facet or a lookup.
+    std::unique_ptr<halyx::locale::message_format<CharType>> facet(gg::create_messages_facet<CharType>(info));
     HALYX_FUZZ_CHECK(facet->domain("app") == 0);
     HALYX_FUZZ_CHECK(facet->domain("none") == -1);
     const int counts[] = {0, 1, 2, 5, 11, 22, 101, -1, -7, 2147483647, -2147483647 - 1};
@@ -62,16 +58,11 @@ void exercise(const gg::messages_info& info, const std::vector<std::string>& key
         const auto id = widen<CharType>(keys[i]);
         const auto ctx = widen<CharType>(keys[(i + 1) % keys.size()]);
         for (int domain : {0, 1, -1}) {
-            try {
-                touch(facet->get(domain, nullptr, id.c_str()));
-                touch(facet->get(domain, ctx.c_str(), id.c_str()));
-                for (int n : counts) {
-                    touch(facet->get(domain, nullptr, id.c_str(), n));
-                    touch(facet->get(domain, ctx.c_str(), id.c_str(), n));
-                }
-            } catch (const std::runtime_error& e) {
-                // A catalog used in place reports a damaged table when a lookup reaches it.
-                HALYX_FUZZ_CHECK(std::strcmp(e.what(), "Bad mo-file format") == 0);
+            touch(facet->get(domain, nullptr, id.c_str()));
+            touch(facet->get(domain, ctx.c_str(), id.c_str()));
+            for (int n : counts) {
+                touch(facet->get(domain, nullptr, id.c_str(), n));
+                touch(facet->get(domain, ctx.c_str(), id.c_str(), n));
             }
             if (domain != 0)
                 HALYX_FUZZ_CHECK(facet->get(domain, nullptr, id.c_str()) == nullptr);

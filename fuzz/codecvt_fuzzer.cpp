@@ -4,6 +4,7 @@
 #include "utf8_check.hpp"
 
 #include "backend_posix/codecvt.hpp"
+#include "backend_posix/mb2_iconv_converter.hpp"
 #ifdef HALYX_LOCALE_HAVE_ICU
 #include "backend_icu/icu_codec.hpp"
 #include "backend_icu/uconv_converter.hpp"
@@ -11,11 +12,11 @@
 
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/iconv_converter.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <cwchar>
 #include <locale>
+#include <memory>
 #include <vector>
 
 namespace hl = halyx::locale;
@@ -66,13 +67,13 @@ const std::locale& locale_for(std::size_t i)
                     hl::impl_posix::create_codecvt(std::locale::classic(), c.encoding, hl::chars_wide, c.longest));
                 break;
             case kind::double_byte:
-                out.push_back(hl::util::create_codecvt_from_pointer(
+                out.push_back(hl::util::create_codecvt(
                     std::locale::classic(), hl::impl_posix::create_iconv_converter(c.encoding), hl::chars_wide));
                 break;
             case kind::icu:
 #ifdef HALYX_LOCALE_HAVE_ICU
-                out.push_back(hl::util::create_codecvt_from_pointer(
-                    std::locale::classic(), new hl::impl_icu::uconv_converter(c.encoding), hl::chars_wide));
+                out.push_back(hl::util::create_codecvt(
+                    std::locale::classic(), std::make_unique<hl::impl_icu::uconv_converter>(c.encoding), hl::chars_wide));
 #endif
                 break;
             }

@@ -5,7 +5,7 @@
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <sstream>
 #include <vector>

@@ -1,7 +1,7 @@
 // Catalog files from the input under a generator's message path, read back
 // through the public calls: the gettext-style functions and translate()
 // must give the same text for the same message, in both character types,
-// and nothing but a damaged catalog may throw.
+// and nothing throws, however damaged the catalog.
 #include "fuzz_input.hpp"
 
 #include <halyx/locale/generator.hpp>
@@ -37,14 +37,6 @@ std::string catalog_path()
     return dir;
 }
 
-bool damaged(const std::runtime_error& e)
-{
-    if (std::strcmp(e.what(), "Bad mo-file format") == 0)
-        return true;
-    std::fprintf(stderr, "unexpected exception: %s\n", e.what());
-    return false;
-}
-
 template<typename CharType>
 std::basic_string<CharType> widen(const std::string& s)
 {
@@ -57,7 +49,7 @@ void agree(const std::locale& loc, const std::string& narrow_id, const std::stri
     const auto id = widen<CharType>(narrow_id);
     const auto ctx = widen<CharType>(narrow_ctx);
     const auto plural = id + widen<CharType>("s");
-    try {
+    {
         HALYX_FUZZ_CHECK(hl::gettext(id.c_str(), loc) == hl::translate(id.c_str()).str(loc));
         HALYX_FUZZ_CHECK(hl::dgettext("app", id.c_str(), loc) == hl::gettext(id.c_str(), loc));
         HALYX_FUZZ_CHECK(hl::pgettext(ctx.c_str(), id.c_str(), loc) == hl::translate(ctx.c_str(), id.c_str()).str(loc));
@@ -67,8 +59,6 @@ void agree(const std::locale& loc, const std::string& narrow_id, const std::stri
                          hl::translate(ctx.c_str(), id.c_str(), plural.c_str(), n).str(loc));
         // A domain the locale lacks shows the original text.
         (void)hl::dngettext("none", id.c_str(), plural.c_str(), n, loc);
-    } catch (const std::runtime_error& e) {
-        HALYX_FUZZ_CHECK(damaged(e));
     }
 }
 
@@ -91,12 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gen.add_messages_path(dir);
     gen.add_messages_domain("app");
     const char* const names[] = {"de_DE.UTF-8", "de_DE.ISO-8859-1", "de_DE@euro", "de_DE"};
-    std::locale loc;
-    try {
-        loc = gen(names[mode % 4]);
-    } catch (const std::runtime_error&) {
-        return 0; // a malformed catalog is refused with the reader's message
-    }
+    const std::locale loc = gen(names[mode % 4]); // an unusable catalog is skipped
 
     // Ids: the NUL-separated pieces of the catalog itself, where its strings are.
     std::vector<std::string> keys{""};

@@ -27,5 +27,5 @@ export -f one
 
 grep -v '^[[:space:]]*\(#\|$\)' "$list" |
   awk -v out="$out" -v dir="$listdir" '{ src = $1; if (index(src, "/") && substr(src, 1, 1) != "/") src = dir "/" src; print src, $2, $3, out }' |
-  xargs -P "$(nproc)" -n 4 bash -c 'one "$@"' _
+  xargs -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" -n 4 bash -c 'one "$@"' _
 exit 0

@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
-# Builds the library and its command-line tool, and runs the tool's tour over
-# a few generated locales (or the locales named on the command line).
+# Builds the command-line tool and runs its tour over a few locales (or the
+# locales named on the command line), generating only those locales.
+#   scripts/tour.sh [-j N] [LOCALE...]
+# N compile jobs at once (default: CMAKE_BUILD_PARALLEL_LEVEL, else every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+case ${1:-} in
+-j) jobs=${2:?-j needs a number}; shift 2 ;;
+-j*) jobs=${1#-j}; shift ;;
+esac
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 bash "$root/scripts/ensure_packages.sh"
 build=$root/build
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "$(nproc)" --target halyx-locale test_locales
+cmake --build "$build" -j "$jobs" --target halyx-locale
+
+# The rows of the test locale list for the tour's locales; a name the list
+# lacks is generated from its own language, country and code set.
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8)
+list=$build/tour-locales.txt
+: >"$list"
+for name in "${names[@]}"; do
+  base=${name%%[.@]*}
+  charset=
+  case $name in *.*) charset=${name#*.}; charset=${charset%%@*} ;; esac
+  modifier=
+  case $name in *@*) modifier=@${name#*@} ;; esac
+  normalised=$(printf '%s' "$charset" | tr -cd '[:alnum:]' | tr '[:upper:]' '[:lower:]')
+  dir=$base${normalised:+.$normalised}$modifier
+  row=$(awk -v dir="$dir" '$3 == dir' "$root/tests/locales.txt" | head -n 1)
+  if [ -n "$row" ]; then
+    # A source file named in the list is relative to the list's directory.
+    printf '%s\n' "$row" | awk -v d="$root/tests" '{ if (index($1, "/") && substr($1, 1, 1) != "/") $1 = d "/" $1; print }' >>"$list"
+  elif [ -n "$charset" ]; then
+    printf '%s %s %s\n' "$base$modifier" "$charset" "$dir" >>"$list"
+  fi
+done
+bash "$root/scripts/generate_locales.sh" "$build/locales" "$list"
 LOCPATH=$build/locales "$build/tools/halyx-locale" tour "$@"

@@ -9,7 +9,7 @@
 #include "progress.hpp"
 #include "tool.hpp"
 
-#include "encodings/iconv_handle.hpp"
+#include <halyx/locale/encoding.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
+#include <iconv.h>
 #include <langinfo.h>
 #include <memory>
 #include <set>
@@ -25,7 +26,8 @@
 namespace tool {
 namespace {
 
-using halyx::locale::impl::iconv_handle;
+using halyx::locale::conv::incremental_converter;
+using stop = incremental_converter::stop;
 
 struct convert_options {
     std::string from, to;
@@ -38,7 +40,7 @@ struct convert_options {
 
 bool opens(const std::string& to, const std::string& from)
 {
-    return iconv_handle(to.c_str(), from.c_str()).is_open();
+    return incremental_converter::supports(to, from);
 }
 
 bool has_suffix(const std::string& name, const char* word)
@@ -58,11 +60,11 @@ std::string ignoring(const std::string& to)
     return to + (to.find("//") == std::string::npos ? "//IGNORE" : ",IGNORE");
 }
 
-iconv_handle open_converter(const std::string& to, const std::string& from, bool strict)
+incremental_converter open_converter(const std::string& to, const std::string& from, bool strict)
 {
-    iconv_handle cd((strict ? to : ignoring(to)).c_str(), from.c_str());
-    if (cd.is_open())
-        return cd;
+    const std::string target = strict ? to : ignoring(to);
+    if (opens(target, from))
+        return incremental_converter(target, from);
     const bool to_ok = opens(to, "UTF-8"), from_ok = opens("UTF-8", from);
     if (!to_ok && !from_ok)
         throw error("unsupported charsets: " + from + " and " + to, findings);
@@ -100,40 +102,37 @@ public:
             std::size_t left = carried + n;
             carried = 0;
             while (left > 0) {
-                const char* before = p;
-                std::size_t window = std::min(left, window_);
-                char* out = converted_.data();
-                std::size_t room = converted_.size();
-                const std::size_t r = cd_.convert(&p, &window, &out, &room);
-                const int e = errno;
-                left -= static_cast<std::size_t>(p - before);
-                out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
-                const bool progressed = p != before || out != converted_.data();
-                if (r != static_cast<std::size_t>(-1)) {
+                const std::size_t window = std::min(left, window_);
+                const incremental_converter::result r = cd_.convert(p, window, converted_.data(), converted_.size());
+                p += r.read;
+                left -= r.read;
+                out_.write(converted_.data(), r.written);
+                const bool progressed = r.read != 0 || r.written != 0;
+                if (r.reason == stop::done) {
                     window_ = std::min(window_ * 2, in_.size());
                     continue;
                 }
-                if (e == E2BIG)
+                if (r.reason == stop::output_full)
                     continue;
-                if (e == EILSEQ && progressed && !strict()) {
+                if (r.reason == stop::invalid && progressed && !strict()) {
                     dropped = true;  // glibc's IGNORE reports EILSEQ after it dropped something
                     continue;
                 }
-                if (e == EINVAL && window < left) {
+                if (r.reason == stop::incomplete && window - r.read < left) {
                     window_ = std::min(window_ * 2, in_.size());  // the window cut the character
                     continue;
                 }
-                if (e == EINVAL && !at_end) {
+                if (r.reason == stop::incomplete && !at_end) {
                     std::memmove(in_.data(), p, left);
                     offset += static_cast<std::size_t>(p - in_.data());
                     carried = left;
                     break;
                 }
-                if (e == EINVAL)
+                if (r.reason == stop::incomplete)
                     throw conversion_stop(in.name() + ": incomplete character or shift sequence at end of buffer",
                                           findings);
-                if (e != EILSEQ)
-                    throw conversion_stop(in.name() + ": " + std::strerror(e), findings);
+                if (r.reason == stop::failure)
+                    throw conversion_stop(in.name() + ": " + std::strerror(r.system_error), findings);
                 if (strict())
                     throw conversion_stop(in.name() + ": illegal input sequence at position " +
                                               std::to_string(offset + static_cast<std::size_t>(p - in_.data())),
@@ -158,10 +157,7 @@ public:
 
     void finish()
     {
-        char* out = converted_.data();
-        std::size_t room = converted_.size();
-        cd_.flush(&out, &room);
-        out_.write(converted_.data(), static_cast<std::size_t>(out - converted_.data()));
+        out_.write(converted_.data(), cd_.finish(converted_.data(), converted_.size()).written);
     }
 
 private:
@@ -170,7 +166,7 @@ private:
     bool strict() const { return strict_; }
 
     bool strict_;  // stop at the first input that does not convert
-    iconv_handle cd_;
+    incremental_converter cd_;
     output& out_;
     bool report_drops_;
     std::vector<char> in_ = std::vector<char>(1 << 18);

@@ -78,43 +78,11 @@ int days_in_month(int y, int m)
     return m == 2 && leap_year(y) ? 29 : days[m - 1];
 }
 
-// Empty (local time), or GMT/UTC with an optional offset of -23..+23 hours
-// and 00..59 minutes: what the library reads as a zone, nothing it would
-// silently take for UTC.
+// Empty (local time), or a fixed offset as the library reads one: nothing it
+// would silently take for UTC.
 bool known_time_zone(const std::string& tz)
 {
-    if (tz.empty())
-        return true;
-    std::string name;
-    for (const char c : tz)
-        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (name.compare(0, 3, "GMT") != 0 && name.compare(0, 3, "UTC") != 0)
-        return false;
-    if (name.size() == 3)
-        return true;
-    std::size_t i = 3;
-    if (name[i] != '+' && name[i] != '-')
-        return false;
-    auto digits = [&](std::size_t max_count) {
-        std::size_t n = 0;
-        int v = 0;
-        while (i < name.size() && n < max_count && name[i] >= '0' && name[i] <= '9') {
-            v = v * 10 + (name[i++] - '0');
-            ++n;
-        }
-        return n == 0 ? -1 : v;
-    };
-    ++i;
-    const int hours = digits(2);
-    if (hours < 0 || hours > 23)
-        return false;
-    if (i == name.size())
-        return true;
-    if (name[i++] != ':')
-        return false;
-    const std::size_t minutes_at = i;
-    const int minutes = digits(2);
-    return minutes >= 0 && minutes <= 59 && i - minutes_at == 2 && i == name.size();
+    return tz.empty() || hl::time_zone::fixed_offset(tz).has_value();
 }
 
 // Seconds since the epoch, or YYYY-MM-DD[THH:MM[:SS]] in the time zone.

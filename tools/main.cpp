@@ -2,6 +2,7 @@
 #include "output.hpp"
 #include "tool.hpp"
 
+#include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/version.hpp>
 
 #include <algorithm>
@@ -57,7 +58,9 @@ int main(int argc, char** argv)
     std::vector<tool::command> commands;
     for (auto factory : factories)
         commands.push_back(factory(app));
-    const std::string version = std::string("halyx-locale ") + halyx_locale_version();
+    std::string version = std::string("halyx-locale ") + halyx_locale_version() + "\nbackends:";
+    for (const std::string& backend : halyx::locale::localization_backend_manager::global().get_all_backends())
+        version += " " + backend;
     app.set_version_flag("--version", version);
     for (auto& command : commands)
         command.app->set_version_flag("--version", version);

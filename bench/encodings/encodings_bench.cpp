@@ -4,10 +4,10 @@
 // and what building each facet costs.
 #include "backend_posix/codecvt.hpp"
 #include "common/real_input.hpp"
+#include "encodings/utf8_codecvt.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // - classic mode against a stream with the plain classic locale,
 // - number mode against std::num_put of the same named locale,
 // - date mode against gmtime_r + strftime_l into a buffer plus the copy.
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/manipulators.hpp>
 

@@ -3,6 +3,7 @@
 
 #include <halyx/locale/boundary.hpp>
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/conversion.hpp>
@@ -13,21 +14,18 @@
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/formatting_facets.hpp>
 #include <halyx/locale/generator.hpp>
-#include <halyx/locale/generic_codecvt.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
-#include <halyx/locale/iconv_converter.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/message.hpp>
 #include <halyx/locale/time_zone.hpp>
 #include <halyx/locale/utf.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
 #include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 #include <halyx/locale/util/locale_data.hpp>
-#include <halyx/locale/util/parse_tz.hpp>
 #include <halyx/locale/version.hpp>
 
 #endif

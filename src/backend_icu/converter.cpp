@@ -2,6 +2,7 @@
 
 #include "backend_icu/factories.hpp"
 #include "backend_icu/icu_error.hpp"
+#include "encodings/utf8_codec.hpp"
 
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/utf.hpp>
@@ -12,50 +13,18 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace halyx {
 namespace locale {
 namespace impl_icu {
 
 namespace {
-
-void require_valid_utf8(const char* p, const char* end)
-{
-    using traits = utf::utf_traits<char>;
-    while (p != end) {
-        // ASCII eight bytes at a time: most text is mostly ASCII.
-        if (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, 8);
-            const std::uint64_t high = word & 0x8080808080808080u;
-            if (high == 0) {
-                p += 8;
-                continue;
-            }
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            // Straight to the first byte that is not ASCII.
-            p += __builtin_ctzll(high) / 8;
-#endif
-        }
-        const auto c0 = static_cast<unsigned char>(*p);
-        if (c0 < 0x80) {
-            ++p;
-            continue;
-        }
-        // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic) inline.
-        if (c0 >= 0xC2 && c0 < 0xE0 && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
-            p += 2;
-            continue;
-        }
-        const utf::code_point c = traits::decode(p, end);
-        if (c == utf::illegal || c == utf::incomplete)
-            throw conv::conversion_error();
-    }
-}
 
 int32_t icu_length(std::size_t n)
 {
@@ -290,6 +259,21 @@ icu::UnicodeString converter<CharType>::keep_unencodable(conversion_type how, co
     return out;
 }
 
+// Text that is not valid in its encoding keeps its invalid units where they
+// are, as in every backend; the valid runs between them are mapped.
+template<typename CharType, typename Run, typename Map>
+std::basic_string<CharType> by_valid_runs(const CharType* begin, const CharType* end, Run run, Map map)
+{
+    std::basic_string<CharType> out;
+    for (const CharType* p = begin; p != end;) {
+        const std::pair<std::size_t, std::size_t> r = run(p, end);
+        out += map(p, p + r.first);
+        out.append(p + r.first, r.second);
+        p += r.first + r.second;
+    }
+    return out;
+}
+
 template<typename CharType>
 typename converter<CharType>::string_type converter<CharType>::convert(conversion_type how, const CharType* begin,
                                                                        const CharType* end, int flags) const
@@ -297,9 +281,17 @@ typename converter<CharType>::string_type converter<CharType>::convert(conversio
     if (how != converter_base::normalization && !is_case_conversion(how))
         return string_type(begin, end);
     const icu_codec& codec = data_.codec();
-    const icu::UnicodeString text = codec.to_unicode(begin, end, conv::stop_on_invalid);
-    const icu::UnicodeString mapped = convert_utf16(how, text, flags, nullptr);
-    return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+    const auto map = [&](const CharType* b, const CharType* e) {
+        const icu::UnicodeString mapped = convert_utf16(how, codec.to_unicode(b, e, conv::stop_on_invalid), flags, nullptr);
+        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
+    };
+    const auto valid = [](CharType c) { return utf::is_valid_codepoint(static_cast<utf::code_point>(c)); };
+    if (how == converter_base::normalization || std::all_of(begin, end, valid))
+        return map(begin, end);
+    return by_valid_runs(begin, end, [&](const CharType* p, const CharType* e) {
+        const CharType* bad = std::find_if_not(p, e, valid);
+        return std::make_pair(static_cast<std::size_t>(bad - p), bad == e ? 0u : std::size_t(1));
+    }, map);
 }
 
 template<>
@@ -308,16 +300,34 @@ std::string converter<char>::convert(conversion_type how, const char* begin, con
     if (how != converter_base::normalization && !is_case_conversion(how))
         return std::string(begin, end);
     const icu_codec& codec = data_.codec();
+    const auto map = [&](const char* b, const char* e) {
+        if (codec.is_utf8())
+            return convert_utf8(how, b, e, flags);
+        const icu::UnicodeString text = codec.to_unicode(b, e, conv::stop_on_invalid);
+        try {
+            return codec.from_unicode<char>(convert_utf16(how, text, flags, nullptr), conv::stop_on_invalid);
+        } catch (const conv::conversion_error&) {
+            return codec.from_unicode<char>(keep_unencodable(how, text, flags), conv::stop_on_invalid);
+        }
+    };
+    // Normalization still refuses invalid text: there is no sound place for
+    // bytes that are no character among recomposed ones.
+    if (how == converter_base::normalization) {
+        if (codec.is_utf8() && !utf8_codec::is_valid(begin, end))
+            throw conv::conversion_error();
+        return map(begin, end);
+    }
     if (codec.is_utf8()) {
-        require_valid_utf8(begin, end);
-        return convert_utf8(how, begin, end, flags);
+        if (utf8_codec::is_valid(begin, end))
+            return map(begin, end);
+    } else {
+        try {
+            return map(begin, end);
+        } catch (const conv::conversion_error&) {
+            // invalid bytes somewhere: the runs between them are mapped below
+        }
     }
-    const icu::UnicodeString text = codec.to_unicode(begin, end, conv::stop_on_invalid);
-    try {
-        return codec.from_unicode<char>(convert_utf16(how, text, flags, nullptr), conv::stop_on_invalid);
-    } catch (const conv::conversion_error&) {
-        return codec.from_unicode<char>(keep_unencodable(how, text, flags), conv::stop_on_invalid);
-    }
+    return by_valid_runs(begin, end, [&](const char* p, const char* e) { return codec.valid_run(p, e); }, map);
 }
 
 template class converter<char>;

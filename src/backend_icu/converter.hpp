@@ -18,8 +18,10 @@ namespace impl_icu {
 
 /// Case conversion and normalization with ICU's full mappings for the
 /// locale. UTF-8 text is mapped as it is; other narrow text and wide text
-/// go through UTF-16. Input invalid in the locale's encoding throws
-/// conv::conversion_error. In a legacy narrow encoding, a character whose
+/// go through UTF-16. Units invalid in the locale's encoding are kept in
+/// place by the case conversions (the valid runs between them are mapped)
+/// and make normalization throw conv::conversion_error. In a legacy narrow
+/// encoding, a character whose
 /// mapping that encoding cannot hold is left as it was (µ stays µ in
 /// ISO-8859-1, whose upper case Μ it lacks). Unknown normalization forms
 /// throw std::invalid_argument.

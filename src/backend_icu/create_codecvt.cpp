@@ -2,7 +2,10 @@
 #include "backend_icu/uconv_converter.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
+
+#include <memory>
+#include <utility>
 
 namespace halyx {
 namespace locale {
@@ -15,13 +18,13 @@ std::locale create_codecvt(const std::locale& in, const icu_locale& data, unsign
     try {
         return util::create_simple_codecvt(in, data.encoding(), type);
     } catch (const conv::invalid_charset_error&) {
-        util::base_converter* cvt = nullptr;
+        std::unique_ptr<util::base_converter> cvt;
         try {
-            cvt = new uconv_converter(data.encoding());
+            cvt = std::make_unique<uconv_converter>(data.encoding());
         } catch (const conv::invalid_charset_error&) {
-            cvt = nullptr; // ASCII, as for an encoding nobody knows
+            // ASCII, as for an encoding nobody knows
         }
-        return util::create_codecvt_from_pointer(in, cvt, type);
+        return util::create_codecvt(in, std::move(cvt), type);
     }
 }
 

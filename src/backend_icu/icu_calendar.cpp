@@ -135,8 +135,19 @@ void icu_calendar::normalize()
         return;
     // Applied to a copy, so that a rejected change leaves the engine as it was.
     std::unique_ptr<icu::Calendar> next = copy_of(*cal_);
-    for (const auto& change : pending_)
-        next->set(change.first, change.second);
+    for (const auto& change : pending_) {
+        if (change.first == UCAL_ERA) {
+            // ICU derives the year from the era only when the year was set
+            // after the extended year: the era alone would change nothing.
+            UErrorCode status = U_ZERO_ERROR;
+            const int year = next->get(UCAL_YEAR, status);
+            check(status, "invalid field");
+            next->set(UCAL_ERA, change.second);
+            next->set(UCAL_YEAR, year);
+        } else {
+            next->set(change.first, change.second);
+        }
+    }
     settle(*next);
     cal_ = std::move(next);
     pending_.clear();

@@ -1,8 +1,10 @@
 #include "backend_icu/icu_codec.hpp"
 
 #include "backend_icu/icu_error.hpp"
+#include "encodings/normalize_encoding.hpp"
 
 #include <halyx/locale/encoding.hpp>
+#include <halyx/locale/utf.hpp>
 
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -189,6 +191,45 @@ std::wstring icu_codec::from_unicode<wchar_t>(const icu::UnicodeString& text, co
             throw conv::conversion_error();
     }
     return out;
+}
+
+std::pair<std::size_t, std::size_t> icu_codec::valid_run(const char* begin, const char* end) const
+{
+    if (utf8_) {
+        for (const char* p = begin; p != end;) {
+            const char* next = p;
+            const utf::code_point c = utf::utf_traits<char>::decode(next, end);
+            if (c == utf::incomplete)
+                return {static_cast<std::size_t>(p - begin), static_cast<std::size_t>(end - p)};
+            if (c == utf::illegal)
+                return {static_cast<std::size_t>(p - begin), 1};
+            p = next;
+        }
+        return {static_cast<std::size_t>(end - begin), 0};
+    }
+    converter_handle cnv = clone_converter();
+    set_callbacks(cnv.get(), conv::stop_on_invalid);
+    UChar chunk[1024];
+    for (const char* p = begin;;) {
+        UChar* dst = chunk;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(cnv.get(), &dst, chunk + 1024, &p, end, nullptr, true, &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR)
+            continue;
+        if (err == U_ILLEGAL_CHAR_FOUND || err == U_INVALID_CHAR_FOUND || err == U_TRUNCATED_CHAR_FOUND) {
+            // The converter has read past the bytes it refused and keeps them.
+            char bad[32];
+            int8_t n = static_cast<int8_t>(sizeof bad);
+            UErrorCode e = U_ZERO_ERROR;
+            ucnv_getInvalidChars(cnv.get(), bad, &n, &e);
+            check_icu(e, "ucnv_getInvalidChars");
+            const std::size_t stop = static_cast<std::size_t>(p - begin);
+            const std::size_t length = n > 0 && static_cast<std::size_t>(n) <= stop ? static_cast<std::size_t>(n) : 1;
+            return {stop >= length ? stop - length : 0, length};
+        }
+        check_icu(err, "ucnv_toUnicode");
+        return {static_cast<std::size_t>(end - begin), 0};
+    }
 }
 
 icu::UnicodeString icu_codec::legacy_to_unicode(const char* begin, const char* end, conv::method_type how) const

@@ -1,6 +1,6 @@
 #include "backend_icu/icu_locale.hpp"
 
-#include "core/platform_locale_data.hpp"
+#include "skeleton/backend_base.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
@@ -103,7 +103,12 @@ icu_locale::icu_locale(icu::Locale locale, util::locale_data name, std::shared_p
 
 icu_locale icu_locale::from_name(const std::string& name)
 {
-    util::locale_data parsed = util::platform_locale_data(name);
+    return from_name(impl::open_locale(name).data);
+}
+
+icu_locale icu_locale::from_name(const util::locale_data& name)
+{
+    util::locale_data parsed = name;
     icu::Locale loc = icu::Locale::createFromName(icu_locale_name(parsed).c_str());
     bool known_name = !loc.isBogus();
     if (!known_name)

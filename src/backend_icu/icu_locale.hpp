@@ -20,7 +20,8 @@ namespace impl_icu {
 /// encoding. A value: facets keep copies, which share the one codec.
 class icu_locale {
 public:
-    /// `name` as the application wrote it (language_COUNTRY.encoding@variant):
+    /// `name` as the application wrote it (language_COUNTRY.encoding@variant),
+    /// parsed and its code set completed as every backend does:
     /// the variant "latin", "cyrillic" or "devanagari" selects that script
     /// (sr_RS@latin is sr_Latn_RS), "euro" the euro as currency, a variant
     /// holding '=' is passed through as ICU keywords
@@ -30,6 +31,8 @@ public:
     /// library does not know it), as the other backends find it; an encoding
     /// ICU cannot convert falls back to US-ASCII, as an unknown name falls
     /// back to "C" elsewhere.
+    static icu_locale from_name(const util::locale_data& name);
+    /// The same for a name not yet opened.
     static icu_locale from_name(const std::string& name);
 
     const icu::Locale& locale() const noexcept { return locale_; }

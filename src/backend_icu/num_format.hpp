@@ -4,7 +4,7 @@
 #include "backend_icu/formatters.hpp"
 #include "backend_icu/icu_locale.hpp"
 
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include <unicode/unistr.h>
 

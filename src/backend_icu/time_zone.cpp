@@ -1,6 +1,6 @@
 #include "backend_icu/time_zone.hpp"
 
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <unicode/simpletz.h>
 #include <unicode/unistr.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace halyx {
 namespace locale {
@@ -67,15 +68,11 @@ std::unique_ptr<icu::TimeZone> create_time_zone(const std::string& name)
 {
     if (name.empty())
         return local_zone();
-    // GMT/UTC names with a non-zero offset are read as the other backends
-    // read them (lower case, spaces); the zero-offset ones land on UTC either way.
-    // ICU holds an offset in int32_t milliseconds: about 596 hours at most.
-    if (const long long offset = util::parse_tz(name)) {
-        if (offset > INT32_MAX / 1000 || offset < INT32_MIN / 1000)
-            return utc_zone(name);
+    // Fixed offsets are read as the other backends read them (lower case,
+    // spaces, the sign over the whole offset), whatever ICU would make of them.
+    if (const std::optional<int> offset = util::utc_offset(name))
         return std::unique_ptr<icu::TimeZone>(
-            new icu::SimpleTimeZone(static_cast<int32_t>(offset * 1000), icu::UnicodeString::fromUTF8(name)));
-    }
+            new icu::SimpleTimeZone(static_cast<int32_t>(*offset * 1000), icu::UnicodeString::fromUTF8(name)));
     std::unique_ptr<icu::TimeZone> z = known_zone(name);
     return z ? std::move(z) : utc_zone(name);
 }

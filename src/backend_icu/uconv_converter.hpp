@@ -3,7 +3,7 @@
 
 #include "backend_icu/icu_handles.hpp"
 
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 #include <string>
 

@@ -2,10 +2,11 @@
 #include "backend_posix/mb2_iconv_converter.hpp"
 #include "backend_posix/mb_iconv_converter.hpp"
 
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <memory>
 
@@ -22,12 +23,12 @@ bool is_ascii(const std::string& normalised)
     return normalised == "ansix341968" || normalised == "ascii";
 }
 
-util::base_converter* multibyte_converter(const std::string& encoding, int max_char_length)
+std::unique_ptr<util::base_converter> multibyte_converter(const std::string& encoding, int max_char_length)
 {
     try {
         if (max_char_length > 2)
-            return new mb_iconv_converter(encoding, max_char_length);
-        return new mb2_iconv_converter(encoding);
+            return std::make_unique<mb_iconv_converter>(encoding, max_char_length);
+        return std::make_unique<mb2_iconv_converter>(encoding);
     } catch (const std::exception&) {
         return nullptr; // unknown to iconv, or too long: ASCII
     }
@@ -51,9 +52,9 @@ std::locale create_codecvt(const std::locale& in, const std::string& encoding, u
     if (normalised == "utf8")
         return util::create_utf8_codecvt(in, type);
     if (type == chars_narrow)
-        return util::create_codecvt_from_pointer(in, nullptr, type);
+        return util::create_codecvt(in, nullptr, type);
     if (is_ascii(normalised))
-        return util::create_codecvt_from_pointer(in, nullptr, type);
+        return util::create_codecvt(in, nullptr, type);
     if (util::check_is_simple_encoding(encoding)) {
         try {
             return util::create_simple_codecvt(in, encoding, type);
@@ -61,7 +62,7 @@ std::locale create_codecvt(const std::locale& in, const std::string& encoding, u
             // a single-byte name this iconv lacks: ASCII below
         }
     }
-    return util::create_codecvt_from_pointer(in, multibyte_converter(encoding, max_char_length), type);
+    return util::create_codecvt(in, multibyte_converter(encoding, max_char_length), type);
 }
 
 } // namespace impl_posix

@@ -23,34 +23,56 @@ int coll(const wchar_t* a, const wchar_t* b, locale_t l) { return wcscoll_l(a, b
 std::size_t xfrm(char* out, const char* in, std::size_t n, locale_t l) { return strxfrm_l(out, in, n, l); }
 std::size_t xfrm(wchar_t* out, const wchar_t* in, std::size_t n, locale_t l) { return wcsxfrm_l(out, in, n, l); }
 
-/// A NUL-terminated copy of [b, e) that lives on the stack when short, so the
-/// common comparison of two words does not allocate.
+/// A NUL-terminated copy of [b, e) that lives on the stack when short, so
+/// comparing two words does not allocate. Its NUL-separated pieces are C
+/// strings in place.
 template<typename CharType>
 class terminated_copy {
 public:
-    terminated_copy(const CharType* b, const CharType* e)
+    terminated_copy(const CharType* b, const CharType* e) : size_(static_cast<std::size_t>(e - b))
     {
-        const std::size_t n = static_cast<std::size_t>(e - b);
         CharType* p = local_;
-        if (n >= sizeof(local_) / sizeof(CharType)) {
-            heap_.reset(new CharType[n + 1]);
+        if (size_ >= sizeof(local_) / sizeof(CharType)) {
+            heap_.reset(new CharType[size_ + 1]);
             p = heap_.get();
         }
-        if (n != 0)
-            std::memcpy(p, b, n * sizeof(CharType));
-        p[n] = CharType();
+        if (size_ != 0)
+            std::memcpy(p, b, size_ * sizeof(CharType));
+        p[size_] = CharType();
         str_ = p;
     }
     terminated_copy(const terminated_copy&) = delete;
     terminated_copy& operator=(const terminated_copy&) = delete;
 
     const CharType* c_str() const { return str_; }
+    const CharType* end() const { return str_ + size_; }
 
 private:
     CharType local_[256 / sizeof(CharType)];
     std::unique_ptr<CharType[]> heap_;
     const CharType* str_;
+    std::size_t size_;
 };
+
+/// The C library's key of the C string `s` of `n` units appended to `key`.
+template<typename CharType>
+void append_key(std::basic_string<CharType>& key, const CharType* s, std::size_t n, locale_t l)
+{
+    // glibc's keys run to about seven units per character: a first buffer
+    // that size saves the second, equally slow call.
+    const std::size_t start = key.size();
+    std::size_t room = 8 * n + 16;
+    key.resize(start + room);
+    std::size_t len = xfrm(&key[start], s, room, l);
+    if (len >= room) {
+        room = len + 1;
+        key.resize(start + room);
+        len = xfrm(&key[start], s, room, l);
+        if (len >= room) // the C library changed its mind: keep what fits
+            len = room - 1;
+    }
+    key.resize(start + len);
+}
 
 posix_locale checked(posix_locale lc)
 {
@@ -67,32 +89,49 @@ collator<CharType>::collator(posix_locale lc, std::size_t refs)
 {
 }
 
+// The C functions stop at a NUL, so text is compared, and keyed, piece by
+// NUL-separated piece, as std::collate_byname does over the same functions:
+// the first piece that differs decides, and a text that runs out of pieces
+// first sorts first.
 template<typename CharType>
 int collator<CharType>::do_compare(const CharType* b1, const CharType* e1, const CharType* b2,
                                    const CharType* e2) const
 {
+    const locale_t l = *lc_;
     const terminated_copy<CharType> left(b1, e1);
     const terminated_copy<CharType> right(b2, e2);
-    const int r = coll(left.c_str(), right.c_str(), *lc_);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    const CharType* p = left.c_str();
+    const CharType* q = right.c_str();
+    for (;;) {
+        const int r = coll(p, q, l);
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+        p += std::char_traits<CharType>::length(p);
+        q += std::char_traits<CharType>::length(q);
+        if (p == left.end() || q == right.end())
+            return p == left.end() ? (q == right.end() ? 0 : -1) : 1;
+        ++p;
+        ++q;
+    }
 }
 
+// The pieces' keys joined by a NUL: no key holds one, so a shorter run of
+// pieces sorts first here too.
 template<typename CharType>
 typename collator<CharType>::string_type collator<CharType>::do_transform(const CharType* b,
                                                                           const CharType* e) const
 {
-    const string_type in(b, e);
-    // glibc's keys run to about seven units per character: a first buffer
-    // that size saves the second, equally slow call.
-    string_type key(8 * in.size() + 16, CharType());
-    std::size_t n = xfrm(&key[0], in.c_str(), key.size(), *lc_);
-    if (n >= key.size()) {
-        key.assign(n + 1, CharType());
-        n = xfrm(&key[0], in.c_str(), key.size(), *lc_);
-        if (n >= key.size()) // the C library changed its mind: keep what fits
-            n = key.size() - 1;
+    const locale_t l = *lc_;
+    const terminated_copy<CharType> text(b, e);
+    string_type key;
+    for (const CharType* p = text.c_str();; ++p) {
+        const std::size_t n = std::char_traits<CharType>::length(p);
+        append_key(key, p, n, l);
+        p += n;
+        if (p == text.end())
+            break;
+        key.push_back(CharType());
     }
-    key.resize(n);
     key.shrink_to_fit();
     return key;
 }

@@ -10,8 +10,9 @@ namespace halyx {
 namespace locale {
 namespace impl_posix {
 
-/// std::collate over strcoll_l / strxfrm_l (wcscoll_l / wcsxfrm_l for wchar_t).
-/// The C functions stop at a NUL, so ranges are compared up to their first NUL.
+/// std::collate over strcoll_l / strxfrm_l (wcscoll_l / wcsxfrm_l for wchar_t),
+/// over the whole range: text with embedded NULs orders as std::collate_byname
+/// orders it on the same locale.
 template<typename CharType>
 class collator : public std::collate<CharType> {
 public:

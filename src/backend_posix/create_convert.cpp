@@ -1,9 +1,9 @@
 #include "backend_posix/factories.hpp"
 
+#include "backend_posix/case_primitives.hpp"
 #include "backend_posix/codeset_text.hpp"
-#include "backend_posix/multibyte_converter.hpp"
-#include "backend_posix/std_converter.hpp"
-#include "backend_posix/utf8_converter.hpp"
+#include "facets/case_codecs.hpp"
+#include "facets/case_tables.hpp"
 
 #include <halyx/locale/categories.hpp>
 
@@ -15,19 +15,21 @@ namespace impl_posix {
 
 std::locale create_convert(const std::locale& in, posix_locale lc, unsigned type)
 {
-    switch (type) {
-    case chars_narrow:
-        if (!lc)
-            throw std::invalid_argument("case converter needs an open POSIX locale");
-        if (is_utf8_codeset(lc.codeset()))
-            return std::locale(in, new utf8_converter(std::move(lc)));
-        // Byte by byte suits single-byte code sets only.
-        if (lc.max_char_length() > 1)
-            return std::locale(in, new multibyte_converter(std::move(lc)));
-        return std::locale(in, new std_converter<char>(std::move(lc)));
-    case chars_wide: return std::locale(in, new std_converter<wchar_t>(std::move(lc)));
-    default: return in;
-    }
+    using facets::ascii_cached;
+    using facets::case_converter;
+    if (type != chars_narrow && type != chars_wide)
+        return in;
+    if (!lc)
+        throw std::invalid_argument("case converter needs an open POSIX locale");
+    const ascii_cached<wide_case> wide((wide_case(lc)));
+    if (type == chars_wide)
+        return std::locale(in, new case_converter<facets::utf32_text, ascii_cached<wide_case>>({}, wide));
+    if (is_utf8_codeset(lc.codeset()))
+        return std::locale(in, new case_converter<facets::utf8_text, ascii_cached<wide_case>>({}, wide));
+    if (lc.max_char_length() > 1)
+        return std::locale(in, new case_converter<mbrtowc_text, ascii_cached<wide_case>>(mbrtowc_text(lc), wide));
+    return std::locale(in, new case_converter<facets::byte_text, facets::byte_table>(
+                               {}, facets::byte_table(byte_case(*lc))));
 }
 
 } // namespace impl_posix

@@ -7,7 +7,7 @@
 #include "backend_posix/time_put_posix.hpp"
 
 #include <halyx/locale/categories.hpp>
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "backend_posix/lead_byte_table.hpp"
 
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "encodings/iconv_handle.hpp"
 
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 #include <cstdint>
 #include <memory>

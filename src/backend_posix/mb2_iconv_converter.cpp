@@ -1,8 +1,6 @@
 #include "backend_posix/mb2_iconv_converter.hpp"
 #include "backend_posix/lead_byte_table.hpp"
 
-#include <halyx/locale/iconv_converter.hpp>
-
 #include <cstring>
 
 namespace halyx {
@@ -77,10 +75,10 @@ std::uint32_t mb2_iconv_converter::from_unicode(std::uint32_t u, char* begin, co
     return static_cast<std::uint32_t>(len);
 }
 
-util::base_converter* create_iconv_converter(const std::string& encoding)
+std::unique_ptr<util::base_converter> create_iconv_converter(const std::string& encoding)
 {
     try {
-        return new mb2_iconv_converter(encoding);
+        return std::make_unique<mb2_iconv_converter>(encoding);
     } catch (const std::exception&) {
         return nullptr;
     }

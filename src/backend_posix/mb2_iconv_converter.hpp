@@ -5,7 +5,7 @@
 #include "backend_posix/lead_byte_table.hpp"
 
 #include <halyx/locale/config.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +39,10 @@ private:
     std::shared_ptr<const lead_byte_table> lead_byte_table_;
     lazy_descriptors iconv_;
 };
+
+/// A converter through iconv for an encoding of one- and two-byte
+/// characters, or empty when iconv does not know `encoding`.
+std::unique_ptr<util::base_converter> create_iconv_converter(const std::string& encoding);
 
 } // namespace impl_posix
 } // namespace locale

@@ -5,7 +5,7 @@
 #include "backend_posix/lead_byte_table.hpp"
 
 #include <halyx/locale/config.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 #include <cstdint>
 #include <memory>

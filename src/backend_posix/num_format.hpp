@@ -2,7 +2,7 @@
 #define HALYX_LOCALE_SRC_BACKEND_POSIX_NUM_FORMAT_HPP
 
 #include "backend_posix/posix_locale.hpp"
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 namespace halyx {
 namespace locale {

@@ -57,7 +57,7 @@ std::wstring ftime_traits<wchar_t>::ftime(const wchar_t* format, const std::tm* 
 
 template<typename CharType>
 time_put_posix<CharType>::time_put_posix(posix_locale lc, std::size_t refs)
-    : std::time_put<CharType>(refs), lc_(std::move(lc))
+    : util::flagged_time_put<CharType>(refs), lc_(std::move(lc))
 {
 }
 
@@ -96,6 +96,50 @@ time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put(iter_type out
     for (const wchar_t c : ftime_traits<wchar_t>::ftime(conversion, t, *lc_))
         *out++ = c;
     return out;
+}
+
+namespace {
+
+/// The conversion as written, flags and width included, for strftime_l.
+template<typename CharType>
+std::basic_string<CharType> flagged_conversion(const util::strftime_spec& spec)
+{
+    std::string s = "%";
+    if (spec.upper)
+        s += '^';
+    if (spec.swap_case)
+        s += '#';
+    if (spec.pad != 0)
+        s += spec.pad;
+    if (spec.width >= 0)
+        s += std::to_string(spec.width);
+    if (spec.modifier != 0)
+        s += spec.modifier;
+    s += spec.conversion;
+    return std::basic_string<CharType>(s.begin(), s.end());
+}
+
+} // namespace
+
+template<>
+time_put_posix<char>::iter_type time_put_posix<char>::do_put_flagged(iter_type out, std::ios_base& /*ios*/,
+                                                                     char /*fill*/, const std::tm* t,
+                                                                     const util::strftime_spec& spec) const
+{
+    const strftime_text text(flagged_conversion<char>(spec).c_str(), t, *lc_);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+template<>
+time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put_flagged(iter_type out, std::ios_base& /*ios*/,
+                                                                           wchar_t /*fill*/, const std::tm* t,
+                                                                           const util::strftime_spec& spec) const
+{
+    // wcsftime_l counts widths in characters and changes the case of every
+    // letter, as a wide stream expects; 1024 characters at most, as ftime.
+    wchar_t buf[1024];
+    const std::size_t n = wcsftime_l(buf, sizeof buf / sizeof buf[0], flagged_conversion<wchar_t>(spec).c_str(), t, *lc_);
+    return std::copy(buf, buf + n, out);
 }
 
 template class time_put_posix<char>;

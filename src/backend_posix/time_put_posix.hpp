@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_SRC_BACKEND_POSIX_TIME_PUT_POSIX_HPP
 
 #include "backend_posix/posix_locale.hpp"
+#include "formatting/strftime_flags.hpp"
 
 #include <ctime>
 #include <locale>
@@ -26,10 +27,10 @@ struct ftime_traits<wchar_t> {
     static std::wstring ftime(const wchar_t* format, const std::tm* t, locale_t lc);
 };
 
-/// std::time_put that writes each conversion exactly as strftime_l does;
-/// the stream's width and fill do not apply.
+/// std::time_put that writes each conversion exactly as strftime_l does,
+/// GNU flags and widths included; the stream's width and fill do not apply.
 template<typename CharType>
-class time_put_posix : public std::time_put<CharType> {
+class time_put_posix : public util::flagged_time_put<CharType> {
 public:
     using iter_type = typename std::time_put<CharType>::iter_type;
 
@@ -38,6 +39,8 @@ public:
 protected:
     iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t, char format,
                      char modifier) const override;
+    iter_type do_put_flagged(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t,
+                             const util::strftime_spec& spec) const override;
 
 private:
     posix_locale lc_;

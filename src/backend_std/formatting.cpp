@@ -3,7 +3,7 @@
 #include "backend_std/time_put_from_base.hpp"
 #include "backend_std/utf8_punct_from_wide.hpp"
 
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 namespace halyx {
 namespace locale {

@@ -2,6 +2,8 @@
 
 #include <ios>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace halyx {
 namespace locale {
@@ -34,7 +36,7 @@ std::ios_base& stream_for(const std::locale& l)
 
 template<typename CharType>
 time_put_from_base<CharType>::time_put_from_base(const std::locale& named_locale, std::size_t refs)
-    : std::time_put<CharType>(refs),
+    : util::flagged_time_put<CharType>(refs),
       named_locale_(named_locale),
       named_put_(&std::use_facet<std::time_put<CharType>>(named_locale_))
 {
@@ -48,6 +50,19 @@ time_put_from_base<CharType>::do_put(iter_type out, std::ios_base& /*ios*/, Char
     // The named facet reads its names and patterns through the stream's
     // locale, so it gets a stream of its own locale; it writes only to `out`.
     return named_put_->put(out, stream_for<CharType>(named_locale_), fill, t, format, modifier);
+}
+
+template<typename CharType>
+typename time_put_from_base<CharType>::iter_type
+time_put_from_base<CharType>::do_put_flagged(iter_type out, std::ios_base& /*ios*/, CharType fill, const std::tm* t,
+                                             const util::strftime_spec& spec) const
+{
+    std::basic_stringbuf<CharType> buf;
+    named_put_->put(std::ostreambuf_iterator<CharType>(&buf), stream_for<CharType>(named_locale_), fill, t,
+                    spec.conversion, spec.modifier);
+    const std::basic_string<CharType> text
+        = util::flagged_text<CharType>(spec, buf.str(), named_locale_);
+    return std::copy(text.begin(), text.end(), out);
 }
 
 template class time_put_from_base<char>;

@@ -3,6 +3,8 @@
 
 #include <halyx/locale/config.hpp>
 
+#include "formatting/strftime_flags.hpp"
+
 #include <ctime>
 #include <iterator>
 #include <locale>
@@ -12,9 +14,10 @@ namespace locale {
 namespace impl_std {
 
 /// Date and time output by the time_put facet of a named standard locale,
-/// whatever the locale and flags of the stream written to.
+/// whatever the locale and flags of the stream written to; GNU flags and
+/// widths are applied to its text as strftime_l applies them.
 template<typename CharType>
-class time_put_from_base : public std::time_put<CharType> {
+class time_put_from_base : public util::flagged_time_put<CharType> {
 public:
     using iter_type = typename std::time_put<CharType>::iter_type;
 
@@ -23,6 +26,8 @@ public:
 protected:
     iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t, char format,
                      char modifier) const override;
+    iter_type do_put_flagged(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t,
+                             const util::strftime_spec& spec) const override;
 
 private:
     std::locale named_locale_;

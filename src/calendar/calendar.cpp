@@ -1,5 +1,6 @@
 #include <halyx/locale/date_time.hpp>
 
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/time_zone.hpp>
 
@@ -12,7 +13,7 @@ namespace impl {
 
 std::unique_ptr<abstract_calendar> engine_of(const std::locale& l, const std::string& zone)
 {
-    std::unique_ptr<abstract_calendar> engine(std::use_facet<calendar_facet>(l).create_calendar());
+    std::unique_ptr<abstract_calendar> engine(details::use_served_facet<calendar_facet>(l, cat_calendar).create_calendar());
     engine->set_timezone(zone);
     return engine;
 }

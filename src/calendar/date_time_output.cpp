@@ -2,7 +2,7 @@
 // state and time zone, as a number written with as::datetime would be.
 #include <halyx/locale/date_time.hpp>
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include <cstdint>
 #include <ios>

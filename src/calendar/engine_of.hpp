@@ -11,8 +11,8 @@ namespace halyx {
 namespace locale {
 namespace impl {
 
-/// A new engine from `l`'s calendar facet, set to `zone`; std::bad_cast when
-/// `l` has no calendar facet.
+/// A new engine from `l`'s calendar facet, set to `zone`; category_not_served
+/// when `l` has no calendar facet.
 std::unique_ptr<abstract_calendar> engine_of(const std::locale& l, const std::string& zone);
 
 } // namespace impl

@@ -2,7 +2,7 @@
 
 #include "calendar/gregorian_tables.hpp"
 
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -18,7 +18,35 @@ using namespace period::marks;
 const char* const invalid_time_point = "halyx::locale::gregorian_calendar: invalid time point";
 const char* const invalid_local_time = "halyx::locale::gregorian_calendar: invalid time";
 const char* const invalid_utc_time = "halyx::locale::gregorian_calendar invalid time";
-const char* const field_out_of_range = "halyx::locale::gregorian_calendar: field value out of range";
+
+// Years 1 to max_year of either era (1 - year before the common era):
+// tm_year holds each of them with room for the 1900 it is offset by.
+constexpr std::int64_t max_year = std::int64_t(INT_MAX) - 1900;
+
+/// Names the field (as its period mark is named) that a change would push
+/// beyond what the engine holds.
+const char* out_of_range_message(period_mark p)
+{
+    switch (p) {
+    case mark_era: return "halyx::locale::gregorian_calendar: era out of range";
+    case mark_year:
+    case mark_year_alias: return "halyx::locale::gregorian_calendar: year out of range";
+    case mark_month: return "halyx::locale::gregorian_calendar: month out of range";
+    case mark_day_of_year: return "halyx::locale::gregorian_calendar: day_of_year out of range";
+    case mark_day_of_week: return "halyx::locale::gregorian_calendar: day_of_week out of range";
+    case mark_day_of_week_in_month: return "halyx::locale::gregorian_calendar: day_of_week_in_month out of range";
+    case mark_day_of_week_local: return "halyx::locale::gregorian_calendar: day_of_week_local out of range";
+    case mark_hour: return "halyx::locale::gregorian_calendar: hour out of range";
+    case mark_hour_12: return "halyx::locale::gregorian_calendar: hour_12 out of range";
+    case mark_am_pm: return "halyx::locale::gregorian_calendar: am_pm out of range";
+    case mark_minute: return "halyx::locale::gregorian_calendar: minute out of range";
+    case mark_second: return "halyx::locale::gregorian_calendar: second out of range";
+    case mark_week_of_year: return "halyx::locale::gregorian_calendar: week_of_year out of range";
+    case mark_week_of_month: return "halyx::locale::gregorian_calendar: week_of_month out of range";
+    default: return "halyx::locale::gregorian_calendar: day out of range";
+    }
+}
+
 const char* const difference_out_of_range = "halyx::locale::gregorian_calendar: difference out of range";
 
 static_assert(sizeof(std::time_t) == sizeof(std::int64_t), "time_t must be a 64-bit count of seconds");
@@ -32,16 +60,27 @@ int to_int(std::int64_t v, const char* message)
     return static_cast<int>(v);
 }
 
-void add_to(int& field, std::int64_t delta)
+void add_to(int& field, std::int64_t delta, period_mark p)
 {
-    field = to_int(field + delta, field_out_of_range);
+    field = to_int(field + delta, out_of_range_message(p));
 }
 
-// get_value reports tm_year + 1900 as an int, so instants whose year does not
-// fit are refused when they are made, not when they are read.
+bool year_in_range(std::int64_t astronomical)
+{
+    return astronomical >= 1 - max_year && astronomical <= max_year;
+}
+
+// Instants whose year is beyond the range are refused when they are made,
+// not when they are read.
 bool year_fits(const std::tm& fields)
 {
-    return fields.tm_year <= INT_MAX - 1900;
+    return year_in_range(std::int64_t(fields.tm_year) + 1900);
+}
+
+/// Year 1 before the common era is year 0, 2 is -1, and back.
+std::int64_t mirror_year(std::int64_t year)
+{
+    return 1 - year;
 }
 
 /// Breaks `t` down in the given zone; false when the C library cannot or the
@@ -63,7 +102,13 @@ std::int64_t days_from_year_start(const std::tm& fields)
 } // namespace
 
 gregorian_calendar::gregorian_calendar(const std::string& territory)
-    : first_day(gregorian::first_day_of_week(territory.c_str())),
+    : gregorian_calendar(territory_week_rule(territory))
+{
+}
+
+gregorian_calendar::gregorian_calendar(const week_rule& weeks)
+    : first_day(weeks.first_day),
+      minimal_days(weeks.minimal_days),
       time_point(0),
       current_fields(),
       pending_fields(),
@@ -137,11 +182,34 @@ void gregorian_calendar::normalize()
     commit(point, fields);
 }
 
-int gregorian_calendar::week_of_year(int day) const
+// Week 1 holds at least minimal_days days of its year; the days before it
+// belong to the previous year's last week, and the days from the next
+// year's week 1 on to that week.
+int gregorian_calendar::first_week_start(int year_start_wday) const
 {
-    const int s = (local_weekday(current_fields.tm_wday) - current_fields.tm_yday + 700) % 7;
-    const int u = day + s - (s >= 4 ? 7 : 0);
-    return u < 0 ? 53 : u / 7 + 1;
+    const int local = local_weekday(year_start_wday);
+    return 7 - local >= minimal_days ? -local : 7 - local;
+}
+
+int gregorian_calendar::weeks_in_year(std::int64_t year, int year_start_wday) const
+{
+    const int days = gregorian::is_leap(year) ? 366 : 365;
+    const int next_start = first_week_start((year_start_wday + days) % 7);
+    return (days + next_start - first_week_start(year_start_wday)) / 7;
+}
+
+int gregorian_calendar::week_of_year() const
+{
+    const std::tm& f = current_fields;
+    const std::int64_t year = std::int64_t(f.tm_year) + 1900;
+    const int jan1 = ((f.tm_wday - f.tm_yday) % 7 + 7) % 7;
+    const int start = first_week_start(jan1);
+    if (f.tm_yday < start) {
+        const int previous_days = gregorian::is_leap(year - 1) ? 366 : 365;
+        return weeks_in_year(year - 1, ((jan1 - previous_days) % 7 + 7) % 7);
+    }
+    const int week = (f.tm_yday - start) / 7 + 1;
+    return week > weeks_in_year(year, jan1) ? 1 : week;
 }
 
 int gregorian_calendar::week_of_month(int day) const
@@ -153,8 +221,6 @@ int gregorian_calendar::week_of_month(int day) const
 
 int gregorian_calendar::get_value(period_mark p, value_type v) const
 {
-    if (p == mark_era)
-        return 1;
     if (p == mark_first_day_of_week)
         return first_day + 1;
     if (v < value_absolute_minimum || v > value_absolute_maximum)
@@ -164,6 +230,8 @@ int gregorian_calendar::get_value(period_mark p, value_type v) const
     const bool leap = gregorian::is_leap(year);
     if (v <= value_greatest_minimum) {
         switch (p) {
+        case mark_era:
+            return 0;
         case mark_year:
         case mark_year_alias:
         case mark_day:
@@ -191,9 +259,13 @@ int gregorian_calendar::get_value(period_mark p, value_type v) const
         return values[which];
     };
     switch (p) {
+    case mark_era:
+        return pick(year < 1 ? 0 : 1, 1, 1, 1);
     case mark_year:
-    case mark_year_alias:
-        return pick(year, INT_MAX, INT_MAX, INT_MAX);
+    case mark_year_alias: {
+        const int top = static_cast<int>(max_year);
+        return pick(year < 1 ? static_cast<int>(mirror_year(year)) : year, top, top, top);
+    }
     case mark_month:
         return pick(f.tm_mon, 11, 11, 11);
     case mark_day:
@@ -217,7 +289,7 @@ int gregorian_calendar::get_value(period_mark p, value_type v) const
     case mark_second:
         return pick(f.tm_sec, 59, 59, 59);
     case mark_week_of_year:
-        return pick(week_of_year(f.tm_yday), 52, week_of_year(leap ? 365 : 364), 53);
+        return pick(week_of_year(), 52, weeks_in_year(year, ((f.tm_wday - f.tm_yday) % 7 + 7) % 7), 53);
     case mark_week_of_month:
         return pick(week_of_month(f.tm_mday), 4, week_of_month(gregorian::days_in_month(leap, f.tm_mon)), 5);
     default:
@@ -229,10 +301,25 @@ void gregorian_calendar::set_value(period_mark p, int value)
 {
     std::tm& f = pending_fields;
     switch (p) {
-    case mark_year:
-    case mark_year_alias:
-        f.tm_year = to_int(std::int64_t(value) - 1900, field_out_of_range);
+    case mark_era: {
+        if (value != 0 && value != 1)
+            throw date_time_error(out_of_range_message(p));
+        const std::int64_t year = std::int64_t(f.tm_year) + 1900;
+        if ((value == 0) != (year < 1))
+            f.tm_year = to_int(mirror_year(year) - 1900, out_of_range_message(p));
         break;
+    }
+    case mark_year:
+    case mark_year_alias: {
+        // The year counts in the era of the date it is set on; in the
+        // common era a year below 1 is astronomical (0 is 1 BC).
+        const bool before_common_era = std::int64_t(f.tm_year) + 1900 < 1;
+        const std::int64_t year = before_common_era ? mirror_year(value) : value;
+        if (!year_in_range(year))
+            throw date_time_error(out_of_range_message(p));
+        f.tm_year = static_cast<int>(year - 1900);
+        break;
+    }
     case mark_month:
         f.tm_mon = value;
         break;
@@ -241,7 +328,7 @@ void gregorian_calendar::set_value(period_mark p, int value)
         break;
     case mark_day_of_year:
         normalize();
-        add_to(f.tm_mday, std::int64_t(value) - 1 - f.tm_yday);
+        add_to(f.tm_mday, std::int64_t(value) - 1 - f.tm_yday, p);
         break;
     case mark_day_of_week: {
         std::int64_t v = value;
@@ -249,27 +336,27 @@ void gregorian_calendar::set_value(period_mark p, int value)
             v = v % 7 + 7;
         const std::int64_t local = ((v - 1 - first_day) % 7 + 7) % 7 + 1;
         normalize();
-        add_to(f.tm_mday, local - 1 - local_weekday(f.tm_wday));
+        add_to(f.tm_mday, local - 1 - local_weekday(f.tm_wday), p);
         break;
     }
     case mark_day_of_week_local:
         normalize();
-        add_to(f.tm_mday, std::int64_t(value) - 1 - local_weekday(f.tm_wday));
+        add_to(f.tm_mday, std::int64_t(value) - 1 - local_weekday(f.tm_wday), p);
         break;
     case mark_day_of_week_in_month:
     case mark_week_of_year:
     case mark_week_of_month:
         normalize();
-        add_to(f.tm_mday, 7 * (std::int64_t(value) - get_value(p, value_current)));
+        add_to(f.tm_mday, 7 * (std::int64_t(value) - get_value(p, value_current)), p);
         break;
     case mark_hour:
         f.tm_hour = value;
         break;
     case mark_hour_12:
-        f.tm_hour = to_int(std::int64_t(f.tm_hour / 12) * 12 + value, field_out_of_range);
+        f.tm_hour = to_int(std::int64_t(f.tm_hour / 12) * 12 + value, out_of_range_message(p));
         break;
     case mark_am_pm:
-        f.tm_hour = to_int(f.tm_hour % 12 + 12 * std::int64_t(value), field_out_of_range);
+        f.tm_hour = to_int(f.tm_hour % 12 + 12 * std::int64_t(value), out_of_range_message(p));
         break;
     case mark_minute:
         f.tm_min = value;
@@ -324,34 +411,34 @@ void gregorian_calendar::adjust_value(period_mark p, update_type u, int n)
         switch (p) {
         case mark_year:
         case mark_year_alias:
-            add_to(f.tm_year, n);
+            add_to(f.tm_year, n, p);
             break;
         case mark_month:
-            add_to(f.tm_mon, n);
+            add_to(f.tm_mon, n, p);
             break;
         case mark_day:
         case mark_day_of_year:
         case mark_day_of_week:
         case mark_day_of_week_local:
-            add_to(f.tm_mday, n);
+            add_to(f.tm_mday, n, p);
             break;
         case mark_day_of_week_in_month:
         case mark_week_of_year:
         case mark_week_of_month:
-            add_to(f.tm_mday, 7 * std::int64_t(n));
+            add_to(f.tm_mday, 7 * std::int64_t(n), p);
             break;
         case mark_hour:
         case mark_hour_12:
-            add_to(f.tm_hour, n);
+            add_to(f.tm_hour, n, p);
             break;
         case mark_am_pm:
-            add_to(f.tm_hour, 12 * std::int64_t(n));
+            add_to(f.tm_hour, 12 * std::int64_t(n), p);
             break;
         case mark_minute:
-            add_to(f.tm_min, n);
+            add_to(f.tm_min, n, p);
             break;
         case mark_second:
-            add_to(f.tm_sec, n);
+            add_to(f.tm_sec, n, p);
             break;
         default:
             break;
@@ -367,7 +454,7 @@ void gregorian_calendar::adjust_value(period_mark p, update_type u, int n)
         const std::int64_t range = max - min + 1;
         const std::int64_t cur = get_value(p, value_current);
         const std::int64_t extra = n < 0 ? (-std::int64_t(n) / range + 1) * range : 0;
-        set_value(p, to_int((n - min + cur + extra) % range + min, field_out_of_range));
+        set_value(p, to_int((n - min + cur + extra) % range + min, out_of_range_message(p)));
         normalize();
     }
 }
@@ -462,7 +549,8 @@ std::string gregorian_calendar::get_timezone() const
 bool gregorian_calendar::same(const abstract_calendar* other) const
 {
     const gregorian_calendar* g = dynamic_cast<const gregorian_calendar*>(other);
-    return g != nullptr && g->tz_offset == tz_offset && g->is_local == is_local && g->first_day == first_day;
+    return g != nullptr && g->tz_offset == tz_offset && g->is_local == is_local && g->first_day == first_day
+        && g->minimal_days == minimal_days;
 }
 
 } // namespace util

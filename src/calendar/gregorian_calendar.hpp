@@ -3,6 +3,9 @@
 
 #include <halyx/locale/date_time_facet.hpp>
 
+#include "calendar/week_rule.hpp"
+
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -15,6 +18,7 @@ namespace util {
 class gregorian_calendar : public abstract_calendar {
 public:
     explicit gregorian_calendar(const std::string& territory);
+    explicit gregorian_calendar(const week_rule& weeks);
 
     gregorian_calendar* clone() const override;
     void set_value(period::marks::period_mark p, int value) override;
@@ -34,10 +38,13 @@ private:
     void from_time(std::time_t t);
     void commit(std::time_t t, const std::tm& fields);
     int local_weekday(int wday) const { return (wday + 7 - first_day) % 7; }
-    int week_of_year(int day_of_year) const;
+    int first_week_start(int year_start_wday) const;
+    int week_of_year() const;
+    int weeks_in_year(std::int64_t year, int year_start_wday) const;
     int week_of_month(int day_of_month) const;
 
     int first_day;
+    int minimal_days;
     std::time_t time_point;
     std::tm current_fields;
     std::tm pending_fields;

@@ -32,6 +32,14 @@ constexpr const char* sunday_first[] = {
     "PH", "PK", "SG", "TH", "TT", "TW", "UM", "US", "UZ", "VI", "ZW",
 };
 
+// Territories whose first week needs four days of the new year; the rest
+// count the week that holds 1 January.
+constexpr const char* four_day_first_week[] = {
+    "AD", "AN", "AT", "AX", "BE", "BG", "CH", "CZ", "DE", "DK", "EE", "ES", "FI", "FJ", "FO",
+    "FR", "GB", "GF", "GG", "GI", "GP", "GR", "HU", "IE", "IM", "IS", "IT", "JE", "LI", "LT",
+    "LU", "MC", "MQ", "NL", "NO", "PL", "PT", "RE", "RU", "SE", "SJ", "SK", "SM", "VA",
+};
+
 template<std::size_t N>
 bool contains(const char* const (&list)[N], const char* code)
 {
@@ -80,6 +88,12 @@ int first_day_of_week(const char* territory)
     if (contains(sunday_first, territory))
         return 0;
     return 1;
+}
+
+int minimal_days_in_first_week(const char* territory)
+{
+    // No territory at all: ISO 8601's weeks, as its Monday start suggests.
+    return *territory == '\0' || contains(four_day_first_week, territory) ? 4 : 1;
 }
 
 } // namespace gregorian

@@ -26,6 +26,9 @@ std::int64_t days_from_1970(std::int64_t year);
 /// The territory's first day of the week, 0 = Sunday .. 6 = Saturday.
 int first_day_of_week(const char* territory);
 
+/// How many days of the new year the territory's first week must hold (1 or 4).
+int minimal_days_in_first_week(const char* territory);
+
 } // namespace gregorian
 } // namespace util
 } // namespace locale

@@ -1,8 +1,6 @@
 #include <halyx/locale/time_zone.hpp>
 
-#ifdef HALYX_LOCALE_HAVE_ICU
-#include "backend_icu/time_zone.hpp"
-#endif
+#include "formatting/parse_tz.hpp"
 
 #include <mutex>
 
@@ -25,6 +23,11 @@ std::mutex& tz_mutex()
 
 } // namespace
 
+std::optional<int> fixed_offset(const std::string& name)
+{
+    return util::utc_offset(name);
+}
+
 std::string global()
 {
     std::lock_guard<std::mutex> lock(tz_mutex());
@@ -37,16 +40,6 @@ std::string global(const std::string& new_tz)
     std::string previous = tz_id();
     tz_id() = new_tz;
     return previous;
-}
-
-bool is_iana_name(const std::string& name)
-{
-#ifdef HALYX_LOCALE_HAVE_ICU
-    return impl_icu::is_iana_zone(name);
-#else
-    (void)name;
-    return false;
-#endif
 }
 
 } // namespace time_zone

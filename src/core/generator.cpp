@@ -1,13 +1,17 @@
+#include "core/catalog_problem_log.hpp"
+
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstring>
+#include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,90 +20,74 @@ namespace locale {
 
 namespace {
 
-/// The cache of generated locales. Entries are only ever added while
-/// generating, under the lock; each is complete before the release store
-/// that links it, and is never changed or freed until clear, which the
-/// generator's contract keeps apart from generate. So a hit reads the lists
-/// with acquire loads only and never takes the lock.
+/// The cache of generated locales, by name and by the configuration they
+/// were made with (a number the generator changes with every setting), so
+/// a changed setting never answers with a locale made before it. At most
+/// generator::locale_cache_capacity entries: the least recently used goes.
+/// Every operation holds the lock, and a hit copies the locale out under
+/// it, so clear() beside a concurrent generate() frees nothing a reader
+/// still uses.
 class locale_cache {
 public:
-    locale_cache() = default;
-    locale_cache(const locale_cache&) = delete;
-    locale_cache& operator=(const locale_cache&) = delete;
-    ~locale_cache() { clear(); }
-
-    /// The locale stored under `name`, or null.
-    const std::locale* find(const std::string& name) const
+    /// The locale stored for (`configuration`, `name`), now the most recently used.
+    std::optional<std::locale> find(std::uint64_t configuration, const std::string& name)
     {
-        const summary key(name);
-        for (const node* n = bucket(key).load(std::memory_order_acquire); n != nullptr; n = n->next)
-            if (n->key.same(key) && n->same_middle(name))
-                return &n->value;
-        return nullptr;
+        std::lock_guard<std::mutex> guard(lock_);
+        const auto it = index_.find(key_view{configuration, name});
+        if (it == index_.end())
+            return std::nullopt;
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->value;
     }
 
-    /// Stores `value` under `name` unless an entry is there already.
-    void insert(const std::string& name, const std::locale& value)
+    /// Stores `value` unless an entry is there already (another thread's).
+    void insert(std::uint64_t configuration, const std::string& name, const std::locale& value)
     {
-        const summary key(name);
         std::lock_guard<std::mutex> guard(lock_);
-        std::atomic<node*>& head = bucket(key);
-        for (const node* n = head.load(std::memory_order_relaxed); n != nullptr; n = n->next)
-            if (n->key.same(key) && n->same_middle(name))
-                return;
-        head.store(new node{key, name, value, head.load(std::memory_order_relaxed)}, std::memory_order_release);
+        if (index_.count(key_view{configuration, name}) != 0)
+            return;
+        order_.push_front(entry{configuration, name, value});
+        index_.emplace(key_view{configuration, order_.front().name}, order_.begin());
+        if (order_.size() > generator::locale_cache_capacity) {
+            const entry& last = order_.back();
+            index_.erase(key_view{last.configuration, last.name});
+            order_.pop_back();
+        }
     }
 
     void clear()
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        for (std::atomic<node*>& head : buckets_) {
-            node* n = head.exchange(nullptr, std::memory_order_acq_rel);
-            while (n != nullptr)
-                delete std::exchange(n, n->next);
+        std::list<entry> gone;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            index_.clear();
+            gone.swap(order_);
         }
+        // The locales are released outside the lock.
     }
 
 private:
-    // A name's length and first and last eight bytes: for the usual names of
-    // up to 16 bytes that is the whole name, compared without a call.
-    struct summary {
-        explicit summary(const std::string& name) : size(name.size())
-        {
-            if (size >= 8) {
-                std::memcpy(&first, name.data(), 8);
-                std::memcpy(&last, name.data() + size - 8, 8);
-            } else {
-                std::memcpy(&first, name.data(), size);
-            }
-        }
-        bool same(const summary& o) const { return size == o.size && first == o.first && last == o.last; }
-
-        std::size_t size;
-        std::uint64_t first = 0;
-        std::uint64_t last = 0;
-    };
-
-    struct node {
-        summary key;
+    struct entry {
+        std::uint64_t configuration;
         std::string name;
         std::locale value;
-        node* next;
-
-        bool same_middle(const std::string& other) const
+    };
+    // Borrows the name: from the entry itself in the index, from the caller in a lookup.
+    struct key_view {
+        std::uint64_t configuration;
+        std::string_view name;
+        bool operator==(const key_view& o) const { return configuration == o.configuration && name == o.name; }
+    };
+    struct key_hash {
+        std::size_t operator()(const key_view& k) const
         {
-            return name.size() <= 16 || std::memcmp(name.data() + 8, other.data() + 8, name.size() - 16) == 0;
+            return std::hash<std::string_view>()(k.name) ^ (k.configuration * 0x9E3779B97F4A7C15ull);
         }
     };
 
-    std::atomic<node*>& bucket(const summary& key) const
-    {
-        const std::uint64_t h = (key.first * 0x9E3779B97F4A7C15ull) ^ (key.last * 0xC2B2AE3D27D4EB4Full) ^ key.size;
-        return buckets_[(h ^ (h >> 32)) % buckets_.size()];
-    }
-
-    mutable std::array<std::atomic<node*>, 64> buckets_{};
     std::mutex lock_;
+    std::list<entry> order_; // most recently used first
+    std::unordered_map<key_view, std::list<entry>::iterator, key_hash> index_;
 };
 
 } // namespace
@@ -108,6 +96,9 @@ struct generator::data {
     explicit data(const localization_backend_manager& mgr) : manager(mgr) {}
 
     locale_cache cache;
+    details::catalog_problem_log catalog_problems;
+    // Changed by every setting that changes what generate() makes.
+    std::uint64_t configuration = 0;
     category_mask requested_categories = cat_all;
     char_type_mask requested_chars = chars_all;
     bool cache_enabled = false;
@@ -123,9 +114,17 @@ generator::generator(const localization_backend_manager& manager) : d(new data(m
 
 generator::~generator() = default;
 
-void generator::categories(category_mask cats) { d->requested_categories = cats; }
+void generator::categories(category_mask cats)
+{
+    d->requested_categories = cats;
+    ++d->configuration;
+}
 category_mask generator::categories() const { return d->requested_categories; }
-void generator::characters(char_type_mask chars) { d->requested_chars = chars; }
+void generator::characters(char_type_mask chars)
+{
+    d->requested_chars = chars;
+    ++d->configuration;
+}
 char_type_mask generator::characters() const { return d->requested_chars; }
 
 void generator::add_messages_domain(const std::string& domain)
@@ -133,6 +132,7 @@ void generator::add_messages_domain(const std::string& domain)
     auto& domains = d->message_domains;
     if (std::find(domains.begin(), domains.end(), domain) == domains.end())
         domains.push_back(domain);
+    ++d->configuration;
 }
 
 void generator::set_default_messages_domain(const std::string& domain)
@@ -142,11 +142,24 @@ void generator::set_default_messages_domain(const std::string& domain)
     if (found != domains.end())
         domains.erase(found);
     domains.insert(domains.begin(), domain);
+    ++d->configuration;
 }
 
-void generator::clear_domains() { d->message_domains.clear(); }
-void generator::add_messages_path(const std::string& path) { d->message_paths.push_back(path); }
-void generator::clear_paths() { d->message_paths.clear(); }
+void generator::clear_domains()
+{
+    d->message_domains.clear();
+    ++d->configuration;
+}
+void generator::add_messages_path(const std::string& path)
+{
+    d->message_paths.push_back(path);
+    ++d->configuration;
+}
+void generator::clear_paths()
+{
+    d->message_paths.clear();
+    ++d->configuration;
+}
 
 void generator::clear_cache()
 {
@@ -155,27 +168,35 @@ void generator::clear_cache()
 
 void generator::locale_cache_enabled(bool enabled) { d->cache_enabled = enabled; }
 bool generator::locale_cache_enabled() const { return d->cache_enabled; }
-void generator::use_ansi_encoding(bool enabled) { d->ansi_encoding = enabled; }
+void generator::use_ansi_encoding(bool enabled)
+{
+    d->ansi_encoding = enabled;
+    ++d->configuration;
+}
 bool generator::use_ansi_encoding() const { return d->ansi_encoding; }
 
 std::locale generator::generate(const std::string& name) const
 {
     // A hit needs no base: answered here without fetching the classic locale.
     if (d->cache_enabled)
-        if (const std::locale* cached = d->cache.find(name))
-            return *cached;
+        if (std::optional<std::locale> cached = d->cache.find(d->configuration, name))
+            return *std::move(cached);
     return generate(std::locale::classic(), name);
 }
 
 std::locale generator::generate(const std::locale& base, const std::string& name) const
 {
+    // The configuration as this call reads it: a setting changed meanwhile
+    // (which the contract forbids) cannot file the result under the new one.
+    const std::uint64_t configuration = d->configuration;
     if (d->cache_enabled) {
         // Copied straight into the result: a default std::locale would take
         // the global locale's lock.
-        if (const std::locale* cached = d->cache.find(name))
-            return *cached;
+        if (std::optional<std::locale> cached = d->cache.find(configuration, name))
+            return *std::move(cached);
     }
 
+    const details::catalog_problem_scope problems(&d->catalog_problems);
     const std::shared_ptr<localization_backend> backend(d->manager.create());
     set_all_options(backend, name);
 
@@ -196,7 +217,15 @@ std::locale generator::generate(const std::locale& base, const std::string& name
         result = backend->install(result, cat_information, 0);
 
     if (d->cache_enabled)
-        d->cache.insert(name, result); // keeps an entry another thread stored first
+        d->cache.insert(configuration, name, result); // keeps an entry another thread stored first
+    return result;
+}
+
+std::vector<generator::catalog_problem> generator::catalog_problems() const
+{
+    std::vector<catalog_problem> result;
+    for (auto& e : d->catalog_problems.entries())
+        result.push_back({std::move(e.first), std::move(e.second)});
     return result;
 }
 

@@ -2,14 +2,9 @@
 // order holds by construction rather than by link order.
 #include "core/load_time.hpp"
 
+#include "core/builtin_backends.hpp"
 #include "core/global_registry.hpp"
 #include "core/ids.hpp"
-
-#include "backend_posix/posix_localization_backend.hpp"
-#include "backend_std/std_backend.hpp"
-#ifdef HALYX_LOCALE_HAVE_ICU
-#include "backend_icu/icu_localization_backend.hpp"
-#endif
 
 #include <halyx/locale/localization_backend.hpp>
 
@@ -22,14 +17,11 @@ namespace {
 
 void register_backends()
 {
-    // The first backend registered serves every category.
+    // The first backend registered serves every category; the others serve
+    // nothing until an application selects them.
     localization_backend_manager registry;
-    registry.adopt_backend("posix", impl_posix::create_localization_backend());
-    // Serves nothing until an application selects it.
-    registry.adopt_backend("std", impl_std::create_localization_backend());
-#ifdef HALYX_LOCALE_HAVE_ICU
-    registry.adopt_backend("icu", impl_icu::create_localization_backend());
-#endif
+    for (const builtin_backend& b : builtin_backends())
+        registry.adopt_backend(b.name, b.create());
     replace_global_registry(registry);
 }
 

@@ -1,3 +1,5 @@
+#include "encodings/normalize_encoding.hpp"
+
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 

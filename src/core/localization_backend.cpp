@@ -30,7 +30,9 @@ route_table no_routes()
 
 } // namespace
 
-class localization_backend_manager::impl {
+// Hidden, although the public class names it: nothing outside the library
+// reaches into the registry's parts.
+class __attribute__((visibility("hidden"))) localization_backend_manager::impl {
 public:
     class actual_backend;
 
@@ -78,6 +80,13 @@ public:
             }
             return;
         }
+        // A misspelt name would otherwise leave every category where it was.
+        std::string known;
+        for (const auto& entry : named_backends)
+            known += (known.empty() ? "\"" : ", \"") + entry.first + "\"";
+        throw std::invalid_argument("localization_backend_manager::select: no backend named \"" + name +
+                                    "\" (names are case-sensitive); registered: " +
+                                    (known.empty() ? std::string("none") : known));
     }
 };
 

@@ -1,4 +1,4 @@
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/base_converter.hpp>
 
 namespace halyx {
 namespace locale {

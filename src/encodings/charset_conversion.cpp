@@ -1,4 +1,5 @@
 #include "encodings/iconv_converters.hpp"
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/utf8_codec.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -42,8 +43,6 @@ bool by_codec(const wchar_t* begin, const wchar_t* end, const char* charset, met
     return true;
 }
 
-} // namespace
-
 template<typename CharType>
 std::basic_string<CharType> convert_to(const char* begin, const char* end, const char* charset, method_type how)
 {
@@ -77,12 +76,33 @@ std::string convert_between(const char* begin, const char* end, const char* to_c
     return cvt->convert(begin, end);
 }
 
-template std::string convert_to<char>(const char*, const char*, const char*, method_type);
-template std::wstring convert_to<wchar_t>(const char*, const char*, const char*, method_type);
-template std::string convert_from<char>(const char*, const char*, const char*, method_type);
-template std::string convert_from<wchar_t>(const wchar_t*, const wchar_t*, const char*, method_type);
-
+} // namespace
 } // namespace impl
+
+template<typename CharType>
+std::basic_string<CharType> to_utf(std::string_view text, const std::string& charset, method_type how)
+{
+    return impl::convert_to<CharType>(text.data(), text.data() + text.size(), charset.c_str(), how);
+}
+
+template<typename CharType>
+std::string from_utf(std::basic_string_view<CharType> text, const std::string& charset, method_type how)
+{
+    return impl::convert_from<CharType>(text.data(), text.data() + text.size(), charset.c_str(), how);
+}
+
+std::string between(std::string_view text, const std::string& to_charset, const std::string& from_charset,
+                    method_type how)
+{
+    return impl::convert_between(text.data(), text.data() + text.size(), to_charset.c_str(), from_charset.c_str(),
+                                 how);
+}
+
+template std::string to_utf<char>(std::string_view, const std::string&, method_type);
+template std::wstring to_utf<wchar_t>(std::string_view, const std::string&, method_type);
+template std::string from_utf<char>(std::string_view, const std::string&, method_type);
+template std::string from_utf<wchar_t>(std::wstring_view, const std::string&, method_type);
+
 } // namespace conv
 } // namespace locale
 } // namespace halyx

@@ -1,8 +1,12 @@
 #include "encodings/simple_encodings.hpp"
+#include "encodings/code_converter.hpp"
+#include "encodings/simple_codecvt.hpp"
+#include "encodings/simple_converter.hpp"
+#include "encodings/utf8_codecvt.hpp"
+#include "encodings/utf8_converter.hpp"
 
 #include <halyx/locale/encoding_errors.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 namespace halyx {
 namespace locale {
@@ -10,31 +14,19 @@ namespace util {
 
 std::unique_ptr<base_converter> create_utf8_converter()
 {
-    return std::unique_ptr<base_converter>(new utf8_converter());
+    return std::make_unique<utf8_converter>();
 }
-
-base_converter* create_utf8_converter_new_ptr() { return new utf8_converter(); }
 
 std::unique_ptr<base_converter> create_simple_converter(const std::string& encoding)
 {
-    return std::unique_ptr<base_converter>(create_simple_converter_new_ptr(encoding));
-}
-
-base_converter* create_simple_converter_new_ptr(const std::string& encoding)
-{
     if (!check_is_simple_encoding(encoding))
         return nullptr;
-    return new simple_converter(encoding);
+    return std::make_unique<simple_converter>(encoding);
 }
 
 std::locale create_codecvt(const std::locale& in, std::unique_ptr<base_converter> cvt, char_type_mask type)
 {
-    return create_codecvt_from_pointer(in, cvt.release(), type);
-}
-
-std::locale create_codecvt_from_pointer(const std::locale& in, base_converter* cvt, char_type_mask type)
-{
-    std::unique_ptr<base_converter> owned(cvt ? cvt : new base_converter());
+    std::unique_ptr<base_converter> owned = cvt ? std::move(cvt) : std::make_unique<base_converter>();
     switch (type) {
     case chars_narrow: return std::locale(in, new code_converter<char>(std::move(owned)));
     case chars_wide: return std::locale(in, new code_converter<wchar_t>(std::move(owned)));

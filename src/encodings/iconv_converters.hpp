@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_SRC_ENCODINGS_ICONV_CONVERTERS_HPP
 
 #include "encodings/iconv_handle.hpp"
+#include "encodings/normalize_encoding.hpp"
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/encoding_errors.hpp>

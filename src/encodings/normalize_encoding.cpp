@@ -1,4 +1,4 @@
-#include <halyx/locale/encoding.hpp>
+#include "encodings/normalize_encoding.hpp"
 
 #include <cstring>
 

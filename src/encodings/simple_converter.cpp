@@ -1,7 +1,7 @@
 #include "encodings/iconv_handle.hpp"
+#include "encodings/simple_converter.hpp"
 
 #include <halyx/locale/encoding_errors.hpp>
-#include <halyx/locale/util.hpp>
 
 #include <cstring>
 #include <map>

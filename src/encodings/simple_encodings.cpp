@@ -1,3 +1,4 @@
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>

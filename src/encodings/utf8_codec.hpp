@@ -14,7 +14,8 @@
 // any subsystem without exported symbols.
 
 #include <halyx/locale/encoding_errors.hpp>
-#include <halyx/locale/generic_codecvt.hpp>
+#include "encodings/generic_codecvt.hpp"
+
 #include <halyx/locale/utf.hpp>
 
 #include <cstddef>

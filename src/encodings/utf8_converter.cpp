@@ -1,4 +1,4 @@
-#include <halyx/locale/util.hpp>
+#include "encodings/utf8_converter.hpp"
 
 namespace halyx {
 namespace locale {

@@ -1,4 +1,4 @@
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include "formatting/classic_integer.hpp"
 #include "formatting/number_text.hpp"
@@ -6,8 +6,10 @@
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
+#include "formatting/strftime_flags.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -33,7 +35,11 @@ bool to_time(ValueType v, std::time_t& t)
     } else {
         static_assert(sizeof(ValueType) <= sizeof(std::time_t), "time_t narrower than the value");
     }
-    t = static_cast<std::time_t>(v);
+    // A fraction is dropped towards the past, as date_time drops it.
+    if constexpr (std::is_floating_point<ValueType>::value)
+        t = static_cast<std::time_t>(std::floor(v));
+    else
+        t = static_cast<std::time_t>(v);
     return true;
 }
 
@@ -54,7 +60,8 @@ char narrow_ascii(CharType c)
 }
 
 /// time_put::put over a whole pattern: text copied, each %c, %Ec or %Oc
-/// handed to the facet's single-conversion put. Done here so that the
+/// handed to the facet's single-conversion put, and one with GNU flags or a
+/// width (%-d, %_H, %^a, %10A) to put_flagged_conversion. Done here so that the
 /// pattern needs no ctype lookup per value.
 template<typename CharType>
 std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& facet,
@@ -70,7 +77,9 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             continue;
         }
         const CharType* const percent = p;
-        if (++p == end)
+        strftime_spec spec;
+        p = read_strftime_flags(p + 1, end, spec);
+        if (p == end)
             break;
         char format = narrow_ascii(*p);
         char modifier = 0;
@@ -84,6 +93,12 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             // Not ASCII: no conversion, written as it stands with its '%' as
             // strftime writes an unknown one, never split from its bytes.
             out = std::copy(percent, p + 1, out);
+            continue;
+        }
+        if (spec.flagged()) {
+            spec.conversion = format;
+            spec.modifier = modifier;
+            out = put_flagged_conversion(facet, out, ios, fill, tm, spec);
             continue;
         }
         out = facet.put(out, ios, fill, &tm, format, modifier);

@@ -1,4 +1,4 @@
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include "formatting/money_reader.hpp"
 #include "formatting/number_text.hpp"

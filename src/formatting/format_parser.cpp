@@ -1,4 +1,5 @@
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
@@ -170,7 +171,7 @@ void format_parser::set_one_flag(const std::string& key, const std::string& valu
             d->locale_changed = true;
         }
         const std::string encoding =
-            std::use_facet<info>(d->saved_locale).get_string_property(info::info_encoding);
+            details::use_served_facet<info>(d->saved_locale, cat_information).get_string_property(info::info_encoding);
         generator gen;
         gen.categories(cat_formatting);
         const std::string name = value.find('.') == std::string::npos ? value + "." + encoding : value;

@@ -1,7 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_FORMATTING_PADDED_OUTPUT_HPP
 #define HALYX_LOCALE_SRC_FORMATTING_PADDED_OUTPUT_HPP
 
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 
 #include <algorithm>
 #include <ios>

@@ -1,77 +1,98 @@
-#include <halyx/locale/util/parse_tz.hpp>
+#include "formatting/parse_tz.hpp"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstddef>
 
 namespace halyx {
 namespace locale {
 namespace util {
-
 namespace {
 
-/// Puts errno back as the caller had it: reading the numbers is no failure of theirs.
-struct errno_guard {
-    int saved = errno;
-    ~errno_guard() { errno = saved; }
-};
+char upper_ascii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int two_digits(const std::string& s, std::size_t at)
+{
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
+
+/// Hours, minutes and seconds of the text after the sign; -1 when malformed.
+long offset_seconds(const std::string& s)
+{
+    long hours = 0, minutes = 0, seconds = 0;
+    const std::size_t colon = s.find(':');
+    if (colon == std::string::npos) {
+        // 1-2 digits are hours; 3-6 end in minutes (and seconds at 5-6).
+        for (const char c : s)
+            if (!is_digit(c))
+                return -1;
+        const std::size_t n = s.size();
+        if (n == 0 || n > 6)
+            return -1;
+        const std::size_t hour_digits = n <= 2 ? n : (n % 2 == 1 ? 1 : 2);
+        for (std::size_t i = 0; i < hour_digits; ++i)
+            hours = hours * 10 + (s[i] - '0');
+        if (n > 2)
+            minutes = two_digits(s, hour_digits);
+        if (n > 4)
+            seconds = two_digits(s, hour_digits + 2);
+    } else {
+        // h:mm, hh:mm, h:mm:ss, hh:mm:ss
+        if (colon < 1 || colon > 2)
+            return -1;
+        for (std::size_t i = 0; i < colon; ++i) {
+            if (!is_digit(s[i]))
+                return -1;
+            hours = hours * 10 + (s[i] - '0');
+        }
+        const std::size_t rest = s.size() - colon - 1;
+        if (rest != 2 && rest != 5)
+            return -1;
+        if (!is_digit(s[colon + 1]) || !is_digit(s[colon + 2]))
+            return -1;
+        minutes = two_digits(s, colon + 1);
+        if (rest == 5) {
+            if (s[colon + 3] != ':' || !is_digit(s[colon + 4]) || !is_digit(s[colon + 5]))
+                return -1;
+            seconds = two_digits(s, colon + 4);
+        }
+    }
+    if (minutes > 59 || seconds > 59)
+        return -1;
+    const long total = hours * 3600 + minutes * 60 + seconds;
+    return total > 24 * 3600 ? -1 : total;
+}
 
 } // namespace
 
+std::optional<int> utc_offset(const std::string& tz)
+{
+    std::string norm;
+    for (const char c : tz)
+        if (c != ' ')
+            norm += upper_ascii(c);
+    if (norm.compare(0, 3, "GMT") != 0 && norm.compare(0, 3, "UTC") != 0)
+        return std::nullopt;
+    if (norm.size() == 3)
+        return 0;
+    const char sign = norm[3];
+    if (sign != '+' && sign != '-')
+        return std::nullopt;
+    const long seconds = offset_seconds(norm.substr(4));
+    if (seconds < 0)
+        return std::nullopt;
+    return static_cast<int>(sign == '-' ? -seconds : seconds);
+}
+
 int parse_tz(const std::string& tz)
 {
-    const errno_guard keep_errno;
-    // Matches the GMT/UTC prefix on the fly, ignoring spaces and the case of
-    // ASCII letters, and keeps only the rest for the number reader.
-    std::size_t i = 0;
-    char prefix[3];
-    std::size_t matched = 0;
-    for (; i < tz.size() && matched < 3; ++i) {
-        const char c = tz[i];
-        if (c == ' ')
-            continue;
-        prefix[matched++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (matched < 3 || !((prefix[0] == 'G' && prefix[1] == 'M' && prefix[2] == 'T') ||
-                         (prefix[0] == 'U' && prefix[1] == 'T' && prefix[2] == 'C')))
-        return 0;
-    std::string norm;
-    for (; i < tz.size(); ++i) {
-        const char c = tz[i];
-        if (c != ' ')
-            norm += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (norm.empty())
-        return 0;
-
-    // Hours and minutes are bounded before they are scaled, so that an absurd
-    // offset ("GMT+99999999") cannot overflow: it makes the name unrecognised.
-    constexpr long max_hours = INT_MAX / 3600;
-    constexpr long max_minutes = INT_MAX / 60;
-    const char* begin = norm.c_str();
-    char* end = nullptr;
-    long long seconds = 0;
-    errno = 0;
-    const long hours = std::strtol(begin, &end, 10);
-    if (end != begin) {
-        if (errno == ERANGE || hours > max_hours || hours < -max_hours)
-            return 0;
-        seconds = static_cast<long long>(hours) * 3600;
-    }
-    if (*end == ':') {
-        const char* mbegin = end + 1;
-        char* mend = nullptr;
-        errno = 0;
-        const long minutes = std::strtol(mbegin, &mend, 10);
-        if (mend != mbegin) {
-            if (errno == ERANGE || minutes > max_minutes || minutes < -max_minutes)
-                return 0;
-            seconds += static_cast<long long>(minutes) * 60;
-        }
-    }
-    if (seconds > INT_MAX || seconds < INT_MIN)
-        return 0;
-    return static_cast<int>(seconds);
+    return utc_offset(tz).value_or(0);
 }
 
 } // namespace util

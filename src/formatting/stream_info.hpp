@@ -4,6 +4,7 @@
 #include <halyx/locale/formatting.hpp>
 
 #include "core/load_time.hpp"
+#include "formatting/ios_prop.hpp"
 
 #include <cstdint>
 #include <ios>

@@ -44,10 +44,35 @@ catalog_file failure(catalog_file_status status, int error, const char* message,
     return f;
 }
 
+file_identity identity_of(const struct stat& st)
+{
+    file_identity identity;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::uint64_t>(st.st_size);
+    identity.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return identity;
+}
+
 } // namespace
 
-catalog_file read_catalog_file(const std::string& path)
+catalog_file read_catalog_file(const std::string& path, const std::function<bool(const file_identity&)>& skip_if)
 {
+    // A file opened before and unchanged costs one stat; only a new or
+    // changed one is opened.
+    if (skip_if) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            return failure(catalog_file_status::absent, errno, nullptr);
+        if (!S_ISREG(st.st_mode))
+            return failure(catalog_file_status::not_regular, 0, nullptr);
+        if (skip_if(identity_of(st))) {
+            catalog_file f;
+            f.status = catalog_file_status::read;
+            f.identity = identity_of(st);
+            return f;
+        }
+    }
     // Without O_NONBLOCK a FIFO would wait for a writer here.
     const file_descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
@@ -59,6 +84,7 @@ catalog_file read_catalog_file(const std::string& path)
         return failure(catalog_file_status::not_regular, 0, nullptr);
 
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    const file_identity identity = identity_of(st);
     if (size > mo_file::max_image_size)
         return failure(catalog_file_status::rejected, 0, "Bad mo-file format", "larger than 1 GiB");
     char head[mo_file::header_bytes];
@@ -74,30 +100,19 @@ catalog_file read_catalog_file(const std::string& path)
         return failure(catalog_file_status::rejected, 0, "Bad mo-file format", problem);
 
     catalog_file f;
-    f.bytes.resize(static_cast<std::size_t>(size));
-    const long long all = read_fully(fd.get(), f.bytes.data(), f.bytes.size(), 0);
-    if (all < 0)
-        return failure(catalog_file_status::failed, errno, "Failed to read file");
-    if (static_cast<std::uint64_t>(all) < size)
-        return failure(catalog_file_status::failed, 0, "Failed to read file");
+    f.identity = identity;
+    f.image = file_image::map(fd.get(), static_cast<std::size_t>(size));
+    if (!f.image) {
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        const long long all = read_fully(fd.get(), bytes.data(), bytes.size(), 0);
+        if (all < 0)
+            return failure(catalog_file_status::failed, errno, "Failed to read file");
+        if (static_cast<std::uint64_t>(all) < size)
+            return failure(catalog_file_status::failed, 0, "Failed to read file");
+        f.image = file_image::adopt(bytes);
+    }
     f.status = catalog_file_status::read;
     return f;
-}
-
-std::shared_ptr<mo_file> open_catalog_file(const std::string& path)
-{
-    catalog_file f = read_catalog_file(path);
-    switch (f.status) {
-    case catalog_file_status::read:
-        return std::make_shared<mo_file>(f.bytes);
-    case catalog_file_status::absent:
-    case catalog_file_status::not_regular:
-        return nullptr;
-    case catalog_file_status::rejected:
-    case catalog_file_status::failed:
-        break;
-    }
-    throw std::runtime_error(f.message);
 }
 
 } // namespace gnu_gettext

@@ -1,10 +1,13 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_CATALOG_FILE_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_CATALOG_FILE_HPP
 
+#include "messages/file_image.hpp"
 #include "messages/mo_file.hpp"
 
 #include <halyx/locale/config.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +18,31 @@ namespace gnu_gettext {
 
 /// How reading a catalog file ended.
 enum class catalog_file_status {
-    read,        ///< `bytes` holds the whole file
+    read,        ///< `image` holds the whole file
     absent,      ///< it cannot be opened (missing, unreadable, a symlink loop): `error` says why
     not_regular, ///< a directory, FIFO, device or socket: never read
     rejected,    ///< not a catalog the reader takes (size, magic number, header): `problem` says why
     failed,      ///< reading it failed (`error`), or it ended before its size (`error` 0)
+};
+
+/// What tells one state of a file from another: a catalog whose identity
+/// is unchanged need not be opened again.
+struct file_identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_ns = 0;
+
+    bool operator<(const file_identity& o) const
+    {
+        if (device != o.device)
+            return device < o.device;
+        if (inode != o.inode)
+            return inode < o.inode;
+        if (size != o.size)
+            return size < o.size;
+        return modified_ns < o.modified_ns;
+    }
 };
 
 struct catalog_file {
@@ -27,19 +50,18 @@ struct catalog_file {
     int error = 0;                  ///< errno of the call that failed
     const char* problem = nullptr;  ///< rejected: what is wrong with it, in words
     const char* message = nullptr;  ///< rejected and failed: what the catalog facet throws
-    std::vector<char> bytes;
+    file_identity identity;         ///< set once the file is opened
+    std::shared_ptr<const file_image> image;
 };
 
-/// Reads a catalog file as the catalog facet does: opened without blocking,
-/// only a regular file, at most mo_file::max_image_size bytes, and its
-/// header checked against the file's size before the rest is read.
-catalog_file read_catalog_file(const std::string& path);
-
-/// The catalog at `path`, or null when there is none there (nothing to
-/// open, or not a regular file); a file that is there but unusable throws
-/// std::runtime_error ("Bad mo-file format", "Invalid file format", "Failed
-/// to read file").
-std::shared_ptr<mo_file> open_catalog_file(const std::string& path);
+/// Opens a catalog file as the catalog facet does: without blocking, only a
+/// regular file, at most mo_file::max_image_size bytes, its header checked
+/// against the file's size before the rest is touched; then mapped
+/// read-only, or read once where it cannot be mapped. `skip_if` is asked
+/// with the identity first (from stat, before anything is opened): true
+/// stops there (status read, no image).
+catalog_file read_catalog_file(const std::string& path,
+                               const std::function<bool(const file_identity&)>& skip_if = nullptr);
 
 } // namespace gnu_gettext
 } // namespace locale

@@ -1,5 +1,7 @@
 #include "messages/catalog_header.hpp"
 
+#include "encodings/normalize_encoding.hpp"
+
 #include <halyx/locale/encoding.hpp>
 
 namespace halyx {

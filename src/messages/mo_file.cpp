@@ -105,7 +105,13 @@ mo_file::mo_file(std::FILE* file)
 
 mo_file::mo_file(std::vector<char>& data)
 {
-    load_file(data);
+    load_image(file_image::adopt(data));
+    init();
+}
+
+mo_file::mo_file(std::shared_ptr<const file_image> data)
+{
+    load_image(std::move(data));
     init();
 }
 
@@ -133,7 +139,7 @@ void mo_file::load_file(std::FILE* file)
     if (length > max_image_size)
         bad_format();
     const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(length, header_bytes));
-    owned_bytes.assign(head + 1, '\0');
+    std::vector<char> owned_bytes(head + 1, '\0');
     std::size_t total = std::fread(owned_bytes.data(), 1, head, file);
     if (total == head && total < length) {
         if (header_problem(owned_bytes.data(), total, length) != nullptr)
@@ -152,16 +158,16 @@ void mo_file::load_file(std::FILE* file)
     }
     if (total != length)
         throw std::runtime_error("Failed to read file");
-    // The zero byte past the image stops a string scan at its end.
-    image = owned_bytes.data();
+    storage = file_image::adopt(owned_bytes);
+    image = storage->data();
     image_size = total;
 }
 
-void mo_file::load_file(std::vector<char>& data)
+void mo_file::load_image(std::shared_ptr<const file_image> data)
 {
-    owned_bytes.swap(data);
-    image = owned_bytes.data();
-    image_size = owned_bytes.size();
+    storage = std::move(data);
+    image = storage->data();
+    image_size = storage->size();
     if (image_size < 4)
         throw std::runtime_error("invalid 'mo' file format - the file is too short");
     const std::uint32_t magic = host_word(image);
@@ -357,6 +363,20 @@ bool mo_file::key_equals(const char* stored, const char* context, const char* ke
     return std::strcmp(stored + context_length + 1, key) == 0;
 }
 
+std::uint32_t mo_file::key_record_length(int index) const
+{
+    return word_at(key_table_offset + std::uint64_t(static_cast<std::uint32_t>(index)) * 8);
+}
+
+bool mo_file::big_endian() const
+{
+    const std::uint16_t probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    const bool host_big = first == 0;
+    return native_order == host_big;
+}
+
 bool mo_file::hash_table_sound() const
 {
     if (std::uint64_t(hash_table_offset) + std::uint64_t(hash_slot_count) * 4 > image_size)
@@ -369,8 +389,14 @@ bool mo_file::hash_table_sound() const
 
 mo_file::pair_type mo_file::find(const char* context, const char* key) const
 {
+    const std::int64_t entry = find_entry(context, key);
+    return entry < 0 ? pair_type{nullptr, nullptr} : value_of(static_cast<std::uint64_t>(entry));
+}
+
+std::int64_t mo_file::find_entry(const char* context, const char* key) const
+{
     if (hash_slot_count == 0)
-        return {nullptr, nullptr};
+        return -1;
 
     std::size_t context_length = 0;
     std::size_t key_length = 0;
@@ -389,16 +415,16 @@ mo_file::pair_type mo_file::find(const char* context, const char* key) const
     do {
         const std::uint32_t slot = slot_at(idx);
         if (slot == 0)
-            return {nullptr, nullptr};
+            return -1;
         const std::uint64_t entry = std::uint64_t(slot) - 1;
         const bounded_key stored = key_of(entry);
         // The length check skips most other keys without a string compare;
         // the stored key ends at a NUL inside the image, so key_equals stays in it.
         if (wanted <= stored.limit && stored.text[wanted] == '\0' && key_equals(stored.text, context, key))
-            return value_of(entry);
+            return static_cast<std::int64_t>(entry);
         idx = next_slot(idx, p, count);
     } while (idx != p.start);
-    return {nullptr, nullptr};
+    return -1;
 }
 
 } // namespace gnu_gettext

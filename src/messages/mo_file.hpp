@@ -1,11 +1,14 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_MO_FILE_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_MO_FILE_HPP
 
+#include "messages/file_image.hpp"
+
 #include <halyx/locale/config.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,8 @@ namespace gnu_gettext {
 /// lookup touches them, so a damaged entry throws "Bad mo-file format" from
 /// find, value or key_at. System-dependent strings (revision 1) are expanded
 /// for this platform while loading and follow the file's own entries.
-/// Every pointer handed out points into bytes owned here.
+/// Every pointer handed out points into bytes kept alive here. Opening is
+/// constant in the size of the catalog (except for system-dependent strings).
 class mo_file {
 public:
     using pair_type = std::pair<const char*, const char*>;
@@ -40,6 +44,8 @@ public:
     explicit mo_file(std::FILE* file);
     /// Takes the bytes over by swapping: `data` is left empty.
     explicit mo_file(std::vector<char>& data);
+    /// Shares the bytes of a file (mapped or read).
+    explicit mo_file(std::shared_ptr<const file_image> data);
 
     mo_file(const mo_file&) = delete;
     mo_file& operator=(const mo_file&) = delete;
@@ -47,6 +53,8 @@ public:
     /// The translation of `key` in `context` (null: no context) through the
     /// catalog's hash table, or (null, null).
     pair_type find(const char* context, const char* key) const;
+    /// The index of the entry `find` answers with, or -1.
+    std::int64_t find_entry(const char* context, const char* key) const;
     /// The translation of entry `index`; `second` points at its closing NUL.
     pair_type value(int index) const;
     /// The stored key of entry `index` ("context\4id" when it has a context),
@@ -56,6 +64,15 @@ public:
     /// The file's own entries, then its system-dependent ones.
     std::size_t entry_count() const { return stored_entries + system_entries.size(); }
     bool has_hash_table() const { return hash_slot_count != 0; }
+    std::uint32_t hash_slots() const { return hash_slot_count; }
+    /// The file's own entries, without system-dependent ones.
+    std::size_t stored_entry_count() const { return stored_entries; }
+    /// The recorded length of the key record of stored entry `index`: past
+    /// the key's NUL when it holds a plural id too.
+    std::uint32_t key_record_length(int index) const;
+    /// Whether the file's words are in the other byte order than the host's.
+    bool swapped() const { return !native_order; }
+    bool big_endian() const;
     /// Whether every hash slot lies inside the catalog and is empty or names
     /// one of its entries.
     bool hash_table_sound() const;
@@ -80,7 +97,7 @@ private:
     };
 
     void load_file(std::FILE* file);
-    void load_file(std::vector<char>& data);
+    void load_image(std::shared_ptr<const file_image> data);
     void init();
     void load_system_entries(std::uint32_t revision);
     bool expand_system_string(std::uint32_t descriptor, const std::vector<const char*>& segments,
@@ -97,7 +114,7 @@ private:
     std::uint32_t hash_table_offset = 0;
     const char* image = nullptr;
     std::size_t image_size = 0;
-    std::vector<char> owned_bytes;
+    std::shared_ptr<const file_image> storage;
     bool native_order = true;
     std::size_t stored_entries = 0;
     std::vector<char> system_text;

@@ -1,17 +1,15 @@
 #include "messages/mo_message.hpp"
 
-#include "encodings/iconv_converters.hpp"
-#include "encodings/utf8_codec.hpp"
-#include "messages/catalog_header.hpp"
 #include "encodings/substituting_encoder.hpp"
-#include "messages/catalog_file.hpp"
+#include "core/catalog_problem_log.hpp"
+#include "messages/catalog_header.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 
 namespace halyx {
 namespace locale {
@@ -27,14 +25,11 @@ bool is_plain_7bit(const char* s)
     return true;
 }
 
-// Most to least specific. A part containing '/' would leave the search
-// path, so such a name is never tried.
-std::vector<std::string> name_variants(const messages_info& info)
+void add_variants(std::vector<std::string>& names, const std::string& lang, const std::string& country,
+                  const std::string& variant)
 {
-    const std::string& lang = info.locale_language;
-    const std::string& country = info.locale_country;
-    const std::string& variant = info.locale_variant;
-    std::vector<std::string> names;
+    if (lang.empty())
+        return;
     if (!country.empty() && !variant.empty())
         names.push_back(lang + "_" + country + "@" + variant);
     if (!variant.empty())
@@ -42,13 +37,72 @@ std::vector<std::string> name_variants(const messages_info& info)
     if (!country.empty())
         names.push_back(lang + "_" + country);
     names.push_back(lang);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const std::string& n) { return n.find('/') != std::string::npos; }),
-                names.end());
-    return names;
+}
+
+// language[_COUNTRY][.codeset][@modifier]; the code set is never part of a
+// catalog's directory name.
+void add_variants_of(std::vector<std::string>& names, const std::string& name)
+{
+    const std::size_t at = name.find('@');
+    const std::string variant = at == std::string::npos ? std::string() : name.substr(at + 1);
+    const std::string base = name.substr(0, std::min(at, name.find('.')));
+    const std::size_t underscore = base.find('_');
+    add_variants(names, base.substr(0, underscore),
+                 underscore == std::string::npos ? std::string() : base.substr(underscore + 1), variant);
+}
+
+// The narrow and the wide facet of one generate() search the same files:
+// the second asks this memo instead of the file system. It holds catalogs
+// weakly, so nothing outlives the locales that use it.
+catalog::opened open_in_generation(const std::string& path)
+{
+    struct remembered {
+        std::weak_ptr<const catalog> usable; // expired: opened afresh
+        catalog::opened none;                // no catalog there: why (an empty problem: no file)
+        bool had_catalog = false;
+    };
+    thread_local std::uint64_t generation = 0;
+    thread_local std::unordered_map<std::string, remembered> memo;
+    const std::uint64_t now = details::current_generation();
+    if (now == 0)
+        return catalog::open(path);
+    if (generation != now) {
+        memo.clear();
+        generation = now;
+    }
+    const auto it = memo.find(path);
+    if (it != memo.end()) {
+        if (!it->second.had_catalog)
+            return it->second.none;
+        if (std::shared_ptr<const catalog> c = it->second.usable.lock())
+            return {std::move(c), std::string(), catalog_file_status::read, 0};
+    }
+    catalog::opened found = catalog::open(path);
+    remembered& r = memo[path];
+    r.had_catalog = found.usable != nullptr;
+    r.usable = found.usable;
+    r.none = r.had_catalog ? catalog::opened{} : found;
+    return found;
 }
 
 } // namespace
+
+std::vector<std::string> catalog_names(const messages_info& info)
+{
+    std::vector<std::string> names;
+    if (info.languages.empty())
+        add_variants(names, info.locale_language, info.locale_country, info.locale_variant);
+    for (const std::string& l : info.languages)
+        add_variants_of(names, l);
+    // A part containing '/' would leave the search path; a name listed
+    // twice is searched once.
+    std::vector<std::string> unique;
+    for (const std::string& n : names)
+        if (n.find('/') == std::string::npos && n != "." && n != ".." &&
+            std::find(unique.begin(), unique.end(), n) == unique.end())
+            unique.push_back(n);
+    return unique;
+}
 
 const char* runtime_conversion(const char* msg, std::string& buffer, bool do_conversion, const std::string& target,
                                const std::string& source)
@@ -62,291 +116,107 @@ const char* runtime_conversion(const char* msg, std::string& buffer, bool do_con
 template<typename CharType>
 mo_message<CharType>::mo_message(const messages_info& info)
 {
-    const std::vector<std::string> names = name_variants(info);
+    const std::vector<std::string> names = catalog_names(info);
     const std::size_t domains = info.domain_list.size();
-    converted_catalogs.resize(domains);
-    direct_catalogs.resize(domains);
-    plural_rules.resize(domains);
+    catalogs_.resize(domains);
     // Narrow text cannot be converted into a code set iconv does not know
     // (de_DE.FOO): only catalogs already in it are used, and untranslated
     // text is shown as the application wrote it. Wide text does not depend
     // on the code set.
-    target_unwritable = std::is_same<CharType, char>::value && !info.search_paths.empty() &&
-                        !info.domain_list.empty() && !conv::impl::can_encode_to(info.locale_encoding);
+    // Asked of iconv once, and only when a catalog is not in the locale's code set.
+    int writable_state = std::is_same<CharType, char>::value ? -1 : 1;
+    auto writable = [&](const catalog& c) {
+        if (writable_state < 0 && !c.charset().empty() && compare_encodings(c.charset(), info.locale_encoding) != 0)
+            writable_state = conv::impl::can_encode_to(info.locale_encoding) ? 1 : 0;
+        return writable_state != 0;
+    };
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
         domain_ids[d.domain_name] = static_cast<int>(i);
-        bool found = false;
+        if (info.search_paths.empty())
+            continue;
+        target_encoding = info.locale_encoding;
+        source_encoding = d.keys_encoding;
         for (const std::string& name : names) {
             for (const std::string& path : info.search_paths) {
                 const std::string file_name =
                     path + "/" + name + "/" + info.category_folder + "/" + d.domain_name + ".mo";
-                if (load_file(file_name, info.locale_encoding, d.keys_encoding, static_cast<int>(i),
-                              info.file_loader)) {
-                    found = true;
-                    break;
+                catalog::opened found;
+                if (info.file_loader) {
+                    std::vector<char> bytes = info.file_loader(file_name, info.locale_encoding);
+                    if (bytes.empty())
+                        continue;
+                    found = catalog::from_bytes(std::move(bytes));
+                } else {
+                    found = open_in_generation(file_name);
                 }
+                if (found.usable) {
+                    const bool can_write = writable(*found.usable);
+                    catalogs_[i].push_back(std::make_unique<view_type>(std::move(found.usable), info.locale_encoding,
+                                                                       d.keys_encoding, can_write));
+                }
+                else if (!found.problem.empty() && info.problem_handler)
+                    info.problem_handler(file_name, found.problem);
             }
-            if (found)
-                break;
         }
     }
+    if (std::is_same<CharType, char>::value && compare_encodings(target_encoding, source_encoding) != 0)
+        source_needs_conversion = writable_state == 1 || (writable_state < 0 && conv::impl::can_encode_to(target_encoding));
 }
 
 template<typename CharType>
-bool mo_message<CharType>::load_file(const std::string& file_name, const std::string& locale_encoding,
-                                     const std::string& key_encoding, int domain_id,
-                                     const messages_info::callback_type& loader)
+typename mo_message<CharType>::pair_type mo_message<CharType>::get_string(int domain_id, const char_type* context,
+                                                                          const char_type* id,
+                                                                          const view_type** from) const
 {
-    target_encoding = locale_encoding;
-    source_encoding = key_encoding;
-    if (std::is_same<CharType, char>::value)
-        source_needs_conversion = !target_unwritable && compare_encodings(target_encoding, source_encoding) != 0;
-
-    std::shared_ptr<mo_file> catalog;
-    if (loader) {
-        std::vector<char> bytes = loader(file_name, locale_encoding);
-        if (bytes.empty())
-            return false;
-        catalog = std::make_shared<mo_file>(bytes);
-    } else {
-        catalog = open_catalog_file(file_name);
-        if (!catalog)
-            return false;
-    }
-
-    // The header ends at its first NUL, never past its recorded length.
-    std::string header;
-    if (catalog->entry_count() > 0) {
-        const mo_file::pair_type h = catalog->value(0);
-        header.assign(h.first, std::find(h.first, h.second, '\0'));
-    }
-    const std::string plural = extract(header, "plural=", "\r\n;");
-    const std::string charset = extract(header, "charset=", " \r\n;");
-    if (charset.empty())
-        throw std::runtime_error("Invalid mo-format, encoding is not specified");
-    if (!plural.empty())
-        plural_rules[domain_id] = lambda::compile(plural.c_str());
-
-    if (mo_useable_directly(charset, *catalog)) {
-        index_in_place(catalog, converted_catalogs[domain_id]);
-        direct_catalogs[domain_id] = std::move(catalog);
-        return true;
-    }
-    if (target_unwritable)
-        return false;
-    convert_catalog(catalog, charset, converted_catalogs[domain_id]);
-    return true;
-}
-
-template<typename CharType>
-bool mo_message<CharType>::mo_useable_directly(const std::string& charset, const mo_file& catalog) const
-{
-    if (!std::is_same<CharType, char>::value)
-        return false;
-    if (!catalog.has_hash_table() || compare_encodings(charset, target_encoding) != 0)
-        return false;
-    if (compare_encodings(charset, source_encoding) == 0)
-        return true;
-    // The whole stored count: one that cannot fit the image fails at its
-    // first entry beyond it ("Bad mo-file format"), however large.
-    const std::size_t n = catalog.entry_count();
-    for (std::size_t j = 0; j < n; ++j) {
-        if (!is_plain_7bit(catalog.key_at(static_cast<int>(j))))
-            return false;
-    }
-    return true;
-}
-
-namespace {
-
-// The stored count, once its last entry proved to lie in the image: a count
-// no image can hold ("Bad mo-file format") must size nothing.
-std::size_t checked_entry_count(const mo_file& catalog)
-{
-    const std::size_t n = catalog.entry_count();
-    if (n > 0) {
-        catalog.key_at(static_cast<int>(n - 1));
-        catalog.value(static_cast<int>(n - 1));
-    }
-    return n;
-}
-
-// Converts catalog texts from one charset with one descriptor for the whole
-// catalog, giving what conv::between / conv::to_utf give for each text.
-class catalog_text_converter {
-public:
-    catalog_text_converter(const std::string& to, const std::string& from)
-    {
-        if (!converter_.open(to.c_str(), from.c_str(), conv::stop_on_invalid))
-            throw conv::invalid_charset_error(to + " or " + from);
-    }
-    std::string operator()(const char* begin, const char* end) { return converter_.convert(begin, end); }
-
-private:
-    conv::impl::iconv_between converter_;
-};
-
-class catalog_wide_converter {
-public:
-    explicit catalog_wide_converter(const std::string& from) : codec_(from == "UTF-8")
-    {
-        if (!codec_ && !converter_.open(from.c_str(), conv::stop_on_invalid))
-            throw conv::invalid_charset_error(from);
-    }
-    std::wstring operator()(const char* begin, const char* end)
-    {
-        return codec_ ? utf8_codec::to_utf32(begin, end, conv::stop_on_invalid) : converter_.convert(begin, end);
-    }
-
-private:
-    bool codec_;
-    conv::impl::iconv_to_utf<wchar_t> converter_;
-};
-
-} // namespace
-
-template<typename CharType>
-void mo_message<CharType>::index_in_place(const std::shared_ptr<mo_file>& catalog, catalog_type& into) const
-{
-    // (char only: mo_useable_directly.) The index answers exactly as the MO
-    // table does only when the table and every entry are sound and no key is
-    // stored twice; otherwise lookups keep to the table, which reports
-    // damage where a lookup touches it.
-    catalog_type index(catalog_type::contexts::as_stored);
-    if (!catalog->hash_table_sound())
-        return;
-    try {
-        const std::size_t n = checked_entry_count(*catalog);
-        index.reserve(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            const char* key = catalog->key_at(static_cast<int>(j));
-            const mo_file::pair_type text = catalog->value(static_cast<int>(j));
-            if (!index.insert(reinterpret_cast<const CharType*>(key), std::strlen(key),
-                              reinterpret_cast<const CharType*>(text.first),
-                              static_cast<std::size_t>(text.second - text.first), false, false))
-                return;
-        }
-    } catch (const std::runtime_error&) {
-        return;
-    }
-    index.keep_alive(catalog);
-    into = std::move(index);
-}
-
-template<>
-void mo_message<char>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
-                                       catalog_type& into) const
-{
-    const std::size_t n = checked_entry_count(*catalog);
-    into.reserve(n);
-    // A UTF-8 catalog (one without hash table) for UTF-8 ids in a UTF-8
-    // locale needs no conversion: its texts are used in place once they
-    // prove valid, and only invalid ones go through iconv for its error.
-    const bool same = compare_encodings(charset, target_encoding) == 0 &&
-                      compare_encodings(charset, source_encoding) == 0 && compare_encodings(charset, "UTF-8") == 0;
-    std::unique_ptr<catalog_text_converter> keys, texts;
-    auto converter = [&](std::unique_ptr<catalog_text_converter>& c, const std::string& to) -> catalog_text_converter& {
-        if (!c)
-            c = std::make_unique<catalog_text_converter>(to, charset);
-        return *c;
-    };
-    for (std::size_t j = 0; j < n; ++j) {
-        const char* key = catalog->key_at(static_cast<int>(j));
-        const char* key_end = key + std::strlen(key);
-        const mo_file::pair_type text = catalog->value(static_cast<int>(j));
-        if (same && utf8_codec::is_valid(key, key_end) && utf8_codec::is_valid(text.first, text.second)) {
-            into.insert(key, static_cast<std::size_t>(key_end - key), text.first,
-                        static_cast<std::size_t>(text.second - text.first), false, true);
-            continue;
-        }
-        std::string k;
-        try {
-            k = converter(keys, source_encoding)(key, key_end);
-        } catch (const conv::conversion_error&) {
-            // An id the application cannot write in its key encoding is
-            // never asked for; text invalid in the catalog's charset still
-            // rejects the catalog.
-            conv::to_utf<wchar_t>(key, key_end, charset, conv::stop_on_invalid);
-            continue;
-        }
-        std::string t;
-        try {
-            t = converter(texts, target_encoding)(text.first, text.second);
-        } catch (const conv::conversion_error&) {
-            // Valid text with characters the locale's code set lacks:
-            // substituted, as GNU gettext does (EUR for the euro sign).
-            t = conv::impl::from_utf32_substituting(
-                conv::to_utf<wchar_t>(text.first, text.second, charset, conv::stop_on_invalid), target_encoding);
-        }
-        into.insert(k.data(), k.size(), t.data(), t.size(), true, true);
-    }
-    if (same)
-        into.keep_alive(catalog);
-}
-
-template<>
-void mo_message<wchar_t>::convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
-                                          catalog_type& into) const
-{
-    const std::size_t n = checked_entry_count(*catalog);
-    into.reserve(n);
-    catalog_wide_converter convert(charset);
-    for (std::size_t j = 0; j < n; ++j) {
-        const char* key = catalog->key_at(static_cast<int>(j));
-        const mo_file::pair_type text = catalog->value(static_cast<int>(j));
-        const std::wstring k = convert(key, key + std::strlen(key));
-        const std::wstring t = convert(text.first, text.second);
-        into.insert(k.data(), k.size(), t.data(), t.size(), true, true);
-    }
-}
-
-template<typename CharType>
-typename mo_message<CharType>::pair_type
-mo_message<CharType>::get_string(int domain_id, const char_type* context, const char_type* id) const
-{
-    if (domain_id < 0 || static_cast<std::size_t>(domain_id) >= converted_catalogs.size())
+    if (domain_id < 0 || static_cast<std::size_t>(domain_id) >= catalogs_.size() || id == nullptr)
         return {nullptr, nullptr};
-    const catalog_type& index = converted_catalogs[domain_id];
-    if constexpr (std::is_same<CharType, char>::value) {
-        // An in-place catalog without an index of its own (damaged entries)
-        // answers through its MO table.
-        if (index.size() == 0)
-            if (const mo_file* direct = direct_catalogs[domain_id].get())
-                return direct->find(context, id);
+    for (const std::unique_ptr<view_type>& c : catalogs_[domain_id]) {
+        const pair_type found = c->find(context, id);
+        if (found.first != nullptr) {
+            *from = c.get();
+            return found;
+        }
     }
-    return index.find(context, id);
+    return {nullptr, nullptr};
 }
 
 template<typename CharType>
 const CharType* mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* id) const
 {
-    return get_string(domain_id, context, id).first;
+    const view_type* from = nullptr;
+    return get_string(domain_id, context, id, &from).first;
 }
 
 template<typename CharType>
 const CharType*
 mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* single_id, int n) const
 {
-    pair_type text = get_string(domain_id, context, single_id);
-    const char_type* p = text.first;
+    const view_type* from = nullptr;
+    const pair_type text = get_string(domain_id, context, single_id, &from);
+    const char_type* const p = text.first;
     const char_type* const end = text.second;
     if (p == nullptr)
         return nullptr;
-    const lambda::plural* rule = plural_rules[domain_id].get();
-    int form = rule != nullptr ? (*rule)(n) : (n == 1 ? 0 : 1);
-    if (form <= 0)
+    // GNU's arithmetic: the count as unsigned long, a form at or beyond
+    // nplurals is the first, and so is one the entry does not have. An
+    // empty last form is one the entry has.
+    const auto count = static_cast<lambda::plural::value_type>(static_cast<long>(n));
+    const catalog& source = from->source();
+    const lambda::plural* rule = source.plural_rule();
+    lambda::plural::value_type form = rule != nullptr ? (*rule)(count) : (count == 1 ? 0 : 1);
+    const lambda::plural::value_type forms = rule != nullptr ? source.plural_count() : 2;
+    if (forms != 0 && form >= forms)
         return p;
-    // Forms are NUL-separated inside [p, end); a missing form is null so
-    // that the caller falls back to its own text.
     using traits = std::char_traits<char_type>;
+    const char_type* q = p;
     for (; form > 0; --form) {
-        p = traits::find(p, static_cast<std::size_t>(end - p), char_type(0));
-        if (p == nullptr || ++p >= end)
-            return nullptr;
+        q = traits::find(q, static_cast<std::size_t>(end - q), char_type(0));
+        if (q == nullptr || ++q > end)
+            return p;
     }
-    return p;
+    return q;
 }
 
 template<typename CharType>

@@ -1,10 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 #define HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 
-#include "messages/catalog_map.hpp"
-#include "messages/message_key.hpp"
-#include "messages/mo_file.hpp"
-#include "messages/plural.hpp"
+#include "messages/catalog_view.hpp"
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
@@ -26,8 +23,14 @@ namespace gnu_gettext {
 const char* runtime_conversion(const char* msg, std::string& buffer, bool do_conversion,
                                const std::string& target, const std::string& source);
 
-/// The catalog facet over MO files. Everything is loaded while it is
-/// constructed; afterwards it is immutable.
+/// The name variants searched for a locale, most specific first:
+/// ll_CC@variant, ll@variant, ll_CC, ll. With `languages` (a LANGUAGE list)
+/// each of those names in turn, expanded the same way, instead.
+std::vector<std::string> catalog_names(const messages_info& info);
+
+/// The catalog facet over MO files. Construction finds and opens (shares)
+/// every catalog of every candidate name and path; a message is answered by
+/// the first of them that has it, as GNU gettext searches.
 template<typename CharType>
 class mo_message final : public message_format<CharType> {
 public:
@@ -43,26 +46,17 @@ public:
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
 
 private:
-    using catalog_type = catalog_map<CharType>;
+    using view_type = catalog_view<CharType>;
     using pair_type = std::pair<const char_type*, const char_type*>;
 
-    bool load_file(const std::string& file_name, const std::string& locale_encoding,
-                   const std::string& key_encoding, int domain_id, const messages_info::callback_type& loader);
-    bool mo_useable_directly(const std::string& charset, const mo_file& catalog) const;
-    void index_in_place(const std::shared_ptr<mo_file>& catalog, catalog_type& into) const;
-    void convert_catalog(const std::shared_ptr<mo_file>& catalog, const std::string& charset,
-                         catalog_type& into) const;
-    pair_type get_string(int domain_id, const char_type* context, const char_type* id) const;
+    pair_type get_string(int domain_id, const char_type* context, const char_type* id, const view_type** from) const;
 
-    // Converted catalogs, and the index of each catalog used in place.
-    std::vector<catalog_type> converted_catalogs;
-    std::vector<std::shared_ptr<mo_file>> direct_catalogs;
-    std::vector<lambda::plural_ptr> plural_rules;
+    // Per domain, the catalogs in search order.
+    std::vector<std::vector<std::unique_ptr<view_type>>> catalogs_;
     std::map<std::string, int> domain_ids;
     std::string target_encoding;
     std::string source_encoding;
     bool source_needs_conversion = false;
-    bool target_unwritable = false;
 };
 
 } // namespace gnu_gettext

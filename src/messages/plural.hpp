@@ -10,8 +10,9 @@ namespace locale {
 namespace gnu_gettext {
 namespace lambda {
 
-/// A compiled plural rule: a tree of nodes evaluated in 32-bit integers
-/// that wrap around. Immutable; any number of threads may evaluate it.
+/// A compiled plural rule: a tree of nodes evaluated in unsigned long, as
+/// GNU gettext evaluates them (wrapping around; division by zero gives 0).
+/// Immutable; any number of threads may evaluate it.
 class plural {
 public:
     plural() = default;
@@ -19,8 +20,10 @@ public:
     plural& operator=(const plural&) = delete;
     virtual ~plural();
 
+    using value_type = unsigned long;
+
     /// The rule's value for the count `n`.
-    virtual int operator()(int n) const = 0;
+    virtual value_type operator()(value_type n) const = 0;
     /// A deep copy.
     virtual plural* clone() const = 0;
 };

@@ -2,7 +2,6 @@
 #include "messages/plural_tokenizer.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <initializer_list>
 
@@ -14,15 +13,6 @@ namespace lambda {
 plural::~plural() = default;
 
 namespace {
-
-// Two's-complement wrap-around without signed overflow.
-int to_int(std::uint32_t v)
-{
-    return v <= static_cast<std::uint32_t>(INT_MAX) ? static_cast<int>(v)
-                                                    : static_cast<int>(v - 0x80000000u) + INT_MIN;
-}
-
-std::uint32_t bits(int v) { return static_cast<std::uint32_t>(v); }
 
 class unary : public plural {
 public:
@@ -43,17 +33,17 @@ protected:
 
 class number final : public plural {
 public:
-    explicit number(int value) : value(value) {}
-    int operator()(int) const override { return value; }
+    explicit number(value_type value) : value(value) {}
+    value_type operator()(value_type) const override { return value; }
     plural* clone() const override { return new number(value); }
 
 private:
-    int value;
+    value_type value;
 };
 
 class identity final : public plural {
 public:
-    int operator()(int n) const override { return n; }
+    value_type operator()(value_type n) const override { return n; }
     plural* clone() const override { return new identity(); }
 };
 
@@ -63,7 +53,7 @@ public:
         : condition(std::move(condition)), if_true(std::move(if_true)), if_false(std::move(if_false))
     {
     }
-    int operator()(int n) const override { return (*condition)(n) != 0 ? (*if_true)(n) : (*if_false)(n); }
+    value_type operator()(value_type n) const override { return (*condition)(n) != 0 ? (*if_true)(n) : (*if_false)(n); }
     plural* clone() const override
     {
         return new conditional(plural_ptr(condition->clone()), plural_ptr(if_true->clone()),
@@ -80,40 +70,42 @@ private:
     class name final : public unary {                                                      \
     public:                                                                                \
         using unary::unary;                                                                \
-        int operator()(int n) const override                                               \
+        value_type operator()(value_type n) const override                                               \
         {                                                                                  \
-            const int v = (*operand)(n);                                                   \
+            const value_type v = (*operand)(n);                                                   \
             return expr;                                                                   \
         }                                                                                  \
         plural* clone() const override { return new name(plural_ptr(operand->clone())); } \
     };
 
-HALYX_UNARY_NODE(minus, to_int(0u - bits(v)))
+HALYX_UNARY_NODE(minus, 0 - v)
 HALYX_UNARY_NODE(l_not, v == 0 ? 1 : 0)
 HALYX_UNARY_NODE(bin_not, ~v)
 
 // Operands are evaluated left, then right, before the operator applies.
+// Unsigned arithmetic wraps; a shift takes its count modulo the width.
 #define HALYX_BINARY_NODE(name, expr)                                                                    \
     class name final : public binary {                                                                   \
     public:                                                                                              \
         using binary::binary;                                                                            \
-        int operator()(int n) const override                                                             \
+        value_type operator()(value_type n) const override                                               \
         {                                                                                                \
-            const int a = (*left)(n);                                                                    \
-            const int b = (*right)(n);                                                                   \
+            const value_type a = (*left)(n);                                                             \
+            const value_type b = (*right)(n);                                                            \
             return expr;                                                                                 \
         }                                                                                                \
         plural* clone() const override { return new name(plural_ptr(left->clone()), plural_ptr(right->clone())); } \
     };
 
-HALYX_BINARY_NODE(mul, to_int(bits(a) * bits(b)))
-// INT_MIN / -1 wraps to INT_MIN like every other overflow; its remainder is 0.
-HALYX_BINARY_NODE(div, b == 0 ? 0 : (b == -1 ? to_int(0u - bits(a)) : a / b))
-HALYX_BINARY_NODE(mod, b == 0 || b == -1 ? 0 : a % b)
-HALYX_BINARY_NODE(add, to_int(bits(a) + bits(b)))
-HALYX_BINARY_NODE(sub, to_int(bits(a) - bits(b)))
-HALYX_BINARY_NODE(shl, to_int(bits(a) << (bits(b) & 31u)))
-HALYX_BINARY_NODE(shr, a >= 0 ? a >> (bits(b) & 31u) : ~(~a >> (bits(b) & 31u)))
+constexpr unsigned shift_mask = sizeof(plural::value_type) * 8 - 1;
+
+HALYX_BINARY_NODE(mul, a * b)
+HALYX_BINARY_NODE(div, b == 0 ? 0 : a / b)
+HALYX_BINARY_NODE(mod, b == 0 ? 0 : a % b)
+HALYX_BINARY_NODE(add, a + b)
+HALYX_BINARY_NODE(sub, a - b)
+HALYX_BINARY_NODE(shl, a << (b & shift_mask))
+HALYX_BINARY_NODE(shr, a >> (b & shift_mask))
 HALYX_BINARY_NODE(gt, a > b ? 1 : 0)
 HALYX_BINARY_NODE(lt, a < b ? 1 : 0)
 HALYX_BINARY_NODE(gte, a >= b ? 1 : 0)
@@ -130,14 +122,14 @@ HALYX_BINARY_NODE(bin_or, a | b)
 class l_and final : public binary {
 public:
     using binary::binary;
-    int operator()(int n) const override { return (*left)(n) != 0 && (*right)(n) != 0 ? 1 : 0; }
+    value_type operator()(value_type n) const override { return (*left)(n) != 0 && (*right)(n) != 0 ? 1 : 0; }
     plural* clone() const override { return new l_and(plural_ptr(left->clone()), plural_ptr(right->clone())); }
 };
 
 class l_or final : public binary {
 public:
     using binary::binary;
-    int operator()(int n) const override { return (*left)(n) != 0 || (*right)(n) != 0 ? 1 : 0; }
+    value_type operator()(value_type n) const override { return (*left)(n) != 0 || (*right)(n) != 0 ? 1 : 0; }
     plural* clone() const override { return new l_or(plural_ptr(left->clone()), plural_ptr(right->clone())); }
 };
 
@@ -251,7 +243,7 @@ private:
             return make(std::make_shared<identity>(), 1);
         }
         if (tok == tok_number) {
-            const int value = t.int_value;
+            const plural::value_type value = t.int_value;
             t.step();
             return make(std::make_shared<number>(value), 1);
         }

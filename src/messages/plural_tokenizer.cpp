@@ -47,10 +47,8 @@ void tokenizer::step()
     }
     if (*p >= '0' && *p <= '9') {
         char* end = nullptr;
-        const long v = std::strtol(p, &end, 0);
-        // Keep the low 32 bits, as two's complement.
-        const std::uint32_t low = static_cast<std::uint32_t>(static_cast<unsigned long>(v));
-        int_value = low <= 0x7FFFFFFFu ? static_cast<int>(low) : static_cast<int>(low - 0x80000000u) - 0x7FFFFFFF - 1;
+        // A literal beyond the range saturates.
+        int_value = std::strtoul(p, &end, 0);
         next_token = tok_number;
         cursor = static_cast<std::size_t>(end - text);
         return;

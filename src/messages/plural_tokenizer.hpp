@@ -34,7 +34,7 @@ public:
     const char* text;
     std::size_t cursor = 0;
     int next_token = tok_end;
-    int int_value = 0;
+    unsigned long int_value = 0;
 };
 
 } // namespace lambda

@@ -9,6 +9,7 @@
 
 #include <iomanip>
 #include <sstream>
+#include <type_traits>
 
 namespace hl = halyx::locale;
 
@@ -163,6 +164,18 @@ TEST(translation_functions, the_gettext_family_returns_the_texts)
     EXPECT_EQ(hl::translate("Hello").str(de, "other"), "Hallo aus der anderen Domäne");
     EXPECT_EQ(hl::translate("Hello").str(de, 1), "Hallo aus der anderen Domäne");
     EXPECT_EQ(hl::translate("Hello").str(de, 7), "Hello");
+}
+
+TEST(translation_conversion, a_message_converts_explicitly_to_its_text_in_the_global_locale)
+{
+    static_assert(std::is_constructible_v<std::string, hl::message> && !std::is_convertible_v<hl::message, std::string>);
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale before = std::locale::global(with_catalogs("de_DE.UTF-8"));
+    const std::string narrow = static_cast<std::string>(hl::translate("menu", "Open"));
+    const std::wstring wide = static_cast<std::wstring>(hl::translate(L"{1} file", L"{1} files", 2));
+    std::locale::global(before);
+    EXPECT_EQ(narrow, "Öffnen");
+    EXPECT_EQ(wide, L"{1} Dateien");
 }
 
 TEST(translation_domains, the_stream_domain_applies_to_later_messages_and_formats)

@@ -1,10 +1,10 @@
 #include "backend_icu/uconv_converter.hpp"
+#include "encodings/simple_codecvt.hpp"
+#include "encodings/utf8_codecvt.hpp"
 #include "icu_oracle.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
 
 #include <gtest/gtest.h>
 

@@ -130,32 +130,44 @@ TEST(icu_normalization, the_flag_chooses_the_form)
                  std::invalid_argument);
 }
 
-TEST(icu_case, invalid_text_is_an_error_for_every_conversion)
+// Case conversion keeps the units that are not valid where they are and maps
+// the text between them, as every backend does; normalization refuses.
+TEST(icu_case, invalid_text_keeps_its_bytes_in_case_and_stops_normalization)
 {
     using cb = hl::converter_base;
     const std::locale utf8 = icu_test::icu_locale("de_DE.UTF-8");
     HALYX_REQUIRE_LOCALE("ja_JP.EUC-JP");
     const std::locale eucjp = icu_test::icu_locale("ja_JP.EUC-JP");
+    struct row {
+        const std::locale& loc;
+        cb::conversion_type how;
+        std::string in, out;
+    };
     // Invalid bytes anywhere in and after runs of ASCII that the check skips a word at a time.
-    const std::string bad_utf8s[] = {"ab\xff" "cd", "abcdefghij\xc3", "abcdefg\xe2\x82" "abcdefgh",
-                                     "abcdefgh\xc3\xa4" "abcde\xed\xa0\x80" "fgh"};
-    const std::string bad_eucjp = "ab\xa4";
-    const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
-    for (cb::conversion_type how : {cb::normalization, cb::to_upper_case, cb::to_lower_case, cb::to_lower_case_alt,
-                                    cb::to_title_case}) {
-        const auto& n = std::use_facet<hl::converter<char>>(utf8);
-        for (const std::string& bad_utf8 : bad_utf8s)
-            EXPECT_THROW(n.convert(how, bad_utf8.data(), bad_utf8.data() + bad_utf8.size()),
-                         hl::conv::conversion_error)
-                << bad_utf8;
-        const std::string good = "abcdefgh\xc3\xa4" "abcdefghijklmn\xe2\x82\xac";
-        EXPECT_NO_THROW(n.convert(how, good.data(), good.data() + good.size()));
-        const auto& e = std::use_facet<hl::converter<char>>(eucjp);
-        EXPECT_THROW(e.convert(how, bad_eucjp.data(), bad_eucjp.data() + bad_eucjp.size()),
-                     hl::conv::conversion_error);
-        const auto& w = std::use_facet<hl::converter<wchar_t>>(utf8);
-        EXPECT_THROW(w.convert(how, bad_wide.data(), bad_wide.data() + bad_wide.size()), hl::conv::conversion_error);
+    const row rows[] = {
+        {utf8, cb::to_upper_case, "ab\xff" "cd", "AB\xff" "CD"},
+        {utf8, cb::to_upper_case, "abcdefghij\xc3", "ABCDEFGHIJ\xc3"},
+        {utf8, cb::to_lower_case, "ABCDEFG\xe2\x82" "ABCDEFGH", "abcdefg\xe2\x82" "abcdefgh"},
+        {utf8, cb::to_upper_case, "abcdefgh\xc3\xa4" "abcde\xed\xa0\x80" "fgh", "ABCDEFGH\xc3\x84" "ABCDE\xed\xa0\x80" "FGH"},
+        {utf8, cb::to_title_case, "ab\xff" "cd", "Ab\xff" "Cd"},
+        {utf8, cb::to_lower_case_alt, "\xc3\x9f\xff", "ss\xff"},
+        // In a legacy encoding: a byte that starts no character, a cut-off one.
+        {eucjp, cb::to_upper_case, "ab\xff" "cd", "AB\xff" "CD"},
+        {eucjp, cb::to_upper_case, "ab\xa4", "AB\xa4"},
+    };
+    for (const row& r : rows) {
+        const auto& c = std::use_facet<hl::converter<char>>(r.loc);
+        EXPECT_EQ(c.convert(r.how, r.in.data(), r.in.data() + r.in.size()), r.out) << r.in;
+        EXPECT_THROW(c.convert(cb::normalization, r.in.data(), r.in.data() + r.in.size()), hl::conv::conversion_error)
+            << r.in;
     }
+    const auto& n = std::use_facet<hl::converter<char>>(utf8);
+    const std::string good = "abcdefgh\xc3\xa4" "abcdefghijklmn\xe2\x82\xac";
+    EXPECT_NO_THROW(n.convert(cb::normalization, good.data(), good.data() + good.size()));
+    const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
+    const auto& w = std::use_facet<hl::converter<wchar_t>>(utf8);
+    EXPECT_EQ(w.convert(cb::to_upper_case, bad_wide.data(), bad_wide.data() + 2), (std::wstring{L'A', static_cast<wchar_t>(0xDC00)}));
+    EXPECT_THROW(w.convert(cb::normalization, bad_wide.data(), bad_wide.data() + 2), hl::conv::conversion_error);
 }
 
 TEST(icu_case, legacy_encodings_keep_characters_whose_mapping_they_cannot_hold)

@@ -263,7 +263,7 @@ TEST(icu_time_zones, iana_names_with_daylight_saving)
     // The offsets of the other backends' names, and UTC for names nobody knows.
     EXPECT_EQ(hm(winter, "GMT+2"), "17:30 GMT+2");
     // Minutes keep their own sign, as the other backends read them.
-    EXPECT_EQ(hm(winter, "UTC-3:30"), "13:00 GMT-2:30");
+    EXPECT_EQ(hm(winter, "UTC-3:30"), "12:00 GMT-3:30");
     EXPECT_EQ(hm(winter, "gmt+1"), "16:30 GMT+1");
     EXPECT_EQ(hm(winter, "No/Such_Zone"), "15:30 GMT");
 }

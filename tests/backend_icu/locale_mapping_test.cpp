@@ -1,4 +1,5 @@
 #include "backend_icu/icu_locale.hpp"
+#include "encodings/normalize_encoding.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/encoding.hpp>

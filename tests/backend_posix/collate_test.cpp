@@ -57,9 +57,6 @@ TEST(posix_collate, compare_answers_minus_one_zero_one)
     EXPECT_EQ(c.compare(a.data(), a.data() + 1, b.data(), b.data() + 1), -1);
     EXPECT_EQ(c.compare(b.data(), b.data() + 1, a.data(), a.data() + 1), 1);
     EXPECT_EQ(c.compare(a.data(), a.data() + 1, a.data(), a.data() + 1), 0);
-    // The C library reads up to the first NUL.
-    const char x[] = {'a', '\0', 'x'}, y[] = {'a', '\0', 'y'};
-    EXPECT_EQ(c.compare(x, x + 3, y, y + 3), 0);
 }
 
 TEST(posix_collate, compares_strings_longer_than_the_stack_copy)

@@ -1,7 +1,8 @@
-#include "backend_std/std_converter.hpp"
+#include "backend_std/case_primitives.hpp"
 #include "backend_std/time_put_from_base.hpp"
-#include "backend_std/utf8_converter.hpp"
 #include "backend_std/utf8_punct_from_wide.hpp"
+#include "facets/case_codecs.hpp"
+#include "facets/case_tables.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/conversion.hpp>
@@ -31,9 +32,9 @@ bool std_collation(const std::locale& l)
 
 bool std_case_conversion(const std::locale& l)
 {
-    const auto* c = &std::use_facet<hl::converter<char>>(l);
-    return dynamic_cast<const is::utf8_converter*>(c) != nullptr ||
-           dynamic_cast<const is::std_converter<char>*>(c) != nullptr;
+    // The UTF-8 converter over the standard wide ctype: the tests ask in UTF-8 locales.
+    using std_utf8 = hl::facets::case_converter<hl::facets::utf8_text, hl::facets::ascii_cached<is::wide_case>>;
+    return dynamic_cast<const std_utf8*>(&std::use_facet<hl::converter<char>>(l)) != nullptr;
 }
 
 bool std_formatting(const std::locale& l)

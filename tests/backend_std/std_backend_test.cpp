@@ -1,7 +1,8 @@
 #include "backend_std/std_backend.hpp"
-#include "backend_std/std_converter.hpp"
-#include "backend_std/utf8_converter.hpp"
+#include "backend_std/case_primitives.hpp"
 #include "backend_std/utf8_punct_from_wide.hpp"
+#include "facets/case_codecs.hpp"
+#include "facets/case_tables.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/conversion.hpp>
@@ -46,7 +47,8 @@ TEST(std_backend, accepted_utf8_name_gets_wide_assisted_facets)
     HALYX_REQUIRE_LOCALE("en_US.UTF-8");
     auto b = backend_for("en_US.UTF-8");
     const std::locale cv = b->install(classic, hl::cat_convert, hl::chars_narrow);
-    EXPECT_NE(dynamic_cast<const is::utf8_converter*>(&std::use_facet<hl::converter<char>>(cv)), nullptr);
+    using std_utf8 = hl::facets::case_converter<hl::facets::utf8_text, hl::facets::ascii_cached<is::wide_case>>;
+    EXPECT_NE(dynamic_cast<const std_utf8*>(&std::use_facet<hl::converter<char>>(cv)), nullptr);
     EXPECT_EQ(upper(cv, "\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");
     const std::locale f = b->install(classic, hl::cat_formatting, hl::chars_narrow);
     EXPECT_NE(dynamic_cast<const is::utf8_numpunct_from_wide*>(&std::use_facet<std::numpunct<char>>(f)), nullptr);
@@ -62,7 +64,6 @@ TEST(std_backend, rejected_name_falls_back_to_c_but_info_and_catalogs_follow_it)
     b->set_option("message_application", "std_test");
     // The factories get "C" and the byte-wise mode.
     const std::locale cv = b->install(classic, hl::cat_convert, hl::chars_narrow);
-    EXPECT_NE(dynamic_cast<const is::std_converter<char>*>(&std::use_facet<hl::converter<char>>(cv)), nullptr);
     EXPECT_EQ(upper(cv, "ab\xC3\xA9"), "AB\xC3\xA9");
     const std::locale f = b->install(classic, hl::cat_formatting, hl::chars_narrow);
     const auto& np = std::use_facet<std::numpunct<char>>(f);

@@ -43,8 +43,11 @@ inline engine_ptr make_engine(const std::string& territory = "US", const std::st
     return e;
 }
 
+/// Civil years are astronomical (0 is 1 BC): set in the common era, a year
+/// below 1 counts back through 0.
 inline void set_civil(hl::abstract_calendar& e, const civil& c)
 {
+    e.set_value(marks::mark_era, 1);
     e.set_value(marks::mark_year, c.year);
     e.set_value(marks::mark_month, c.month - 1);
     e.set_value(marks::mark_day, c.day);
@@ -57,7 +60,8 @@ inline void set_civil(hl::abstract_calendar& e, const civil& c)
 inline civil get_civil(const hl::abstract_calendar& e)
 {
     const auto v = [&e](marks::period_mark m) { return e.get_value(m, hl::abstract_calendar::value_current); };
-    return {v(marks::mark_year), v(marks::mark_month) + 1, v(marks::mark_day),
+    const int year = v(marks::mark_era) == 0 ? 1 - v(marks::mark_year) : v(marks::mark_year);
+    return {year, v(marks::mark_month) + 1, v(marks::mark_day),
             v(marks::mark_hour), v(marks::mark_minute), v(marks::mark_second)};
 }
 

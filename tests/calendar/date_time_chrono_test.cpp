@@ -95,16 +95,17 @@ TEST_F(date_time_chrono, the_second_below_the_earliest_time_point_does_not_fit_i
 
 TEST_F(date_time_chrono, sys_seconds_round_trip_up_to_the_calendars_limits)
 {
-    // The first and last seconds whose year fits an int, in UTC.
-    const std::int64_t first = INT64_C(-67768040609740800);
-    const std::int64_t last = INT64_C(67767976233532799);
+    // The first and last seconds of years 1 to INT_MAX - 1900 of either era, in UTC.
+    const std::int64_t first = INT64_C(-67768040546582400);
+    const std::int64_t last = INT64_C(67767916275302399);
     for (std::int64_t s : {std::int64_t(0), std::int64_t(-1), first, last}) {
         const hl::date_time d(at(s));
         EXPECT_EQ(d.to_sys_seconds(), at(s)) << s;
         EXPECT_EQ(hl::date_time(d.to_sys_seconds()), d) << s;
     }
-    EXPECT_EQ(hl::date_time(at(last)).get(period::year()), INT_MAX);
-    EXPECT_EQ(hl::date_time(at(first)).get(period::year()), INT_MIN + 1900);
+    EXPECT_EQ(hl::date_time(at(last)).get(period::year()), INT_MAX - 1900);
+    EXPECT_EQ(hl::date_time(at(first)).get(period::year()), INT_MAX - 1900);
+    EXPECT_EQ(hl::date_time(at(first)).get(period::era()), 0);
     for (std::int64_t s : {first - 1, last + 1, INT64_MIN, INT64_MAX})
         EXPECT_THROW(hl::date_time{at(s)}, hl::date_time_error) << s;
 }

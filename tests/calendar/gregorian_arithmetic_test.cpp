@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         adjust_case{{2024, 3, 20, 0, 59, 0}, marks::mark_minute, wrap, 2, {2024, 3, 20, 0, 1, 0}},
         adjust_case{{2024, 3, 20, 0, 0, 0}, marks::mark_second, wrap, -1, {2024, 3, 20, 0, 0, 59}},
         adjust_case{{2024, 3, 20, 0, 0, 0}, marks::mark_year, wrap, 5, {2029, 3, 20, 0, 0, 0}},
-        adjust_case{{2024, 3, 20, 0, 0, 0}, marks::mark_era, wrap, 5, {2024, 3, 20, 0, 0, 0}}));
+        adjust_case{{2024, 3, 20, 0, 0, 0}, marks::mark_era, wrap, 5, {-2023, 3, 20, 0, 0, 0}}));
 
 struct difference_case {
     civil from;
@@ -193,12 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         range_case{{2000, 6, 1, 0, 0, 0}, marks::mark_day_of_year, 1, 366, 365, 366},
         range_case{{2023, 2, 1, 0, 0, 0}, marks::mark_day_of_week_in_month, 1, 4, 4, 5},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_day_of_week_in_month, 1, 5, 4, 5},
-        range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_year, 1, 2147483647, 2147483647, 2147483647},
+        range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_year, 1, 2147481747, 2147481747, 2147481747},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_month, 0, 11, 11, 11},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_hour_12, 0, 11, 11, 11},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_am_pm, 0, 1, 1, 1},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_second, 0, 59, 59, 59},
-        range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_era, 1, 1, 1, 1},
+        range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_era, 0, 1, 1, 1},
         range_case{{2024, 2, 1, 0, 0, 0}, marks::mark_invalid, 0, 0, 0, 0}));
 
 TEST(fields, setting_takes_effect_at_normalisation)
@@ -218,7 +218,6 @@ TEST(fields, setting_takes_effect_at_normalisation)
     e->set_value(marks::mark_day_of_year, 1);
     e->normalize();
     EXPECT_EQ(get_civil(*e), (civil{2024, 1, 1, 15, 0, 0}));
-    e->set_value(marks::mark_era, 5);
     e->set_value(marks::mark_first_day_of_week, 5);
     EXPECT_EQ(get_civil(*e), (civil{2024, 1, 1, 15, 0, 0}));
 }

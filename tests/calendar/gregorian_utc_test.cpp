@@ -72,7 +72,7 @@ TEST_P(utc_path, normalisation_of_out_of_range_fields_matches_timegm)
 INSTANTIATE_TEST_SUITE_P(zones, utc_path,
                          ::testing::Values(fixed_zone{"GMT", 0}, fixed_zone{"UTC", 0}, fixed_zone{"GMT+3", 10800},
                                            fixed_zone{"UTC-5", -18000}, fixed_zone{"GMT+5:30", 19800},
-                                           fixed_zone{"GMT-3:30", -9000}, fixed_zone{"UTC+14", 50400},
+                                           fixed_zone{"GMT-3:30", -12600}, fixed_zone{"UTC+14", 50400},
                                            fixed_zone{"Europe/Paris", 0}));
 
 TEST(utc_path, years_before_the_common_era_count_like_timegm)
@@ -106,6 +106,73 @@ TEST(utc_path, zone_change_keeps_the_instant)
     e->set_timezone("Europe/Paris"); // not an offset name: UTC
     EXPECT_EQ(e->get_value(marks::mark_hour, hl::abstract_calendar::value_current), 12);
     EXPECT_EQ(e->get_time().seconds, t);
+}
+
+} // namespace
+
+namespace {
+
+using namespace calendar_test;
+
+struct era_case {
+    civil astronomical; // as the year is counted without eras (0 is 1 BC)
+    int era;
+    int year;
+};
+
+void PrintTo(const era_case& c, std::ostream* os)
+{
+    *os << c.astronomical;
+}
+
+class eras : public ::testing::TestWithParam<era_case> {};
+
+TEST_P(eras, count_years_before_1_backwards_and_round_trip)
+{
+    using cal = hl::abstract_calendar;
+    const era_case& c = GetParam();
+    engine_ptr e = engine_at(c.astronomical);
+    EXPECT_EQ(e->get_value(marks::mark_era, cal::value_current), c.era);
+    EXPECT_EQ(e->get_value(marks::mark_year, cal::value_current), c.year);
+    EXPECT_EQ(e->get_value(marks::mark_era, cal::value_absolute_minimum), 0);
+    EXPECT_EQ(e->get_value(marks::mark_era, cal::value_absolute_maximum), 1);
+
+    // Era and year set in either order on a date of the other era land on the same day.
+    for (bool era_first : {true, false}) {
+        engine_ptr other = engine_at({c.era == 0 ? 2024 : -2023, 6, 15, 0, 0, 0});
+        if (era_first)
+            other->set_value(marks::mark_era, c.era);
+        other->set_value(marks::mark_year, c.year);
+        if (!era_first)
+            other->set_value(marks::mark_era, c.era);
+        other->set_value(marks::mark_month, c.astronomical.month - 1);
+        other->set_value(marks::mark_day, c.astronomical.day);
+        other->set_value(marks::mark_hour, c.astronomical.hour);
+        other->set_value(marks::mark_minute, c.astronomical.minute);
+        other->set_value(marks::mark_second, c.astronomical.second);
+        other->normalize();
+        EXPECT_EQ(other->get_time().seconds, e->get_time().seconds) << (era_first ? "era first" : "year first");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    years, eras,
+    ::testing::Values(era_case{{1, 1, 1, 0, 0, 0}, 1, 1},
+                      era_case{{0, 12, 31, 23, 59, 59}, 0, 1}, // one second before 0001-01-01
+                      era_case{{-1, 3, 1, 0, 0, 0}, 0, 2},
+                      era_case{{-752, 4, 21, 12, 0, 0}, 0, 753},
+                      era_case{{2024, 2, 29, 0, 0, 0}, 1, 2024}));
+
+TEST(eras, one_second_before_the_common_era_is_1_bc)
+{
+    using cal = hl::abstract_calendar;
+    engine_ptr e = make_engine();
+    e->set_time(hl::posix_time{-62135596801, 0});
+    EXPECT_EQ(e->get_value(marks::mark_era, cal::value_current), 0);
+    EXPECT_EQ(e->get_value(marks::mark_year, cal::value_current), 1);
+    e->adjust_value(marks::mark_second, cal::update_carry, 1);
+    EXPECT_EQ(e->get_value(marks::mark_era, cal::value_current), 1);
+    EXPECT_EQ(e->get_value(marks::mark_year, cal::value_current), 1);
 }
 
 } // namespace

@@ -68,14 +68,6 @@ void PrintTo(const week_case& c, std::ostream* os)
     *os << c.territory << ' ' << c.year;
 }
 
-/// Week 1 starts on the first local week-start on or before 1 January when
-/// 1 January is one of the first four local weekdays, else on the one after.
-int expected_week_of_year(int local_jan1, int day_of_year0)
-{
-    const int start = local_jan1 <= 3 ? -local_jan1 : 7 - local_jan1;
-    return day_of_year0 < start ? 53 : (day_of_year0 - start) / 7 + 1;
-}
-
 /// The same for months, with the first five local weekdays.
 int expected_week_of_month(int local_first, int day_of_month)
 {
@@ -92,19 +84,13 @@ TEST_P(weeks, are_numbered_from_the_local_week_start)
     const int jan1_wday = e->get_value(marks::mark_day_of_week, cal::value_current) - 1;
     const int local_jan1 = (jan1_wday - c.first_day + 7) % 7;
     EXPECT_EQ(e->get_value(marks::mark_day_of_week_local, cal::value_current), local_jan1 + 1);
-    EXPECT_EQ(e->get_value(marks::mark_week_of_year, cal::value_current), local_jan1 <= 3 ? 1 : 53);
-
     const bool leap = e->get_value(marks::mark_day_of_year, cal::value_actual_maximum) == 366;
     const int days = leap ? 366 : 365;
-    EXPECT_EQ(e->get_value(marks::mark_week_of_year, cal::value_actual_maximum),
-              expected_week_of_year(local_jan1, days - 1));
     int local_first = local_jan1;
     for (int d = 0; d < days; ++d) {
         const int dom = e->get_value(marks::mark_day, cal::value_current);
         if (dom == 1)
             local_first = (jan1_wday + d - c.first_day + 7 * 53) % 7;
-        ASSERT_EQ(e->get_value(marks::mark_week_of_year, cal::value_current), expected_week_of_year(local_jan1, d))
-            << "day " << d;
         ASSERT_EQ(e->get_value(marks::mark_week_of_month, cal::value_current), expected_week_of_month(local_first, dom))
             << "day " << d;
         ASSERT_EQ(e->get_value(marks::mark_week_of_month, cal::value_actual_maximum),
@@ -128,25 +114,58 @@ INSTANTIATE_TEST_SUITE_P(
         week_case{"MV", 5, 2017}, week_case{"MV", 5, 2018}, week_case{"MV", 5, 2019}, week_case{"MV", 5, 2020},
         week_case{"MV", 5, 2015}, week_case{"MV", 5, 2016}, week_case{"MV", 5, 2022}));
 
-TEST(weeks, monday_weeks_agree_with_iso_inside_the_iso_year)
+TEST(weeks, of_a_monday_four_day_territory_are_iso_weeks_across_year_ends)
 {
-    // With Monday first and the four-day rule, weeks are ISO weeks except
-    // where ISO assigns the days to the neighbouring year.
-    engine_ptr e = engine_at({2014, 1, 1, 12, 0, 0}, "DE");
+    // Days before week 1 belong to the last week of the year before, 52 or
+    // 53, and days after the last week to week 1 of the next year.
+    engine_ptr e = engine_at({2013, 12, 20, 12, 0, 0}, "DE");
     for (int i = 0; i < 366 * 12; ++i) {
-        std::time_t t = e->get_time().seconds;
+        const std::time_t t = e->get_time().seconds;
         std::tm tm;
         gmtime_r(&t, &tm);
-        char iso_year[8], iso_week[4];
-        std::strftime(iso_year, sizeof iso_year, "%G", &tm);
+        char iso_week[4];
         std::strftime(iso_week, sizeof iso_week, "%V", &tm);
-        if (std::atoi(iso_year) == tm.tm_year + 1900) {
-            ASSERT_EQ(e->get_value(marks::mark_week_of_year, cal::value_current), std::atoi(iso_week))
-                << from_tm(tm);
-        }
+        ASSERT_EQ(e->get_value(marks::mark_week_of_year, cal::value_current), std::atoi(iso_week)) << from_tm(tm);
         e->adjust_value(marks::mark_day, cal::update_carry, 1);
     }
 }
+
+struct year_weeks_case {
+    const char* territory;
+    civil day;
+    int week;
+    int weeks_in_year;
+};
+
+void PrintTo(const year_weeks_case& c, std::ostream* os)
+{
+    *os << c.territory << ' ' << c.day;
+}
+
+class year_weeks : public ::testing::TestWithParam<year_weeks_case> {};
+
+TEST_P(year_weeks, wrap_at_the_year_ends)
+{
+    const year_weeks_case& c = GetParam();
+    engine_ptr e = engine_at(c.day, c.territory);
+    EXPECT_EQ(e->get_value(marks::mark_week_of_year, cal::value_current), c.week);
+    EXPECT_EQ(e->get_value(marks::mark_week_of_year, cal::value_actual_maximum), c.weeks_in_year);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    days, year_weeks,
+    ::testing::Values(
+        year_weeks_case{"DE", {2014, 12, 29, 0, 0, 0}, 1, 52},
+        year_weeks_case{"DE", {2017, 1, 1, 0, 0, 0}, 52, 52},
+        year_weeks_case{"DE", {2022, 1, 1, 0, 0, 0}, 52, 52},
+        year_weeks_case{"DE", {2024, 12, 31, 0, 0, 0}, 1, 52},
+        year_weeks_case{"DE", {2021, 1, 3, 0, 0, 0}, 53, 52},
+        year_weeks_case{"DE", {2020, 12, 31, 0, 0, 0}, 53, 53},
+        // The week holding 1 January is week 1 where one day suffices.
+        year_weeks_case{"US", {2015, 1, 7, 0, 0, 0}, 2, 52},
+        year_weeks_case{"US", {2027, 1, 1, 0, 0, 0}, 1, 52},
+        year_weeks_case{"US", {2026, 12, 31, 0, 0, 0}, 1, 52},
+        year_weeks_case{"US", {2022, 12, 25, 0, 0, 0}, 53, 53}));
 
 TEST(weeks, setting_a_week_moves_by_whole_weeks)
 {

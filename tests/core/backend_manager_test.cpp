@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace hl = halyx::locale;
 using halyx_test::call_log;
 using halyx_test::recording_backend;
@@ -73,13 +77,51 @@ TEST(backend_manager, select_routes_only_the_masked_categories)
     hl::localization_backend_manager m;
     m.adopt_backend("posix", new tagging_backend("posix"));
     m.adopt_backend("std", new tagging_backend("std"));
-    m.select("nonexistent", hl::cat_all);
     m.select("std", hl::cat_collation | hl::cat_formatting);
     EXPECT_EQ(served_by(m, hl::cat_convert), "posix");
     EXPECT_EQ(served_by(m, hl::cat_collation), "std");
     EXPECT_EQ(served_by(m, hl::cat_formatting), "std");
     EXPECT_EQ(served_by(m, hl::cat_parsing), "posix");
     EXPECT_EQ(served_by(m, hl::cat_information), "posix");
+}
+
+TEST(backend_manager, select_of_a_name_not_registered_throws_and_changes_nothing)
+{
+    struct row {
+        std::vector<std::string> registered;
+        std::string selected;
+        std::string names;  // as the message lists them
+    };
+    const row rows[] = {
+        {{"posix", "std"}, "nonexistent", "registered: \"posix\", \"std\""},
+        {{"posix", "std", "icu"}, "ICU", "registered: \"posix\", \"std\", \"icu\""},
+        {{"posix", "std"}, "icu", "registered: \"posix\", \"std\""},  // a build without ICU
+        {{"posix", "std"}, "Posix", "registered: \"posix\", \"std\""},
+        {{"posix"}, "", "registered: \"posix\""},
+        {{}, "posix", "registered: none"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE("select(\"" + r.selected + "\")");
+        hl::localization_backend_manager m;
+        for (const std::string& name : r.registered)
+            m.adopt_backend(name, new tagging_backend(name));
+        try {
+            m.select(r.selected, hl::cat_collation);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("\"" + r.selected + "\""), std::string::npos) << what;
+            EXPECT_NE(what.find(r.names), std::string::npos) << what;
+        }
+        EXPECT_EQ(served_by(m, hl::cat_collation), r.registered.empty() ? "" : r.registered.front());
+    }
+}
+
+TEST(backend_manager, the_built_in_names_are_lower_case)
+{
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    for (const char* name : {"ICU", "Posix", "STD"})
+        EXPECT_THROW(m.select(name), std::invalid_argument) << name;
 }
 
 TEST(backend_manager, composite_ignores_masks_without_exactly_one_bit)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 namespace hl = halyx::locale;
@@ -112,21 +114,40 @@ TEST_F(generator_calls, options_are_sent_in_order)
     EXPECT_EQ(options(), std::vector<std::string>{"locale=y"});
 }
 
-TEST_F(generator_calls, cache_is_keyed_by_name_alone)
+// Every setting that changes what generate() makes is part of the cache's
+// key; the base is not.
+TEST_F(generator_calls, cache_is_keyed_by_name_and_settings)
 {
+    const std::pair<const char*, std::function<void(hl::generator&)>> settings[] = {
+        {"domain", [](hl::generator& g) { g.add_messages_domain("d"); }},
+        {"default domain", [](hl::generator& g) { g.set_default_messages_domain("d"); }},
+        {"no domains", [](hl::generator& g) { g.clear_domains(); }},
+        {"path", [](hl::generator& g) { g.add_messages_path("/p"); }},
+        {"no paths", [](hl::generator& g) { g.clear_paths(); }},
+        {"categories", [](hl::generator& g) { g.categories(hl::cat_collation | hl::cat_information); }},
+        {"characters", [](hl::generator& g) { g.characters(hl::chars_narrow); }},
+        {"ansi encoding", [](hl::generator& g) { g.use_ansi_encoding(true); }},
+    };
+    for (const auto& [what, change] : settings) {
+        SCOPED_TRACE(what);
+        hl::generator gen(manager);
+        gen.locale_cache_enabled(true);
+        const std::locale first = gen.generate("de_DE");
+        const std::size_t calls = log->calls.size();
+        const std::locale other_base = hl::util::create_info(std::locale::classic(), "base");
+        EXPECT_TRUE(gen.generate(other_base, "de_DE") == first);
+        EXPECT_EQ(log->calls.size(), calls);
+        change(gen);
+        const std::locale changed = gen.generate("de_DE");
+        EXPECT_FALSE(changed == first);
+        EXPECT_GT(log->calls.size(), calls);
+        EXPECT_TRUE(gen.generate("de_DE") == changed);
+    }
+
     hl::generator gen(manager);
     gen.locale_cache_enabled(true);
     const std::locale first = gen.generate("de_DE");
     const std::size_t calls = log->calls.size();
-
-    gen.add_messages_domain("ignored");
-    gen.categories(hl::cat_collation);
-    const std::locale other_base = hl::util::create_info(std::locale::classic(), "base");
-    const std::locale second = gen.generate(other_base, "de_DE");
-    EXPECT_EQ(log->calls.size(), calls);
-    EXPECT_TRUE(first == second);
-    EXPECT_EQ(std::use_facet<hl::info>(second).name(), "rec");
-
     gen.locale_cache_enabled(false);
     gen.generate("de_DE");
     EXPECT_GT(log->calls.size(), calls);
@@ -138,6 +159,25 @@ TEST_F(generator_calls, cache_is_keyed_by_name_alone)
     gen.clear_cache();
     EXPECT_FALSE(gen.generate("de_DE") == first);
     EXPECT_GT(log->calls.size(), after_off);
+}
+
+TEST_F(generator_calls, cache_keeps_the_most_recently_used)
+{
+    hl::generator gen(manager);
+    gen.locale_cache_enabled(true);
+    gen.categories(hl::cat_information);
+    const std::size_t capacity = hl::generator::locale_cache_capacity;
+    const std::locale oldest = gen.generate("n0");
+    const std::locale used = gen.generate("n1");
+    for (std::size_t i = 2; i < capacity; ++i)
+        gen.generate("n" + std::to_string(i));
+    EXPECT_TRUE(gen.generate("n0") == oldest); // now the most recently used
+    gen.generate("n" + std::to_string(capacity)); // one too many: n1 goes
+    log->calls.clear();
+    EXPECT_TRUE(gen.generate("n0") == oldest);
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_FALSE(gen.generate("n1") == used);
+    EXPECT_FALSE(log->calls.empty());
 }
 
 TEST_F(generator_calls, uncached_calls_generate_anew)

@@ -5,6 +5,8 @@
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 
+#include "formatting/ios_prop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "encodings/normalize_encoding.hpp"
 #include "iconv_reference.hpp"
 
 #include <halyx/locale/encoding.hpp>

@@ -1,10 +1,12 @@
+#include "encodings/code_converter.hpp"
+#include "encodings/simple_codecvt.hpp"
+#include "encodings/utf8_codecvt.hpp"
 #include "backend_posix/codecvt.hpp"
 #include "iconv_reference.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <gtest/gtest.h>
 
@@ -167,8 +169,8 @@ TEST(ascii_converter, rejects_everything_above_seven_bits)
     EXPECT_EQ(ascii.from_unicode(0x7F, out, out + 1), 1u);
     EXPECT_EQ(ascii.from_unicode(0x80, out, out + 1), util::base_converter::invalid_code_point);
     EXPECT_EQ(ascii.from_unicode(0x41, out, out), util::base_converter::incomplete_sequence);
-    // A null converter means this one.
-    const std::locale l = util::create_codecvt_from_pointer(std::locale::classic(), nullptr, hl::chars_wide);
+    // An empty converter means this one.
+    const std::locale l = util::create_codecvt(std::locale::classic(), nullptr, hl::chars_wide);
     const cvt_type& cvt = std::use_facet<cvt_type>(l);
     std::mbstate_t st{};
     const wchar_t w[] = L"a\u00e9";
@@ -211,7 +213,7 @@ TEST(code_converter, clones_a_converter_that_is_not_thread_safe)
     bool destroyed = false;
     {
         const std::locale l =
-            util::create_codecvt_from_pointer(std::locale::classic(), new guarded_converter(&destroyed), hl::chars_wide);
+            util::create_codecvt(std::locale::classic(), std::make_unique<guarded_converter>(&destroyed), hl::chars_wide);
         const cvt_type& cvt = std::use_facet<cvt_type>(l);
         std::mbstate_t st{};
         const char in[] = "hi";
@@ -237,7 +239,7 @@ TEST(codecvt_factories, other_character_types_leave_the_locale_alone)
         EXPECT_TRUE(util::create_utf8_codecvt(base, t) == base);
         EXPECT_TRUE(util::create_simple_codecvt(base, "KOI8-R", t) == base);
     }
-    EXPECT_TRUE(util::create_codecvt_from_pointer(base, new guarded_converter(&destroyed), 8) == base);
+    EXPECT_TRUE(util::create_codecvt(base, std::make_unique<guarded_converter>(&destroyed), 8) == base);
     EXPECT_TRUE(destroyed);
     // The narrow facets convert nothing.
     for (const std::locale& l : {util::create_utf8_codecvt(base, hl::chars_narrow),

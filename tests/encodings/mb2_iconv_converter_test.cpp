@@ -1,11 +1,13 @@
+#include "encodings/code_converter.hpp"
+#include "encodings/simple_codecvt.hpp"
+#include "encodings/utf8_codecvt.hpp"
 #include "backend_posix/codecvt.hpp"
 #include "backend_posix/mb2_iconv_converter.hpp"
 #include "backend_posix/mb_iconv_converter.hpp"
 #include "iconv_reference.hpp"
 
-#include <halyx/locale/iconv_converter.hpp>
-#include <halyx/locale/utf8_codecvt.hpp>
-#include <halyx/locale/util.hpp>
+#include "backend_posix/mb2_iconv_converter.hpp"
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +199,7 @@ TEST(mb2_iconv_converter, unknown_encodings)
         EXPECT_STREQ(e.what(), "Unsupported encodingNO-SUCH-SET");
     }
     EXPECT_EQ(hl::impl_posix::create_iconv_converter("NO-SUCH-SET"), nullptr);
-    std::unique_ptr<util::base_converter> gbk(hl::impl_posix::create_iconv_converter("GBK"));
+    const std::unique_ptr<util::base_converter> gbk = hl::impl_posix::create_iconv_converter("GBK");
     EXPECT_NE(gbk, nullptr);
 }
 

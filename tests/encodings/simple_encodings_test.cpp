@@ -1,7 +1,9 @@
+#include "encodings/simple_converter.hpp"
+#include "encodings/normalize_encoding.hpp"
 #include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>
-#include <halyx/locale/util.hpp>
+#include <halyx/locale/util/codecvt_factories.hpp>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ TEST(simple_encodings, names_are_matched_after_normalising)
     for (const char* no : {"UTF-8", "utf8", "", "Latin1", "ISO-8859-1:1987", "cp125", "windows12577", "GBK"})
         EXPECT_FALSE(util::check_is_simple_encoding(no)) << no;
     EXPECT_EQ(util::create_simple_converter("Latin1"), nullptr);
-    EXPECT_EQ(util::create_simple_converter_new_ptr("UTF-8"), nullptr);
+    EXPECT_EQ(util::create_simple_converter("UTF-8"), nullptr);
 }
 
 TEST(simple_encodings, table_is_sorted_and_normalised)

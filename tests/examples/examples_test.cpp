@@ -90,7 +90,9 @@ TEST(gettext_workflow, template_holds_every_form_of_the_example_messages)
 
 std::string run_example(const std::string& name)
 {
-    const std::string command = std::string(HALYX_EXAMPLE_BIN_DIR) + "/" + name;
+    // Run in the examples' directory, where the build put the catalogs.
+    const std::string command = std::string("cd ") + HALYX_EXAMPLE_BIN_DIR + " && " +
+                                (name.rfind("env ", 0) == 0 ? "" : "./") + name;
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -109,7 +111,7 @@ TEST(examples, run_and_show_what_they_promise)
         const char* example;
         std::vector<const char*> lines;
     } cases[] = {
-        {"translation",
+        {"translation locale",
          {"Hallo, Welt!\n", "1 Datei wurde gelöscht.\n", "21 Dateien wurden gelöscht.\n", "Öffnen | Offen\n",
           "3 neue Nachrichten\n", "Beenden\n", "7 Tage\n", "Not in the catalog: shown as written.\n"}},
         {"formatting",
@@ -120,6 +122,10 @@ TEST(examples, run_and_show_what_they_promise)
         {"calendar", {"31 January 2024 + 1 month: 2.3.2024\n", "days in February 2024: 29\n",
                       "December rolled by one month: month 1 of 2024\n", "first day of the week: de 2, us 1"}},
         {"tour", {"de_DE.ISO-8859-1"}},
+        {"env -u LC_ALL -u LC_CTYPE LANG=de_DE.UTF-8 ./environment",
+         {"the environment names de_DE.UTF-8: language de, country DE, encoding utf-8\n",
+          "1.234.567 | 1.234,50 € | 20.12.2026\n"}},
+        {"env -u LC_ALL -u LC_CTYPE LANG=xx_YY.UTF-8 ./environment", {"xx_YY.UTF-8", "(not installed: C conventions)"}},
     };
     for (const auto& c : cases) {
         const std::string out = run_example(c.example);
@@ -131,10 +137,38 @@ TEST(examples, run_and_show_what_they_promise)
 TEST(examples, translation_in_russian_picks_three_plural_forms)
 {
     HALYX_REQUIRE_LOCALE("ru_RU.UTF-8");
-    const std::string out = run_example("translation ru_RU.UTF-8");
+    const std::string out = run_example("translation locale ru_RU.UTF-8");
     for (const char* line : {"Привет, мир!\n", "1 файл удалён.\n", "2 файла удалено.\n", "5 файлов удалено.\n",
                              "21 файл удалён.\n", "Открыть | Открыто\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST(examples, icu_examples_use_the_backend_or_say_it_is_missing)
+{
+    HALYX_REQUIRE_LOCALE("en_US.UTF-8");
+    const struct {
+        const char* example;
+        std::vector<const char*> with_icu;
+        const char* without_icu;
+    } cases[] = {
+        {"boundaries",
+         {"words: [Don't] [stop] [Mr] [Smith] [paid] [3.14] [Then] [he] [left]\n",
+          "sentences: [Don't stop: Mr. Smith paid 3.14 \u20ac. ] [Then he left.]\n"},
+         "built without the icu backend"},
+        {"icu_backend",
+         {"en_US.UTF-8: 1,234,567.891 | 25% | forty-two | December 20, 2026 at 10:30\u202fAM\n",
+          "th_TH.UTF-8: 20 \u0e18\u0e31\u0e19\u0e27\u0e32\u0e04\u0e21 2569\n"},
+         "built without the icu backend"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = run_example(c.example);
+        if (HALYX_TEST_WITH_ICU) {
+            for (const char* line : c.with_icu)
+                EXPECT_NE(out.find(line), std::string::npos) << c.example << ": " << line << "\n" << out;
+        } else {
+            EXPECT_NE(out.find(c.without_icu), std::string::npos) << c.example << "\n" << out;
+        }
+    }
 }
 
 } // namespace

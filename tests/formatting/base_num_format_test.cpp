@@ -2,7 +2,7 @@
 #include "test_locales.hpp"
 
 #include <halyx/locale/formatting.hpp>
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/manipulators.hpp>
 
 #include <gtest/gtest.h>
@@ -136,9 +136,9 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     EXPECT_EQ(take(), "Do 01 Jan 1970 00:00:00 GMT");
     out << as::time_zone("GMT+2") << as::ftime("%H:%M %Z") << 0;
     EXPECT_EQ(take(), "02:00 GMT+2");
-    // The minutes keep their own sign: UTC-3:30 is two and a half hours west.
+    // The sign covers the minutes too: UTC-3:30 is three and a half hours west.
     out << as::time_zone("utc-3:30") << as::ftime("%d.%m %H:%M %z") << 0LL;
-    EXPECT_EQ(take(), "31.12 21:30 -0230");
+    EXPECT_EQ(take(), "31.12 20:30 -0330");
     // Names that are not of the GMT/UTC form are shown in UTC.
     out << as::time_zone("Europe/Berlin") << as::ftime("%H:%M") << 0UL;
     EXPECT_EQ(take(), "00:00");
@@ -151,9 +151,9 @@ TEST_F(formatting, dates_in_fixed_time_zones)
     // strftime writes an unknown conversion.
     out << as::ftime("%\u00e9|%E\u00e9|%O\u20ac%d") << 0;
     EXPECT_EQ(take(), "%\u00e9|%E\u00e9|%O\u20ac01");
-    // Floating values are cut toward zero.
+    // Floating values drop their fraction towards the past.
     out << as::gmt << as::ftime("%H:%M:%S") << -0.5 << ' ' << 59.9L;
-    EXPECT_EQ(take(), "00:00:00 00:00:59");
+    EXPECT_EQ(take(), "23:59:59 00:00:59");
 }
 
 TEST_F(formatting, empty_zone_is_the_process_local_time)

@@ -1,7 +1,7 @@
 #ifndef HALYX_TESTS_FORMATTING_FACET_LOCALES_HPP
 #define HALYX_TESTS_FORMATTING_FACET_LOCALES_HPP
 
-#include <halyx/locale/formatting_facets.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/info.hpp>
 
 #include <locale>

@@ -2,6 +2,8 @@
 // own binary: it replaces the global operator new.
 #include <halyx/locale/formatting.hpp>
 
+#include "formatting/ios_prop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,6 +1,8 @@
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/time_zone.hpp>
 
+#include "formatting/ios_prop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>

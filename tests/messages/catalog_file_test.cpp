@@ -82,7 +82,7 @@ struct path_case {
     std::function<void(const std::string& mo)> make;
     catalog_file_status status;
     const char* problem;  // rejected: the reader's words
-    const char* facet;    // "Hallo", "no catalog", or what generation throws
+    const char* facet;    // "Hallo", "no catalog", or why the facet skips it
     bool needs_non_root;  // root reads a file whatever its mode says
 };
 
@@ -108,34 +108,34 @@ const path_case path_cases[] = {
      },
      catalog_file_status::absent, nullptr, "no catalog", true},
     {"sparse_4_gib", [](const std::string& mo) { sparse_catalog(mo, off_t(4) << 30); },
-     catalog_file_status::rejected, "larger than 1 GiB", "Bad mo-file format", false},
+     catalog_file_status::rejected, "larger than 1 GiB", "skipped: Bad mo-file format (larger than 1 GiB)", false},
     {"sparse_just_over_1_gib", [](const std::string& mo) { sparse_catalog(mo, (off_t(1) << 30) + 1); },
-     catalog_file_status::rejected, "larger than 1 GiB", "Bad mo-file format", false},
+     catalog_file_status::rejected, "larger than 1 GiB", "skipped: Bad mo-file format (larger than 1 GiB)", false},
     {"tables_beyond_the_end",
      [](const std::string& mo) {
          std::vector<char> bytes = real_catalog();
          put_word(bytes, 8, 0x01000000); // 16 M entries: tables of 128 MiB
          write_file(mo, bytes);
      },
-     catalog_file_status::rejected, "key table beyond the end of the file", "Bad mo-file format", false},
+     catalog_file_status::rejected, "key table beyond the end of the file", "skipped: Bad mo-file format (key table beyond the end of the file)", false},
     {"hash_table_beyond_the_end",
      [](const std::string& mo) {
          std::vector<char> bytes = real_catalog();
          put_word(bytes, 20, 0x00100000);
          write_file(mo, bytes);
      },
-     catalog_file_status::rejected, "hash table beyond the end of the file", "Bad mo-file format", false},
+     catalog_file_status::rejected, "hash table beyond the end of the file", "skipped: Bad mo-file format (hash table beyond the end of the file)", false},
     {"not_a_catalog", [](const std::string& mo) { write_file(mo, {'h', 'e', 'l', 'l', 'o', '\n'}); },
-     catalog_file_status::rejected, "not an MO catalog (no magic number)", "Invalid file format", false},
+     catalog_file_status::rejected, "not an MO catalog (no magic number)", "skipped: Invalid file format (not an MO catalog (no magic number))", false},
     {"empty_file", [](const std::string& mo) { write_file(mo, {}); }, catalog_file_status::rejected,
-     "not an MO catalog (no magic number)", "Invalid file format", false},
+     "not an MO catalog (no magic number)", "skipped: Invalid file format (not an MO catalog (no magic number))", false},
     {"header_cut_short",
      [](const std::string& mo) {
          std::vector<char> bytes = real_catalog();
          bytes.resize(20);
          write_file(mo, bytes);
      },
-     catalog_file_status::rejected, "shorter than the header of an MO catalog", "Bad mo-file format", false},
+     catalog_file_status::rejected, "shorter than the header of an MO catalog", "skipped: Bad mo-file format (shorter than the header of an MO catalog)", false},
 };
 
 class catalog_paths : public ::testing::TestWithParam<path_case> {
@@ -157,11 +157,13 @@ protected:
         info.locale_encoding = "UTF-8";
         info.domain_list.emplace_back("app");
         info.search_paths.push_back(dir.root());
-        auto outcome = std::async(std::launch::async, [info]() -> std::string {
+        auto outcome = std::async(std::launch::async, [info]() mutable -> std::string {
+            std::string problem;
+            info.problem_handler = [&](const std::string&, const std::string& p) { problem = p; };
             try {
                 const std::locale l(std::locale::classic(), hl::gnu_gettext::create_messages_facet<char>(info));
                 const char* t = std::use_facet<hl::message_format<char>>(l).get(0, nullptr, "Hello");
-                return t ? t : "no catalog";
+                return t ? t : problem.empty() ? "no catalog" : "skipped: " + problem;
             } catch (const std::exception& e) {
                 return e.what();
             }
@@ -185,9 +187,10 @@ TEST_P(catalog_paths, reader_tells_what_is_there)
     EXPECT_EQ(static_cast<int>(f.status), static_cast<int>(c.status));
     EXPECT_STREQ(f.problem, c.problem);
     if (c.status == catalog_file_status::read) {
-        EXPECT_EQ(f.bytes, real_catalog());
+        ASSERT_NE(f.image, nullptr);
+        EXPECT_EQ(std::vector<char>(f.image->data(), f.image->data() + f.image->size()), real_catalog());
     } else {
-        EXPECT_TRUE(f.bytes.empty());
+        EXPECT_EQ(f.image, nullptr);
     }
     if (c.status == catalog_file_status::absent) {
         EXPECT_NE(f.error, 0);

@@ -1,7 +1,6 @@
 #include "catalog_paths.hpp"
 #include "mo_builder.hpp"
 
-#include "messages/key_hash.hpp"
 #include "messages/mo_message.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -184,15 +183,13 @@ TEST(mo_message, without_search_paths_nothing_is_loaded)
     EXPECT_EQ(c.facet.domain("simple"), 0);
 }
 
-// How a char catalog is used: in place, or converted at load time. The empty
-// context tells them apart: in place it is a context of its own, converted it
-// is the same as no context and the later entry (the one without) wins.
+// A char catalog used in place or converted: the same answers. The empty
+// context is a context of its own either way, as in GNU gettext.
 struct use_case {
     const char* name;
     const char* layout;
     const char* domain;
     const char* locale_encoding;
-    bool in_place;
     const char* hello; // in the locale's encoding
 };
 
@@ -207,26 +204,27 @@ TEST_P(mo_message_use, in_place_or_converted)
     catalog<char> c(info_for("de", "DE", u.locale_encoding, {u.domain}, {layout(u.layout)}));
     const char* const close = domain_name == "latin1" ? nullptr : "Close";
     if (close) {
-        EXPECT_EQ(str(c.facet.get(0, "", close)),
-                  u.in_place ? "Schlie\xc3\x9f" "en (leerer Kontext)" : str(c.facet.get(0, nullptr, close)));
+        const std::string empty_context = str(c.facet.get(0, "", close));
+        EXPECT_NE(empty_context.find("(leerer Kontext)"), std::string::npos) << empty_context;
+        EXPECT_EQ(str(c.facet.get(0, nullptr, close)).find("(leerer Kontext)"), std::string::npos);
     }
     if (u.hello) {
         EXPECT_EQ(str(c.facet.get(0, nullptr, "Hello")), u.hello);
     }
-    // The header: found in place through the hash table, and always when converted.
+    // The header: found by its empty id.
     EXPECT_NE(str(c.facet.get(0, nullptr, "")).find("charset="), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(catalogs, mo_message_use, ::testing::Values(
-    use_case{"utf8_catalog_utf8_locale", "le", "simple", "UTF-8", true, "Hallo"},
-    use_case{"big_endian", "be", "simple", "utf8", true, "Hallo"},
-    use_case{"without_hash_table", "nohash", "simple", "UTF-8", false, "Hallo"},
-    use_case{"latin1_locale", "le", "simple", "ISO-8859-1", false, "Hallo"},
-    use_case{"keys_in_latin1_8bit_ids", "le", "simple/ISO-8859-1", "UTF-8", false, "Hallo"},
-    use_case{"keys_in_latin1_7bit_ids", "le", "ascii/ISO-8859-1", "UTF-8", true, nullptr},
-    use_case{"keys_in_latin1_latin1_locale", "le", "ascii/ISO-8859-1", "ISO-8859-1", false, nullptr},
-    use_case{"latin1_catalog_utf8_locale", "le", "latin1", "UTF-8", false, "Gr\xc3\xbc\xc3\x9f Gott"},
-    use_case{"latin1_catalog_latin1_locale", "le", "latin1/ISO-8859-1", "iso88591", true, "Gr\xfc\xdf Gott"}),
+    use_case{"utf8_catalog_utf8_locale", "le", "simple", "UTF-8", "Hallo"},
+    use_case{"big_endian", "be", "simple", "utf8", "Hallo"},
+    use_case{"without_hash_table", "nohash", "simple", "UTF-8", "Hallo"},
+    use_case{"latin1_locale", "le", "simple", "ISO-8859-1", "Hallo"},
+    use_case{"keys_in_latin1_8bit_ids", "le", "simple/ISO-8859-1", "UTF-8", "Hallo"},
+    use_case{"keys_in_latin1_7bit_ids", "le", "ascii/ISO-8859-1", "UTF-8", nullptr},
+    use_case{"keys_in_latin1_latin1_locale", "le", "ascii/ISO-8859-1", "ISO-8859-1", nullptr},
+    use_case{"latin1_catalog_utf8_locale", "le", "latin1", "UTF-8", "Gr\xc3\xbc\xc3\x9f Gott"},
+    use_case{"latin1_catalog_latin1_locale", "le", "latin1/ISO-8859-1", "iso88591", "Gr\xfc\xdf Gott"}),
     [](const ::testing::TestParamInfo<use_case>& i) { return std::string(i.param.name); });
 
 struct text_case {
@@ -270,7 +268,7 @@ TEST(mo_message, wide_catalogs)
     // The locale's narrow encoding and the key encoding play no part.
     EXPECT_EQ(str(c.facet.get(0, L"menu", L"Open")), L"\u00d6ffnen");
     EXPECT_EQ(str(c.facet.get(0, nullptr, L"Gr\u00f6\u00dfe")), L"Size (ein Schl\u00fcssel, der nicht 7-bit ist)");
-    EXPECT_EQ(str(c.facet.get(0, L"", L"Close")), L"Schlie\u00dfen");
+    EXPECT_EQ(str(c.facet.get(0, L"", L"Close")), L"Schlie\u00dfen (leerer Kontext)");
     EXPECT_EQ(str(c.facet.get(0, nullptr, L"%d file", 2)), L"%d Dateien");
     EXPECT_EQ(str(c.facet.get(1, nullptr, L"Gr\u00f6\u00dfe")), L"Ma\u00df");
     EXPECT_EQ(str(c.facet.get(1, nullptr, L"%d file", 3)), L"%d Dateien (\u00e4)");
@@ -311,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(languages, mo_message_plural, ::testing::Values(
     plural_case{"de", "mail", "%d message", 7, "%d Nachrichten"},
     plural_case{"de", nullptr, "%d message", 7, "<null>"},
     plural_case{"de", nullptr, "Hello", 1, "Hallo"},
-    plural_case{"de", nullptr, "Hello", 2, "<null>"}, // a singular entry has one form
+    plural_case{"de", nullptr, "Hello", 2, "Hallo"}, // a form the entry lacks: the first
     plural_case{"de", nullptr, "%d files", 2, "<null>"}, // looked up by the singular id
     plural_case{"ja", nullptr, "%d file", 1, "%d 個のファイル"},
     plural_case{"ja", nullptr, "%d file", 100, "%d 個のファイル"},
@@ -320,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(languages, mo_message_plural, ::testing::Values(
     plural_case{"ru", nullptr, "%d file", 11, "%d файлов"},
     plural_case{"ru", nullptr, "%d file", 21, "%d файл"},
     plural_case{"ru", nullptr, "%d day", 2, "%d дня"},
-    plural_case{"ru", nullptr, "%d day", 5, "<null>"}, // empty last form
+    plural_case{"ru", nullptr, "%d day", 5, ""}, // an empty last form
     plural_case{"ar", nullptr, "%d file", 0, "لا ملفات"},
     plural_case{"ar", nullptr, "%d file", 1, "ملف واحد"},
     plural_case{"ar", nullptr, "%d file", 2, "ملفان"},
@@ -361,7 +359,15 @@ TEST(mo_message, plural_rule_of_the_header)
         {"charset=UTF-8\n", 1, "one"},
         {"charset=UTF-8\n", 0, "other"},
         {"charset=UTF-8\n", -4, "other"},
-        {"charset=UTF-8\nPlural-Forms: nplurals=3; plural=2;\n", 1, "<null>"},
+        {"charset=UTF-8\nPlural-Forms: nplurals=3; plural=2;\n", 1, "one"}, // a form the entry lacks
+        {"charset=UTF-8\nPlural-Forms: nplurals=1; plural=1;\n", 1, "one"},  // a form beyond nplurals
+        {"charset=UTF-8\nPlural-Forms: nplurals=3; plural=n%5;\n", 1, "other"},
+        {"charset=UTF-8\nPlural-Forms: nplurals=3; plural=n%5;\n", 3, "one"},
+        // unsigned long: 0 - 3 is far above 0, 3 - 5 too, and n^5 of 111 does not wrap at 32 bits.
+        {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=n - 2 - 1 > 0 ? 1 : 0;\n", 0, "other"},
+        {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=3-n > 1;\n", 5, "other"},
+        {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=n*n*n*n*n % 4 == 3;\n", 111, "other"},
+        {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=n/0;\n", 7, "one"},
         {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=-1;\n", 5, "one"},
         {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=n%2;\n", 3, "other"},
         {"charset=UTF-8\nPlural-Forms: nplurals=2; plural=n%2;\n", 4, "one"},
@@ -383,32 +389,65 @@ TEST(mo_message, plural_rule_of_the_header)
     }
 }
 
-TEST(mo_message, construction_errors)
+// A catalog the library cannot use is skipped with its reason; the facet is
+// made and the domain is untranslated. One without a charset is served as
+// it is, as GNU gettext serves it.
+TEST(mo_message, unusable_catalogs_are_skipped_with_their_reason)
 {
-    const std::string no_charset = "Invalid mo-format, encoding is not specified";
+    const auto count_beyond_file = [] {
+        halyx_test::mo_builder b;
+        b.entries = {{"", "charset=UTF-8\n"}, {"a", "b"}};
+        b.hash_slots = 5;
+        std::vector<char> bytes = b.build();
+        b.put(bytes, 8, 0x80000000u);
+        return bytes;
+    };
     struct {
         const char* name;
         messages_info info;
-        std::string message;
-    } const cases[] = {
-        {"header without charset", info_for("de", "", "UTF-8", {"nocharset"}, {layout("le")}), no_charset},
-        {"empty charset", loaded(catalog_bytes("Plural-Forms: plural=0;\ncharset=\n", 5, {})), no_charset},
-        {"no entries", loaded(halyx_test::mo_builder{}.build()), no_charset},
-        {"too short", loaded({'\xde', '\x12', '\x04'}), "invalid 'mo' file format - the file is too short"},
+        const char* problem; // null: used, "a" answers `a`
+        const char* a;
+    } cases[] = {
+        {"header without charset", info_for("de", "", "UTF-8", {"nocharset"}, {layout("le")}), nullptr, nullptr},
+        {"empty charset", loaded(catalog_bytes("Plural-Forms: plural=0;\ncharset=\n", 5, {{"a", "b"}})), nullptr, "b"},
+        {"template charset", loaded(catalog_bytes("charset=CHARSET\n", 5, {{"a", "b\xe4"}}), "ISO-8859-1"), nullptr,
+         "b\xe4"},
+        {"no entries", loaded(halyx_test::mo_builder{}.build()), nullptr, nullptr},
+        {"too short", loaded({'\xde', '\x12', '\x04'}), "Invalid file format (not an MO catalog (no magic number))",
+         nullptr},
         {"unknown charset", loaded(catalog_bytes("charset=NO-SUCH-CHARSET\n", 5, {{"a", "b"}})),
-         "Invalid or unsupported charset:UTF-8 or NO-SUCH-CHARSET"},
-        {"invalid entry", loaded(catalog_bytes("charset=UTF-8\n", 5, {{"a", "b\xff"}}), "ISO-8859-1"),
-         "Conversion failed"},
+         "charset NO-SUCH-CHARSET is not supported", nullptr},
+        {"charset that is not ASCII", loaded(catalog_bytes("charset=UTF-16\n", 5, {{"a", "b"}})),
+         "charset UTF-16 does not keep ASCII text as it is", nullptr},
+        {"entry count beyond the file", loaded(count_beyond_file()),
+         "Bad mo-file format (key table beyond the end of the file)", nullptr},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(error_of([&] { catalog<char> x(c.info); }), c.message) << c.name;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> problems;
+        c.info.problem_handler = [&](const std::string& file, const std::string& problem) {
+            problems.push_back(file + ": " + problem);
+        };
+        catalog<char> narrow(c.info);
+        catalog<wchar_t> wide(c.info);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        } else {
+            ASSERT_EQ(problems.size(), 2u); // once per facet
+            EXPECT_EQ(problems[0], c.info.search_paths[0] + "/" + c.info.locale_language + "/LC_MESSAGES/" +
+                                       c.info.domain_list[0].domain_name + ".mo: " + c.problem);
+        }
+        EXPECT_EQ(str(narrow.facet.get(0, nullptr, "a")), c.a ? c.a : "<null>");
     }
-    // Unknown in the locale's encoding too: used in place, nothing to convert.
-    catalog<char> in_place(loaded(catalog_bytes("charset=NO-SUCH-CHARSET\n", 5, {{"a", "b"}}), "no_such_charset"));
-    EXPECT_EQ(str(in_place.facet.get(0, nullptr, "a")), "b");
-    // The wide facet converts everything.
-    EXPECT_EQ(error_of([&] { catalog<wchar_t> x(loaded(catalog_bytes("charset=NO-SUCH-CHARSET\n", 5, {})) ); }),
-              "Invalid or unsupported charset:NO-SUCH-CHARSET");
+    // The fpdoc case: no charset, the German text of a UTF-8 catalog.
+    catalog<char> fpdoc(info_for("de", "", "UTF-8", {"nocharset"}, {layout("le")}));
+    EXPECT_EQ(str(fpdoc.facet.get(0, nullptr, "Definition entry after definition term is missing")),
+              "Definitionseintrag nach Definitionsterm fehlt");
+    catalog<wchar_t> wide_fpdoc(info_for("de", "", "UTF-8", {"nocharset"}, {layout("le")}));
+    EXPECT_EQ(str(wide_fpdoc.facet.get(0, nullptr, L"Size")), L"Gr\u00f6\u00dfe");
+    // Unknown in the locale's encoding too: still skipped, the same verdict in every locale.
+    catalog<char> unknown(loaded(catalog_bytes("charset=NO-SUCH-CHARSET\n", 5, {{"a", "b"}}), "no_such_charset"));
+    EXPECT_EQ(unknown.facet.get(0, nullptr, "a"), nullptr);
 
     messages_info throwing = info_for("de", "", "UTF-8", {"app"}, {"p"});
     throwing.file_loader = [](const std::string&, const std::string&) -> std::vector<char> {
@@ -417,38 +456,32 @@ TEST(mo_message, construction_errors)
     EXPECT_EQ(error_of([&] { catalog<char> x(throwing); }), "loader failed");
 }
 
-TEST(mo_message, a_count_beyond_int_is_a_bad_format_not_an_empty_catalog)
+// A damaged or unconvertible entry answers as missing, in place and
+// converted, narrow and wide; the other entries answer. Nothing throws.
+TEST(mo_message, damaged_entries_answer_as_missing)
 {
     halyx_test::mo_builder b;
-    b.entries = {{"", "charset=UTF-8\n"}, {"one", "eins"}};
-    std::vector<char> bytes = b.build();
-    for (std::uint32_t count : {3u, 0x80000000u, 0xFFFFFFFFu}) {
-        b.put(bytes, 8, count);
-        SCOPED_TRACE(count);
-        // Converted (Latin-1 target, and no hash table), for both character types.
-        EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes, "ISO-8859-1")); }), "Bad mo-file format");
-        EXPECT_EQ(error_of([&] { catalog<wchar_t> x(loaded(bytes)); }), "Bad mo-file format");
+    b.entries = {{"", "charset=UTF-8\n"}, {"bad utf8", "b\xff"}, {"one", "eins"}, {"two", "zwei"}};
+    for (std::uint32_t slots : {0u, 7u}) {
+        b.hash_slots = slots;
+        std::vector<char> bytes = b.build();
+        b.put(bytes, b.translation_record(2) + 4, 0xFFFFFF00); // "one" points outside the file
+        if (slots != 0)
+            b.put(bytes, b.hash_table() + 4 * 6, 0xFFFF); // a slot beyond the entries
+        for (const char* encoding : {"UTF-8", "ISO-8859-1"}) {
+            SCOPED_TRACE(std::string(encoding) + " slots " + std::to_string(slots));
+            catalog<char> c(loaded(bytes, encoding));
+            EXPECT_EQ(c.facet.get(0, nullptr, "one"), nullptr);
+            EXPECT_EQ(c.facet.get(0, nullptr, "bad utf8"), nullptr);
+            EXPECT_EQ(c.facet.get(0, nullptr, "bad utf8", 2), nullptr);
+            EXPECT_EQ(str(c.facet.get(0, nullptr, "two")), "zwei");
+            EXPECT_EQ(c.facet.get(0, nullptr, "three"), nullptr);
+        }
+        catalog<wchar_t> w(loaded(bytes));
+        EXPECT_EQ(w.facet.get(0, nullptr, L"one"), nullptr);
+        EXPECT_EQ(w.facet.get(0, nullptr, L"bad utf8"), nullptr);
+        EXPECT_EQ(str(w.facet.get(0, nullptr, L"two")), L"zwei");
     }
-    // A catalog that could be used in place is refused too: its tables are
-    // checked against its size when it is loaded.
-    b.hash_slots = 5;
-    bytes = b.build();
-    b.put(bytes, 8, 0xFFFFFFFFu);
-    EXPECT_EQ(error_of([&] { catalog<char> x(loaded(bytes)); }), "Bad mo-file format");
-}
-
-TEST(mo_message, damaged_entry_in_place_throws_on_lookup_only)
-{
-    halyx_test::mo_builder b;
-    b.entries = {{"", "charset=UTF-8\n"}, {"one", "eins"}, {"two", "zwei"}};
-    b.hash_slots = 5;
-    std::vector<char> bytes = b.build();
-    b.put(bytes, b.key_record(1) + 4, 0xFFFFFF00);
-    catalog<char> c(loaded(bytes));
-    EXPECT_EQ(error_of([&] { c.facet.get(0, nullptr, "one"); }), "Bad mo-file format");
-    EXPECT_EQ(str(c.facet.get(0, nullptr, "two")), "zwei");
-    // Converting touches every entry: no facet at all.
-    EXPECT_EQ(error_of([&] { catalog<wchar_t> w(loaded(bytes)); }), "Bad mo-file format");
 }
 
 TEST(mo_message, domains)
@@ -504,129 +537,12 @@ TEST(mo_message, convert_untranslated_text)
     EXPECT_EQ(str(hl::gnu_gettext::runtime_conversion("\x7f", buffer, true, "UTF-8", "ISO-8859-1")), "\x7f");
 }
 
-TEST(message_key, borrowed_and_owned_keys_agree)
-{
-    using key = hl::gnu_gettext::message_key<char>;
-    using wkey = hl::gnu_gettext::message_key<wchar_t>;
-    const hl::gnu_gettext::hash_function<char> hash;
-    const hl::gnu_gettext::hash_function<wchar_t> whash;
-    const key owned(std::string("menu\4Open"));
-    EXPECT_TRUE(owned == key("menu", "Open"));
-    EXPECT_FALSE(owned == key(nullptr, "Open"));
-    EXPECT_FALSE(owned == key("menu", "Ope"));
-    EXPECT_EQ(hash(owned), hash(key("menu", "Open")));
-    const std::string stored = "menu\4Open";
-    EXPECT_EQ(hash(owned), hl::gnu_gettext::pjw_hash(stored.data(), stored.data() + stored.size()));
-    EXPECT_TRUE(key(std::string("Open")) == key(nullptr, "Open"));
-    EXPECT_TRUE(key(std::string("\4Open")) == key("", "Open")); // empty context is no context
-    EXPECT_EQ(hash(key(std::string("Open"))), hash(key("", "Open")));
-    EXPECT_TRUE(key(std::string("a\4b\4c")) == key("a", "b\4c"));
-    EXPECT_TRUE(wkey(std::wstring(L"m\4\u00d6")) == wkey(L"m", L"\u00d6"));
-    EXPECT_EQ(whash(wkey(std::wstring(L"m\4\u00d6"))), whash(wkey(L"m", L"\u00d6")));
-    // Four bytes per wide character, in memory order.
-    const wchar_t w = L'A';
-    EXPECT_EQ(whash(wkey(nullptr, L"A")), hl::gnu_gettext::pjw_hash(reinterpret_cast<const char*>(&w),
-                                                                       reinterpret_cast<const char*>(&w) + 4));
-}
-
-} // namespace
-
-namespace {
-
-TEST(catalog_map, grows_and_replaces)
-{
-    hl::gnu_gettext::catalog_map<char> map;
-    EXPECT_EQ(map.find(nullptr, "x").first, nullptr);
-    auto key = [](int i) { return (i % 3 == 0 ? "ctx\4id " : "id ") + std::to_string(i); };
-    for (int i = 0; i < 1000; ++i) {
-        const std::string k = key(i);
-        const std::string v = "v" + std::to_string(i);
-        EXPECT_TRUE(map.insert(k.data(), k.size(), v.data(), v.size(), true, true));
-    }
-    for (int i = 0; i < 1000; i += 7) {
-        const std::string k = key(i);
-        const std::string v = "w" + std::to_string(i);
-        EXPECT_FALSE(map.insert(k.data(), k.size(), v.data(), v.size(), true, true));
-    }
-    EXPECT_EQ(map.size(), 1000u);
-    for (int i = 0; i < 1000; ++i) {
-        const std::string id = "id " + std::to_string(i);
-        const auto found = map.find(i % 3 == 0 ? "ctx" : nullptr, id.c_str());
-        ASSERT_NE(found.first, nullptr) << i;
-        EXPECT_EQ(std::string(found.first, found.second), (i % 7 == 0 ? "w" : "v") + std::to_string(i));
-        EXPECT_EQ(map.find(i % 3 == 0 ? nullptr : "ctx", id.c_str()).first, nullptr);
-    }
-}
-
-// Keys holding a 4 beyond the context's end, and the empty context, under
-// both rules: in place the stored bytes decide, converted the first 4 splits
-// and the empty context is no context.
-TEST(catalog_map, contexts_as_stored_and_merged)
-{
-    using map_type = hl::gnu_gettext::catalog_map<char>;
-    struct stored {
-        const char* key;
-        const char* text;
-    };
-    const stored keys[] = {{"a\4b\4c", "abc"}, {"\4e", "empty-context"}, {"plain", "plain"}, {"x\4y", "xy"}};
-    struct probe {
-        const char* context;
-        const char* id;
-        const char* as_stored; // null: not found
-        const char* merged;
-    };
-    const probe probes[] = {
-        {"a", "b\4c", "abc", "abc"},
-        {"a\4b", "c", "abc", nullptr},
-        {nullptr, "a\4b\4c", "abc", nullptr},
-        {"", "e", "empty-context", "empty-context"},
-        {nullptr, "e", nullptr, "empty-context"},
-        {"", "plain", nullptr, "plain"},
-        {nullptr, "plain", "plain", "plain"},
-        {nullptr, "x\4y", "xy", nullptr},
-        {"x", "y", "xy", "xy"},
-        {"x", "", nullptr, nullptr},
-    };
-    for (const auto mode : {map_type::contexts::as_stored, map_type::contexts::merged}) {
-        map_type map(mode);
-        for (const stored& k : keys)
-            map.insert(k.key, std::strlen(k.key), k.text, std::strlen(k.text), false, false);
-        for (const probe& p : probes) {
-            const char* want = mode == map_type::contexts::as_stored ? p.as_stored : p.merged;
-            const char* got = map.find(p.context, p.id).first;
-            if (want == nullptr)
-                EXPECT_EQ(got, nullptr) << p.id;
-            else
-                EXPECT_STREQ(got, want) << p.id;
-        }
-    }
-}
-
-TEST(key_hash, pieces_hash_as_the_whole)
-{
-    const std::string text = "a context\4and an id long enough for several blocks of sixteen bytes";
-    hl::gnu_gettext::key_hash whole;
-    whole.feed(text.data(), text.size());
-    for (std::size_t cut1 = 0; cut1 <= text.size(); cut1 += 3) {
-        for (std::size_t cut2 = cut1; cut2 <= text.size(); cut2 += 5) {
-            hl::gnu_gettext::key_hash parts;
-            parts.feed(text.data(), cut1);
-            parts.feed(text.data() + cut1, cut2 - cut1);
-            parts.feed(text.data() + cut2, text.size() - cut2);
-            ASSERT_EQ(parts.value(), whole.value()) << cut1 << ' ' << cut2;
-        }
-    }
-    hl::gnu_gettext::key_hash shorter;
-    shorter.feed(text.data(), text.size() - 1);
-    EXPECT_NE(shorter.value(), whole.value());
-}
-
 } // namespace
 
 namespace {
 
 // Every key of the installed programs' real catalogs, looked up through the
-// facet (its own index) and through the catalog's MO hash table: the same
+// facet and through the catalog's MO hash table: the same
 // translation, and the same miss for a key that is not there.
 TEST(mo_message, real_catalogs_answer_every_key_as_the_mo_table)
 {
@@ -657,13 +573,13 @@ TEST(mo_message, real_catalogs_answer_every_key_as_the_mo_table)
                 const std::string absent = id + "\x01";
                 EXPECT_EQ(c.facet.get(0, ctx, absent.c_str()), nullptr);
                 EXPECT_EQ(table.find(ctx, absent.c_str()).first, nullptr);
-                // The plural forms end where the table's translation ends
-                // (2 picks the second form but in Japanese, which has one).
+                // 2 picks the second form but in Japanese, which has one; an
+                // entry without a second form answers its first.
                 if (std::strcmp(lang, "ja") == 0)
                     continue;
-                const char* second = std::strlen(want.first) < std::size_t(want.second - want.first)
-                    ? want.first + std::strlen(want.first) + 1 : nullptr;
-                EXPECT_EQ(str(c.facet.get(0, ctx, id.c_str(), 2)), str(second)) << path << ": " << key;
+                const char* second = want.first + std::strlen(want.first) + 1;
+                EXPECT_EQ(str(c.facet.get(0, ctx, id.c_str(), 2)), str(second <= want.second ? second : want.first))
+                    << path << ": " << key;
             }
             ++checked;
         }

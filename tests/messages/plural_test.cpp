@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,9 +12,12 @@ namespace lambda = halyx::locale::gnu_gettext::lambda;
 
 namespace {
 
+using value = lambda::plural::value_type;
+constexpr value umax = ~value(0);
+
 struct value_case {
     std::string text;
-    std::vector<std::pair<int, int>> answers; // count, value
+    std::vector<std::pair<value, value>> answers; // count, value
 };
 
 void PrintTo(const value_case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -39,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(languages, plural_values, ::testing::Values(
     // Japanese, Chinese, Korean, Vietnamese, Thai, Indonesian
     value_case{"0", {{0, 0}, {1, 0}, {2, 0}, {1000, 0}}},
     // English, German, Dutch, Spanish, Italian, Swedish, Greek, Hebrew, ...
-    value_case{"(n != 1)", {{0, 1}, {1, 0}, {2, 1}, {-1, 1}}},
+    value_case{"(n != 1)", {{0, 1}, {1, 0}, {2, 1}, {umax, 1}}},
     value_case{"n != 1", {{0, 1}, {1, 0}, {2, 1}}},
     // French, Brazilian Portuguese, Turkish in some catalogs
     value_case{"(n > 1)", {{0, 0}, {1, 0}, {2, 1}, {100, 1}}},
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(languages, plural_values, ::testing::Values(
     value_case{"n==1 || n%10==1 ? 0 : 1", {{1, 0}, {11, 0}, {21, 0}, {2, 1}}}));
 
 INSTANTIATE_TEST_SUITE_P(syntax, plural_values, ::testing::Values(
-    value_case{"n", {{0, 0}, {7, 7}, {-3, -3}}},
+    value_case{"n", {{0, 0}, {7, 7}, {umax, umax}}},
     value_case{"1 + 2 * 3", {{0, 7}}},
     value_case{"7 - 2 - 1", {{0, 4}}},
     value_case{"2 * 3 % 4", {{0, 2}}},
@@ -97,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(syntax, plural_values, ::testing::Values(
     value_case{"1 && 2 || 0 && 0", {{0, 1}}},
     value_case{"n >= 2 && n <= 4", {{1, 0}, {2, 1}, {4, 1}, {5, 0}}},
     value_case{"!0 + 1", {{0, 2}}},
-    value_case{"~0", {{0, -1}}},
+    value_case{"~0", {{0, umax}}},
     value_case{"- - n", {{5, 5}}},
     value_case{"! - n", {{5, 0}, {0, 1}}},
-    value_case{"-n * 2", {{3, -6}}},
+    value_case{"-n * 2", {{3, 0 - value(6)}}},
     value_case{"((((n))))", {{4, 4}}},
     value_case{"0x10", {{0, 16}}},
     value_case{"0X1f", {{0, 31}}},
@@ -108,31 +110,28 @@ INSTANTIATE_TEST_SUITE_P(syntax, plural_values, ::testing::Values(
     value_case{"\tn\r\n!=\n1 ", {{1, 0}, {2, 1}}},
     value_case{"(n!=1)", {{1, 0}, {3, 1}}}));
 
+// GNU gettext's arithmetic: unsigned long, wrapping; division by zero is 0
+// rather than a crash.
 INSTANTIATE_TEST_SUITE_P(arithmetic, plural_values, ::testing::Values(
-    value_case{"n / 0", {{0, 0}, {5, 0}, {-5, 0}, {INT_MIN, 0}}},
-    value_case{"n % 0", {{0, 0}, {5, 0}, {INT_MIN, 0}}},
-    value_case{"n / 2", {{7, 3}, {-7, -3}}},
-    value_case{"n % 3", {{7, 1}, {-7, -1}}},
-    value_case{"n % -3", {{7, 1}, {-7, -1}}},
-    // The one overflowing quotient wraps like the other operators; its remainder is 0.
-    value_case{"n / -1", {{INT_MIN, INT_MIN}, {5, -5}}},
-    value_case{"n % -1", {{INT_MIN, 0}, {5, 0}}},
-    value_case{"n / (0 - 1)", {{INT_MIN, INT_MIN}}},
-    value_case{"n + 1", {{INT_MAX, INT_MIN}}},
-    value_case{"n - 1", {{INT_MIN, INT_MAX}}},
-    value_case{"n * n", {{65536, 0}, {46341, -2147479015}}},
-    value_case{"-n", {{INT_MIN, INT_MIN}, {1, -1}}},
-    value_case{"-2147483647 - 1", {{0, INT_MIN}}},
-    value_case{"1 << 33", {{0, 2}}},
-    value_case{"1 << 31", {{0, INT_MIN}}},
-    value_case{"1 << n", {{-1, INT_MIN}, {32, 1}}},
-    value_case{"n << 1", {{-1, -2}, {INT_MIN, 0}, {0x40000000, INT_MIN}}},
-    value_case{"-8 >> 1", {{0, -4}}},
-    value_case{"n >> 31", {{INT_MIN, -1}, {INT_MAX, 0}, {-1, -1}}},
-    value_case{"n >> 33", {{-8, -4}, {8, 4}}},
-    value_case{"4294967297", {{0, 1}}},
-    value_case{"0xFFFFFFFF", {{0, -1}}},
-    value_case{"99999999999999999999", {{0, -1}}},
+    value_case{"n / 0", {{0, 0}, {5, 0}, {umax, 0}}},
+    value_case{"n % 0", {{0, 0}, {5, 0}, {umax, 0}}},
+    value_case{"n / 2", {{7, 3}, {umax, umax / 2}}},
+    value_case{"n % 3", {{7, 1}, {umax, umax % 3}}},
+    value_case{"n + 1", {{umax, 0}, {2147483647, 2147483648}}},
+    value_case{"n - 1", {{0, umax}}},
+    value_case{"n * n", {{65536, 4294967296}, {4294967296, 0}}},
+    value_case{"-n", {{1, umax}, {0, 0}}},
+    value_case{"n - 2 - 1 > 0 ? 3 : n", {{0, 3}, {3, 3}, {4, 3}}},
+    value_case{"3-n > 1", {{0, 1}, {1, 1}, {2, 0}, {3, 0}, {4, 1}, {100, 1}}},
+    value_case{"n*n*n*n*n % 4", {{111, 3}, {3, 3}}},
+    value_case{"1 << 33", {{0, 8589934592}}},
+    value_case{"1 << 64", {{0, 1}}},
+    value_case{"1 << n", {{63, value(1) << 63}, {64, 1}}},
+    value_case{"-8 >> 1", {{0, (0 - value(8)) >> 1}}},
+    value_case{"n >> 65", {{8, 4}}},
+    value_case{"4294967297", {{0, 4294967297}}},
+    value_case{"0xFFFFFFFF", {{0, 0xFFFFFFFF}}},
+    value_case{"99999999999999999999", {{0, umax}}},
     value_case{"1 || n / 0", {{0, 1}}},
     value_case{"0 && n", {{5, 0}}},
     value_case{"2 && 3", {{0, 1}}},

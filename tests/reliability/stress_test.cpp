@@ -230,6 +230,75 @@ TEST_P(Stress, shared_generator_and_locales_answer_as_on_one_thread)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// What the catalogs and the info facet answer, for the cases below: the
+// standard facets' own caches, which libstdc++ fills where the sanitizer
+// cannot see it, stay out of them.
+std::string translations(const std::locale& l, int r)
+{
+    std::string out = std::use_facet<hl::info>(l).name() + "|";
+    const auto& cat = std::use_facet<hl::message_format<char>>(l);
+    const int domain = cat.domain("stress");
+    out += or_null(cat.get(domain, nullptr, "hello")) + "|" + or_null(cat.get(domain, "menu", "Open")) + "|" +
+           or_null(cat.get(domain, nullptr, "file", r)) + "|";
+    const auto& wcat = std::use_facet<hl::message_format<wchar_t>>(l);
+    const wchar_t* wide = wcat.get(wcat.domain("stress"), nullptr, L"file", r + 1);
+    return out + std::to_string(wide != nullptr ? std::wcslen(wide) : 0);
+}
+
+// clear_cache() while other threads generate and use cached locales: no
+// reader may meet an entry that was freed under it, and every answer stays
+// right.
+TEST_P(Stress, clear_cache_beside_generate)
+{
+    if (!GetParam().cache)
+        GTEST_SKIP() << "the cache is off";
+    std::vector<std::string> expected;
+    for (const auto& n : names)
+        expected.push_back(translations(gen.generate(n), 1));
+    // Each thread keeps what it got until all are done: libstdc++ counts a
+    // locale's references where the sanitizer cannot see it, so the last
+    // reference is dropped here, after the threads joined.
+    std::vector<std::vector<std::locale>> kept(thread_count);
+    std::atomic<int> wrong{0};
+    run_together([&](int t, int r) {
+        if (t == 0) {
+            gen.clear_cache();
+            return;
+        }
+        const std::size_t i = static_cast<std::size_t>(t * 7 + r) % names.size();
+        kept[t].push_back(gen.generate(names[i]));
+        if (translations(kept[t].back(), 1) != expected[i])
+            ++wrong;
+    });
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Catalogs are shared by every locale that names the same file and filled
+// lazily on first lookup: threads looking up the same entries for the first
+// time in locales made at once get one answer each.
+TEST_P(Stress, lazily_filled_catalogs_shared_by_new_locales)
+{
+    std::vector<std::string> expected;
+    for (const auto& n : names) {
+        hl::generator single(registry(GetParam()));
+        configure(single);
+        expected.push_back(translations(single.generate(n), 2));
+    }
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::locale> fresh;
+        for (const auto& n : names)
+            fresh.push_back(gen.generate(n));
+        std::atomic<int> wrong{0};
+        run_together([&](int t, int r) {
+            const std::size_t i = static_cast<std::size_t>(t + r) % names.size();
+            if (translations(fresh[i], 2) != expected[i])
+                ++wrong;
+        });
+        EXPECT_EQ(wrong.load(), 0);
+        gen.clear_cache();
+    }
+}
+
 std::vector<setup> setups()
 {
     std::vector<setup> all{{false, "posix"}, {true, "posix"}, {false, "std"}, {true, "std"}};

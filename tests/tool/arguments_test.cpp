@@ -74,7 +74,8 @@ TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
 
 TEST(tool_version, the_tool_and_every_subcommand_print_the_version)
 {
-    const std::string expected = std::string("halyx-locale ") + HALYX_LOCALE_VERSION_STRING + "\n";
+    const std::string expected = std::string("halyx-locale ") + HALYX_LOCALE_VERSION_STRING + "\nbackends: posix std" +
+                                 (HALYX_TEST_WITH_ICU ? " icu" : "") + "\n";
     for (const char* sub : {"", "tour", "info", "format", "convert", "sort", "case", "translate", "calendar",
                             "check-mo"}) {
         std::vector<std::string> args{"--version"};

@@ -79,22 +79,22 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                   "(n != 1) (compiles; forms 0..1 for n in 0..1000)", "  library: loads it\n", "  ok\n"}},
     catalog_case{"big_endian", compiled("good_be"), 0, {"  entries: 5\n", "  byte order: big-endian\n", "  ok\n"}},
     catalog_case{"no_hash_table", compiled("good_nohash"), 0,
-                 {"  hash table: none (every entry is converted at load time)\n", "  ok\n"}},
+                 {"  hash table: none (the library indexes the entries at the first lookup)\n", "  ok\n"}},
     catalog_case{"missing_plural_forms", compiled("few_forms"), 1,
                  {"forms 0..2 for n in 0..1000",
-                  "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the original): 1 entry, "
+                  "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the first form): 1 entry, "
                   "\"{1} file\" with 2 of 3\n",
                   "  1 problem\n"}},
     catalog_case{"rule_that_does_not_compile", compiled("bad_rule"), 1,
                  {"  problem: the plural rule does not compile: n == 1 ? 0 : 1 is used instead\n"}},
     catalog_case{"rule_and_nplurals_beyond_int", compiled("huge_rule"), 1,
                  {"forms 2147483647..2147483647 for n in 0..1000",
-                  "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the original): 1 entry, "
+                  "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the first form): 1 entry, "
                   "\"{1} file\" with 2 of 2147483648\n",
                   "  1 problem\n"}},
-    catalog_case{"no_charset", compiled("no_charset"), 1,
-                 {"  charset: (none)\n", "  problem: no charset in the header",
-                  "  problem: the library refuses it: Invalid mo-format, encoding is not specified\n", "  2 problems\n"}},
+    // Served as it is, as GNU gettext serves it.
+    catalog_case{"no_charset", compiled("no_charset"), 0,
+                 {"  charset: (none: the texts are served as they are)\n", "  library: loads it\n", "  ok\n"}},
     catalog_case{"truncated", damaged("truncated", [](std::string& mo) { mo.resize(20); }), 1,
                  {"  problem: not a usable catalog: Bad mo-file format (shorter than the header of an MO catalog)\n"}},
     catalog_case{"bad_magic", damaged("bad_magic", [](std::string& mo) { mo[0] = 'X'; }), 1,
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                  {"  problem: entries that cannot be read: 1 entry, entry 2: Bad mo-file format\n"}},
     catalog_case{"invalid_utf8_in_a_translation",
                  damaged("invalid_utf8", [](std::string& mo) { mo[mo.find("Hallo") + 1] = '\xff'; }), 1,
-                 {"  problem: entries that are not valid UTF-8: 1 entry, \"Hello\"\n", "  problem: the library refuses it: "}},
+                 {"  problem: entries that are not valid UTF-8: 1 entry, \"Hello\"\n", "  1 problem\n"}},
     catalog_case{"two_invalid_translations", damaged("invalid_twice", [](std::string& mo) {
                      mo[mo.find("Hallo") + 1] = '\xff';
                      mo[mo.find("Wiedersehen") + 1] = '\xff';

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_CONVERSION_HPP
 #define HALYX_LOCALE_CONVERSION_HPP
 
+#include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/config.hpp>
 
 #include <cstddef>
@@ -14,11 +15,12 @@ namespace locale {
 ///
 /// The "icu" backend performs them all with ICU's full, locale-sensitive
 /// mappings (upper-case ß is SS; Turkish and Azeri dotted i; Greek final
-/// sigma; title case by word) and throws conv::conversion_error for text
-/// that is not valid in the locale's encoding. The "posix" and "std"
-/// backends map one character to one, treat to_lower_case_alt as
-/// to_lower_case, and return the text unchanged for normalization and
-/// to_title_case.
+/// sigma; title case by word); its normalization throws
+/// conv::conversion_error for text that is not valid in the locale's
+/// encoding. The "posix" and "std" backends map one character to one, treat
+/// to_lower_case_alt as to_lower_case, and return the text unchanged for
+/// normalization and to_title_case. In every backend a case conversion
+/// keeps bytes (or wchar_t units) that are not valid text where they are.
 class converter_base {
 public:
     enum conversion_type {
@@ -55,13 +57,13 @@ template<> HALYX_LOCALE_API std::locale::id converter<char>::id;
 template<> HALYX_LOCALE_API std::locale::id converter<wchar_t>::id;
 
 // Case conversion of whole strings through the locale's `converter` facet.
-// A locale without that facet (one not made by the generator) makes them
-// throw std::bad_cast.
+// A locale without that facet (generated without cat_convert, or not by the
+// generator) makes them throw category_not_served.
 
 template<typename CharType>
 std::basic_string<CharType> to_upper(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_upper_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_upper_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_upper(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -77,7 +79,7 @@ std::basic_string<CharType> to_upper(const CharType* s, const std::locale& loc =
 template<typename CharType>
 std::basic_string<CharType> to_lower(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_lower(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -94,7 +96,7 @@ std::basic_string<CharType> to_lower(const CharType* s, const std::locale& loc =
 template<typename CharType>
 std::basic_string<CharType> to_title(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_title_case, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_title_case, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> to_title(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
@@ -113,7 +115,7 @@ std::basic_string<CharType> normalize(const CharType* begin, const CharType* end
                                       converter_base::normalization_form form = converter_base::norm_nfc,
                                       const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::normalization, begin, end, form);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::normalization, begin, end, form);
 }
 template<typename CharType>
 std::basic_string<CharType> normalize(const std::basic_string<CharType>& s,
@@ -134,7 +136,7 @@ std::basic_string<CharType> normalize(const CharType* s,
 template<typename CharType>
 std::basic_string<CharType> fold_case(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return std::use_facet<converter<CharType>>(loc).convert(converter_base::to_lower_case_alt, begin, end);
+    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case_alt, begin, end);
 }
 template<typename CharType>
 std::basic_string<CharType> fold_case(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())

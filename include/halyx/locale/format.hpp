@@ -3,6 +3,7 @@
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/message.hpp>
+#include <halyx/locale/text_argument.hpp>
 
 #include <cstddef>
 #include <locale>
@@ -107,27 +108,6 @@ private:
     foreign_text<FromChar> value_;
 };
 
-template<typename T>
-struct is_char_type : std::integral_constant<bool, std::is_same<T, char>::value || std::is_same<T, wchar_t>::value> {};
-
-/// The character type of a string-like argument (pointer, string, view), or void.
-template<typename T>
-struct text_char {
-    using type = void;
-};
-template<typename C>
-struct text_char<C*> {
-    using type = std::conditional_t<is_char_type<std::remove_const_t<C>>::value, std::remove_const_t<C>, void>;
-};
-template<typename C, typename Traits, typename Alloc>
-struct text_char<std::basic_string<C, Traits, Alloc>> {
-    using type = std::conditional_t<is_char_type<C>::value, C, void>;
-};
-template<typename C, typename Traits>
-struct text_char<std::basic_string_view<C, Traits>> {
-    using type = std::conditional_t<is_char_type<C>::value, C, void>;
-};
-
 /// What an argument of type T is stored as. Text is always copied, so a
 /// format never points into a caller's buffer: pointers and views of the
 /// format's own character type become strings; text of the other character
@@ -142,20 +122,11 @@ struct format_storage_of {
 template<typename CharType, typename T>
 using format_storage = typename format_storage_of<CharType, T>::type;
 
-template<typename C>
-std::basic_string<C> copy_text(const C* s)
+/// A copy of a text argument; a null pointer writes nothing.
+template<typename T>
+std::basic_string<text_char_t<T>> copy_text(const T& s)
 {
-    return s ? std::basic_string<C>(s) : std::basic_string<C>(); // a null pointer writes nothing
-}
-template<typename C, typename Traits, typename Alloc>
-std::basic_string<C> copy_text(const std::basic_string<C, Traits, Alloc>& s)
-{
-    return std::basic_string<C>(s.data(), s.size());
-}
-template<typename C, typename Traits>
-std::basic_string<C> copy_text(std::basic_string_view<C, Traits> s)
-{
-    return std::basic_string<C>(s.data(), s.size());
+    return std::basic_string<text_char_t<T>>(text_view(s));
 }
 
 /// Builds the stored copy of a bound argument.
@@ -194,7 +165,7 @@ public:
 
     explicit basic_format(const char_type* text) : text_(text ? text : string_type()) {}
     explicit basic_format(string_type text) : text_(std::move(text)) {}
-    explicit basic_format(message_type message) : message_(std::move(message)), translated_(true) {}
+    explicit basic_format(message_type text) : message_(std::move(text)), translated_(true) {}
 
     /// Binds the next argument: the first `%` gives `{1}`.
     template<typename T>

@@ -130,25 +130,6 @@ private:
     string_set datetime_;
 };
 
-namespace impl {
-
-template<typename Property>
-class ios_prop;
-
-/// Attaches one `ios_info` to a stream through an iostream pointer slot; the
-/// stream owns it through the callback registered with it.
-template<>
-class HALYX_LOCALE_API ios_prop<ios_info> {
-public:
-    /// The slot index, taken once from std::ios_base::xalloc().
-    static int get_id();
-    static bool has(std::ios_base& ios);
-    static void set(const ios_info& value, std::ios_base& ios);
-    static ios_info& get(std::ios_base& ios);
-    static void callback(std::ios_base::event ev, std::ios_base& ios, int index);
-};
-
-} // namespace impl
 } // namespace locale
 } // namespace halyx
 

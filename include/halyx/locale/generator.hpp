@@ -4,9 +4,11 @@
 #include <halyx/locale/categories.hpp>
 #include <halyx/locale/config.hpp>
 
+#include <cstddef>
 #include <locale>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace halyx {
 namespace locale {
@@ -41,7 +43,14 @@ public:
     void add_messages_path(const std::string& path);
     void clear_paths();
 
+    /// Most locales the cache holds; beyond it the least recently used goes.
+    static constexpr std::size_t locale_cache_capacity = 256;
+
+    /// Empties the cache; safe beside generate() on other threads.
     void clear_cache();
+    /// With the cache on, generate() answers a name asked for before with the
+    /// same locale, as long as no setting (categories, characters, domains,
+    /// paths, use_ansi_encoding) changed since; the base is not part of that.
     void locale_cache_enabled(bool enabled);
     bool locale_cache_enabled() const;
     void use_ansi_encoding(bool enabled);
@@ -52,6 +61,17 @@ public:
     /// locale is returned for `name` whatever `base` is.
     std::locale generate(const std::locale& base, const std::string& name) const;
     std::locale operator()(const std::string& name) const { return generate(name); }
+
+    /// A catalog file that generate() found but could not use.
+    struct catalog_problem {
+        std::string file_name;
+        std::string problem; ///< why, in words ("charset FOO is not supported")
+    };
+    /// The catalog files this generator's generate() calls skipped (not a
+    /// catalog, an unknown charset, broken tables), oldest first, each once
+    /// with its latest reason, at most the 64 most recent. Such a file does
+    /// not fail generate(): its domain is only untranslated in that name.
+    std::vector<catalog_problem> catalog_problems() const;
 
 private:
     void set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const;

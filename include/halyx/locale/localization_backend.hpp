@@ -51,7 +51,9 @@ public:
     void adopt_backend(const std::string& name, localization_backend* backend);
     void remove_all_backends();
     std::vector<std::string> get_all_backends() const;
-    /// Routes every category bit of `mask` to `name`; unknown names are ignored.
+    /// Routes every category bit of `mask` to `name`. A name not registered
+    /// (names are case-sensitive: "icu", never "ICU") throws
+    /// std::invalid_argument, which names the registered backends.
     void select(const std::string& name, category_mask mask = cat_all);
 
     /// A copy of the process-wide registry.

@@ -152,6 +152,9 @@ public:
     }
     /// The text in the domain with id `domain_id` of `loc`'s catalogs.
     string_type str(const std::locale& loc, int domain_id) const { return translated(catalogs(loc), domain_id); }
+    /// The text in the global locale's default domain, as `str()`:
+    /// `static_cast<std::string>(translate("Hello"))`.
+    explicit operator string_type() const { return str(); }
 
     /// Writes the text as translated by the stream's locale and domain, as
     /// formatted output (the stream's width applies).

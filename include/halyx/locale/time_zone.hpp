@@ -3,6 +3,7 @@
 
 #include <halyx/locale/config.hpp>
 
+#include <optional>
 #include <string>
 
 namespace halyx {
@@ -24,6 +25,13 @@ HALYX_LOCALE_API std::string global(const std::string& new_tz);
 /// when the library is built without ICU. The other backends read only the
 /// GMT/UTC offset names.
 HALYX_LOCALE_API bool is_iana_name(const std::string& name);
+
+/// The offset from UTC in seconds (east positive) of a fixed-offset name:
+/// "GMT" or "UTC" alone or followed by a sign and h, hh, hmm, hhmm, h:mm or
+/// hh:mm (seconds too: hhmmss, hh:mm:ss), the sign applying to the whole
+/// offset ("UTC-3:30" is -12600), at most 24:00. Empty for any other name:
+/// every backend reads such names as this does.
+HALYX_LOCALE_API std::optional<int> fixed_offset(const std::string& name);
 
 } // namespace time_zone
 } // namespace locale

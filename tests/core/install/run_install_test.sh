@@ -31,10 +31,19 @@ for std in 17 20; do
   [ "$out" = "$expected" ] || { echo "C++$std pkg-config consumer printed: $out"; exit 1; }
 done
 
+# The icu component is there exactly when the library holds the backend.
+has_icu=$(sed -n 's/^#define HALYX_LOCALE_HAS_ICU \([01]\)$/\1/p' "$work/prefix/include/halyx/locale/config.hpp")
+[ -n "$has_icu" ] || { echo "installed config header does not say whether icu is in"; exit 1; }
+if cmake -S "$src" -B "$work/component" -DCMAKE_PREFIX_PATH="$work/prefix" -DREQUIRE_ICU=ON >/dev/null 2>&1; then
+  [ "$has_icu" = 1 ] || { echo "find_package found the icu component of a library without it"; exit 1; }
+else
+  [ "$has_icu" = 0 ] || { echo "find_package did not find the icu component"; exit 1; }
+fi
+
 # The installed tool starts from this prefix without any library path.
 tool=$work/prefix/bin/halyx-locale
 if [ -e "$tool" ]; then
-  out=$(env -u LD_LIBRARY_PATH "$tool" --version)
+  out=$(env -u LD_LIBRARY_PATH "$tool" --version | head -n 1)
   [ "$out" = "halyx-locale $version" ] || { echo "installed tool printed: $out"; exit 1; }
   env -u LD_LIBRARY_PATH "$tool" info C >/dev/null || { echo "installed tool's info C failed"; exit 1; }
 fi

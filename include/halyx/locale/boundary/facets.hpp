@@ -13,7 +13,7 @@ namespace boundary {
 
 /// Finds the boundaries of a text in a locale. The "icu" backend installs it
 /// (category cat_boundary); "posix" and "std" do not, so the segment_index of
-/// a locale they made throws std::bad_cast.
+/// a locale they made throws category_not_served.
 template<typename CharType>
 class HALYX_LOCALE_API boundary_indexing : public std::locale::facet {
 public:

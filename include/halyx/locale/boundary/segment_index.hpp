@@ -3,6 +3,7 @@
 
 #include <halyx/locale/boundary/facets.hpp>
 #include <halyx/locale/boundary/types.hpp>
+#include <halyx/locale/category_not_served.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -57,8 +58,8 @@ private:
 ///
 /// The index keeps its own copy of the boundaries; the text stays the
 /// caller's and must outlive the index, as for a std::string_view. Throws
-/// std::bad_cast when the locale has no boundary_indexing facet (only the
-/// "icu" backend installs one).
+/// category_not_served (a std::bad_cast) when the locale has no
+/// boundary_indexing facet (only the "icu" backend installs one).
 template<typename CharType>
 class segment_index {
 public:
@@ -125,7 +126,7 @@ public:
 
     segment_index(boundary_type type, string_view_type text, const std::locale& loc = std::locale())
         : text_(text),
-          breaks_(std::use_facet<boundary_indexing<CharType>>(loc).map(type, text.data(), text.data() + text.size()))
+          breaks_(details::use_served_facet<boundary_indexing<CharType>>(loc, cat_boundary).map(type, text.data(), text.data() + text.size()))
     {}
 
     /// Over [first, last) of contiguous storage (a std::basic_string,

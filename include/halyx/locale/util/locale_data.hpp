@@ -9,7 +9,7 @@ namespace halyx {
 namespace locale {
 namespace util {
 
-/// A locale name split as language_COUNTRY.encoding@variant.
+/// A locale name split as `language_COUNTRY.encoding@variant`.
 /// parse() never throws: a part that does not fit leaves its fields at the defaults.
 class HALYX_LOCALE_API locale_data {
 public:

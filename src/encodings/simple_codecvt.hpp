@@ -1,0 +1,127 @@
+#ifndef HALYX_LOCALE_SRC_ENCODINGS_SIMPLE_CODECVT_HPP
+#define HALYX_LOCALE_SRC_ENCODINGS_SIMPLE_CODECVT_HPP
+
+#include "encodings/generic_codecvt.hpp"
+#include "encodings/simple_converter.hpp"
+
+#include <halyx/locale/config.hpp>
+#include <halyx/locale/utf.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+namespace util {
+
+/// The codecvt facet of a single-byte encoding.
+template<typename CharType>
+class simple_codecvt : public generic_codecvt<CharType, simple_codecvt<CharType>> {
+public:
+    struct call_state {};
+    static constexpr bool ascii_identity = true;
+    static constexpr bool single_byte_table = true;
+
+    explicit simple_codecvt(const std::string& encoding, std::size_t refs = 0)
+        : generic_codecvt<CharType, simple_codecvt<CharType>>(refs), cvt_(encoding), pages_(512, 0)
+    {
+        // Page 0 is the empty page; page 1 holds U+0000..U+00FF, ASCII first.
+        page_of_[0] = 1;
+        for (unsigned u = 0; u < 0x80; ++u)
+            pages_[256 + u] = static_cast<std::uint8_t>(u);
+        // Ascending bytes, first one kept: of several bytes with one code
+        // point the lowest wins, as in the converter's own index.
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const std::uint32_t u = cvt_.to_unicode_table[b];
+            if (u < 0x80 || u > 0xFFFF || !utf::is_valid_codepoint(u))
+                continue;
+            if (page_of_[u >> 8] == 0) {
+                page_of_[u >> 8] = static_cast<std::uint8_t>(pages_.size() >> 8);
+                pages_.resize(pages_.size() + 256, 0);
+            }
+            std::uint8_t& slot = pages_[(std::size_t(page_of_[u >> 8]) << 8) | (u & 0xFF)];
+            if (slot == 0)
+                slot = static_cast<std::uint8_t>(b);
+        }
+    }
+
+    call_state begin_call() const { return {}; }
+    int max_encoding_length() const { return 1; }
+
+    utf::code_point decode_byte(unsigned char b) const { return cvt_.decode(b); }
+    /// The byte of each code point (or utf::illegal), as one call's loop
+    /// uses it: two loads for any code point of the Basic Multilingual Plane
+    /// from tables held in locals, where the converter's hash costs a
+    /// dependent probe and the bytes written could alias the facet's members.
+    class byte_encoder {
+    public:
+        explicit byte_encoder(const simple_codecvt& f)
+            : page_of_(f.page_of_), pages_(f.pages_.data()), cvt_(&f.cvt_)
+        {
+        }
+        utf::code_point operator()(utf::code_point u) const
+        {
+            if (u > 0xFFFF)
+                return utf::is_valid_codepoint(u) ? cvt_->encode(u) : utf::illegal;
+            // U+0000..U+007F map to themselves; only U+0000 is byte 0.
+            const std::uint8_t b = pages_[(std::size_t(page_of_[u >> 8]) << 8) | (u & 0xFF)];
+            return b != 0 || u == 0 ? b : utf::illegal;
+        }
+
+        /// Writes the bytes of count units and returns whether every one was
+        /// encodable, without a branch per unit (what is written for a unit
+        /// that is not is unspecified: callers encode into scratch space).
+        bool block(const CharType* from, char* to, std::size_t count) const
+        {
+            unsigned bad = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::uint32_t u = static_cast<std::uint32_t>(from[k]);
+                const std::uint8_t b = pages_[(std::size_t(page_of_[(u >> 8) & 0xFF]) << 8) | (u & 0xFF)];
+                bad |= unsigned(b == 0) & unsigned(u != 0);
+                bad |= unsigned(u > 0xFFFF);
+                to[k] = static_cast<char>(b);
+            }
+            return bad == 0;
+        }
+
+    private:
+        const std::uint8_t* page_of_;
+        const std::uint8_t* pages_;
+        const simple_converter_impl* cvt_;
+    };
+
+    byte_encoder encoder() const { return byte_encoder(*this); }
+
+    utf::code_point to_unicode(call_state&, const char*& begin, const char* end) const
+    {
+        if (begin == end)
+            return utf::incomplete;
+        return cvt_.decode(static_cast<unsigned char>(*begin++));
+    }
+
+    utf::code_point from_unicode(call_state&, utf::code_point u, char* begin, char* end) const
+    {
+        if (begin == end)
+            return utf::incomplete;
+        const std::uint32_t b = cvt_.encode(u);
+        if (b == utf::illegal)
+            return utf::illegal;
+        *begin = static_cast<char>(b);
+        return 1;
+    }
+
+private:
+    simple_converter_impl cvt_;
+    // The byte of each U+0000..U+FFFF by 256-code-point page; page 0, all
+    // zero, stands for every page without an encodable character.
+    std::uint8_t page_of_[256] = {};
+    std::vector<std::uint8_t> pages_;
+};
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif

@@ -1,0 +1,147 @@
+#include "formatting/strftime_flags.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace {
+
+void pad_to(std::u32string& text, std::size_t width, char32_t pad)
+{
+    if (text.size() >= width)
+        return;
+    const std::size_t n = width - text.size();
+    // Zeros go after a sign, spaces before it.
+    const std::size_t at = (pad == U'0' && !text.empty() && (text[0] == U'-' || text[0] == U'+')) ? 1 : 0;
+    text.insert(at, n, pad);
+}
+
+} // namespace
+
+bool strftime_number_format(char conversion, int& default_width, char& default_pad)
+{
+    default_pad = '0';
+    switch (conversion) {
+    case 'C': case 'd': case 'g': case 'H': case 'I': case 'm': case 'M': case 'S': case 'U': case 'V': case 'W':
+    case 'y':
+        default_width = 2;
+        return true;
+    case 'e': case 'k': case 'l':
+        default_width = 2;
+        default_pad = ' ';
+        return true;
+    case 'j':
+        default_width = 3;
+        return true;
+    case 'G': case 'Y': case 's': case 'u': case 'w':
+        default_width = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::u32string apply_strftime_flags(const strftime_spec& spec, std::u32string text, const strftime_case& change_case)
+{
+    const char c = spec.conversion;
+    int default_width = 0;
+    char default_pad = 0;
+    if (strftime_number_format(c, default_width, default_pad)) {
+        // Only ASCII digits are the C library's padding; other digits
+        // (%O's alternative ones) stand as written.
+        std::size_t sign = (!text.empty() && (text[0] == U'-' || text[0] == U'+')) ? 1 : 0;
+        std::size_t i = sign;
+        while (i + 1 < text.size() && (text[i] == U'0' || text[i] == U' ') && text[i + 1] >= U'0' && text[i + 1] <= U'9')
+            ++i;
+        text.erase(sign, i - sign);
+        std::size_t width = 0;
+        char32_t pad = U' ';
+        if (spec.pad == '-') {
+            width = spec.width < 0 ? 0 : static_cast<std::size_t>(spec.width);
+        } else {
+            width = static_cast<std::size_t>(std::max(spec.width, default_width));
+            pad = spec.pad == '_' ? U' ' : spec.pad == '0' ? U'0' : static_cast<char32_t>(default_pad);
+        }
+        pad_to(text, width, pad);
+        return text;
+    }
+    const bool lower = c == 'P' || (spec.swap_case && (c == 'p' || c == 'Z'));
+    const bool upper = !lower && (spec.upper || (spec.swap_case && std::strchr("aAbBh", c) != nullptr && c != 0));
+    if ((lower || upper) && change_case)
+        change_case(text, upper);
+    if (spec.width > 0 && spec.pad != '-')
+        pad_to(text, static_cast<std::size_t>(spec.width), spec.pad == '0' ? U'0' : U' ');
+    else if (spec.width > 0)
+        pad_to(text, static_cast<std::size_t>(spec.width), U' ');
+    return text;
+}
+
+template<>
+std::string flagged_text<char>(const strftime_spec& spec, const std::string& text, const std::locale& loc)
+{
+    // As strftime_l does in a narrow code set: widths count bytes and the
+    // case of each byte changes as the locale's ctype says (so only ASCII in
+    // UTF-8).
+    const std::ctype<char>& ct = std::use_facet<std::ctype<char>>(loc);
+    std::u32string units;
+    for (const char c : text)
+        units += static_cast<char32_t>(static_cast<unsigned char>(c));
+    units = apply_strftime_flags(spec, std::move(units), [&ct](std::u32string& t, bool upper) {
+        for (char32_t& c : t) {
+            const char b = static_cast<char>(static_cast<unsigned char>(c));
+            c = static_cast<char32_t>(static_cast<unsigned char>(upper ? ct.toupper(b) : ct.tolower(b)));
+        }
+    });
+    std::string out;
+    for (const char32_t c : units)
+        out += static_cast<char>(c);
+    return out;
+}
+
+template<>
+std::wstring flagged_text<wchar_t>(const strftime_spec& spec, const std::wstring& text, const std::locale& loc)
+{
+    const std::ctype<wchar_t>& ct = std::use_facet<std::ctype<wchar_t>>(loc);
+    std::u32string points;
+    for (const wchar_t c : text)
+        points += static_cast<char32_t>(c);
+    points = apply_strftime_flags(spec, std::move(points), [&ct](std::u32string& t, bool upper) {
+        for (char32_t& c : t) {
+            const wchar_t w = static_cast<wchar_t>(c);
+            c = static_cast<char32_t>(upper ? ct.toupper(w) : ct.tolower(w));
+        }
+    });
+    std::wstring out;
+    for (const char32_t c : points)
+        out += static_cast<wchar_t>(c);
+    return out;
+}
+
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_flagged_conversion(const std::time_put<CharType>& facet,
+                                                          std::ostreambuf_iterator<CharType> out,
+                                                          std::ios_base& ios, CharType fill, const std::tm& tm,
+                                                          const strftime_spec& spec)
+{
+    if (const auto* own = dynamic_cast<const flagged_time_put<CharType>*>(&facet))
+        return own->put_flagged(out, ios, fill, &tm, spec);
+    std::basic_stringbuf<CharType> buf;
+    facet.put(std::ostreambuf_iterator<CharType>(&buf), ios, fill, &tm, spec.conversion, spec.modifier);
+    const std::basic_string<CharType> text = flagged_text<CharType>(spec, buf.str(), ios.getloc());
+    return std::copy(text.begin(), text.end(), out);
+}
+
+template std::ostreambuf_iterator<char> put_flagged_conversion<char>(const std::time_put<char>&,
+                                                                     std::ostreambuf_iterator<char>, std::ios_base&,
+                                                                     char, const std::tm&, const strftime_spec&);
+template std::ostreambuf_iterator<wchar_t> put_flagged_conversion<wchar_t>(const std::time_put<wchar_t>&,
+                                                                           std::ostreambuf_iterator<wchar_t>,
+                                                                           std::ios_base&, wchar_t, const std::tm&,
+                                                                           const strftime_spec&);
+
+} // namespace util
+} // namespace locale
+} // namespace halyx
