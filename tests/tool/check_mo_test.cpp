@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                   "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the first form): 1 entry, "
                   "\"{1} file\" with 2 of 2147483648\n",
                   "  1 problem\n"}},
+    // The ids' numbered placeholders, kept in every translation; text that
+    // is not written for the library's format strings is left alone.
+    catalog_case{"placeholders", compiled("placeholders"), 1,
+                 {"  problem: translations whose placeholders differ from the message id's: 2 entries, first \"Bye {2} "
+                  "and {1}\": missing: {2}\n",
+                  "  problem: translations with placeholders the library cannot parse: 1 entry, \"{1} file\" form 1: "
+                  "\"{2} Dateien {1\"\n",
+                  "  2 problems\n"}},
     // Served as it is, as GNU gettext serves it.
     catalog_case{"no_charset", compiled("no_charset"), 0,
                  {"  charset: (none: the texts are served as they are)\n", "  library: loads it\n", "  ok\n"}},
