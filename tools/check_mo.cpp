@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -189,6 +190,14 @@ private:
 
     void check_entries(const gg::catalog_inspection& c)
     {
+        // A system-dependent entry may expand to the key of a plain one; a
+        // lookup of that key finds the plain entry, as GNU gettext's does.
+        std::set<std::string> found_keys;
+        for (std::size_t i = 1; i < c.entry_count() && c.hash_slots() != 0; ++i) {
+            const gg::catalog_inspection::entry e = c.entry_at(i);
+            if (e.readable && e.found)
+                found_keys.insert(e.key);
+        }
         for (std::size_t i = 0; i < c.entry_count(); ++i) {
             const gg::catalog_inspection::entry e = c.entry_at(i);
             if (!e.readable) {
@@ -201,7 +210,7 @@ private:
                               shown(e.key) + " with " + std::to_string(e.forms) + " of " + std::to_string(forms_needed_));
             if (!e.valid)
                 entry_problem("entries that are not valid " + c.charset(), shown(e.key));
-            if (i > 0 && c.hash_slots() != 0 && !e.found)
+            if (i > 0 && c.hash_slots() != 0 && !e.found && !found_keys.count(e.key))
                 entry_problem("entries the hash table cannot find", shown(e.key));
             if (i > 0)
                 check_placeholders(e);

@@ -181,3 +181,25 @@ TEST(check_mo_files, reads_standard_input_for_dash_and_writes_the_report_to_o)
 }
 
 } // namespace
+
+namespace {
+
+// Real catalogs whose system-dependent strings (%<PRIu64>) expand to the key
+// of a plain entry: a lookup finds that entry, as GNU gettext's does.
+TEST(check_mo_files, system_dependent_twins_of_plain_entries_are_no_problem)
+{
+    int checked = 0;
+    for (const char* lang : {"fr", "bg", "ro", "uk"}) {
+        const std::string path = std::string("/usr/share/locale/") + lang + "/LC_MESSAGES/binutils.mo";
+        if (halyx_test::read_file(path).empty())
+            continue;
+        ++checked;
+        const auto r = halyx_test::run_tool({"check-mo", path});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("hash table cannot find"), std::string::npos) << r.out;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no binutils catalogs here";
+}
+
+} // namespace
