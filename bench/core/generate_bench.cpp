@@ -28,7 +28,7 @@ struct trivial_backend : hl::localization_backend {
 hl::localization_backend_manager trivial_manager()
 {
     hl::localization_backend_manager m;
-    m.adopt_backend("trivial", new trivial_backend);
+    m.add_backend("trivial", std::make_unique<trivial_backend>());
     return m;
 }
 

@@ -20,6 +20,7 @@
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/message.hpp>
+#include <halyx/locale/text_argument.hpp>
 #include <halyx/locale/time_zone.hpp>
 #include <halyx/locale/utf.hpp>
 #include <halyx/locale/util.hpp>

@@ -95,6 +95,18 @@ private:
 struct generator::data {
     explicit data(const localization_backend_manager& mgr) : manager(mgr) {}
 
+    /// Tells `backend` the locale and the catalogs to make it with.
+    void set_all_options(localization_backend& backend, const std::string& name) const
+    {
+        backend.set_option("locale", name);
+        if (ansi_encoding)
+            backend.set_option("use_ansi_encoding", "true");
+        for (const auto& domain : message_domains)
+            backend.set_option("message_application", domain);
+        for (const auto& path : message_paths)
+            backend.set_option("message_path", path);
+    }
+
     locale_cache cache;
     details::catalog_problem_log catalog_problems;
     // Changed by every setting that changes what generate() makes.
@@ -197,8 +209,8 @@ std::locale generator::generate(const std::locale& base, const std::string& name
     }
 
     const details::catalog_problem_scope problems(&d->catalog_problems);
-    const std::shared_ptr<localization_backend> backend(d->manager.create());
-    set_all_options(backend, name);
+    const std::unique_ptr<localization_backend> backend = d->manager.get();
+    d->set_all_options(*backend, name);
 
     std::locale result = base;
     const category_mask cats = d->requested_categories;
@@ -227,17 +239,6 @@ std::vector<generator::catalog_problem> generator::catalog_problems() const
     for (auto& e : d->catalog_problems.entries())
         result.push_back({std::move(e.first), std::move(e.second)});
     return result;
-}
-
-void generator::set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const
-{
-    backend->set_option("locale", name);
-    if (d->ansi_encoding)
-        backend->set_option("use_ansi_encoding", "true");
-    for (const auto& domain : d->message_domains)
-        backend->set_option("message_application", domain);
-    for (const auto& path : d->message_paths)
-        backend->set_option("message_path", path);
 }
 
 } // namespace locale

@@ -30,7 +30,7 @@ simple_info::simple_info(const std::string& name, const locale_data& data, std::
 {
 }
 
-std::string simple_info::get_string_property(string_propery v) const
+std::string simple_info::get_string_property(string_property v) const
 {
     switch (v) {
     case info_language: return data_.lang_code;

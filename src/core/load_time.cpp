@@ -9,6 +9,7 @@
 #include <halyx/locale/localization_backend.hpp>
 
 #include <ios>
+#include <memory>
 
 namespace halyx {
 namespace locale {
@@ -21,7 +22,7 @@ void register_backends()
     // nothing until an application selects them.
     localization_backend_manager registry;
     for (const builtin_backend& b : builtin_backends())
-        registry.adopt_backend(b.name, b.create());
+        registry.add_backend(b.name, std::unique_ptr<localization_backend>(b.create()));
     replace_global_registry(registry);
 }
 

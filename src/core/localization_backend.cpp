@@ -162,7 +162,7 @@ localization_backend_manager::~localization_backend_manager() = default;
 
 std::unique_ptr<localization_backend> localization_backend_manager::get() const
 {
-    return std::unique_ptr<localization_backend>(create());
+    return std::unique_ptr<localization_backend>(pimpl_->create());
 }
 
 localization_backend* localization_backend_manager::create() const

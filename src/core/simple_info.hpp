@@ -16,7 +16,7 @@ public:
     simple_info(const std::string& name, std::size_t refs = 0);
     simple_info(const std::string& name, const locale_data& data, std::size_t refs = 0, bool available = true);
 
-    std::string get_string_property(string_propery v) const override;
+    std::string get_string_property(string_property v) const override;
     int get_integer_property(integer_property v) const override;
 
 private:

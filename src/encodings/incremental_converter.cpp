@@ -59,22 +59,28 @@ bool incremental_converter::supports(const std::string& to_charset, const std::s
 
 result incremental_converter::convert(const char* in, std::size_t in_size, char* out, std::size_t out_size)
 {
+    // iconv takes a null input as the request to finish: an empty piece
+    // (an empty vector's data() may be null) must not end the shift state.
+    if (in_size == 0)
+        return result();
     const char* p = in;
-    char* o = out;
+    char none;
+    char* o = out != nullptr ? out : &none; // a null output would mean "no output wanted" to iconv
     std::size_t in_left = in_size;
     std::size_t out_left = out_size;
     const std::size_t r = cd_->cd.convert(&p, &in_left, &o, &out_left);
     const int err = errno;
-    return outcome(r, err, static_cast<std::size_t>(p - in), static_cast<std::size_t>(o - out));
+    return outcome(r, err, static_cast<std::size_t>(p - in), out_size - out_left);
 }
 
 result incremental_converter::finish(char* out, std::size_t out_size)
 {
-    char* o = out;
+    char none;
+    char* o = out != nullptr ? out : &none; // a null output would drop the sequence
     std::size_t out_left = out_size;
     const std::size_t r = cd_->cd.flush(&o, &out_left);
     const int err = errno;
-    return outcome(r, err, 0, static_cast<std::size_t>(o - out));
+    return outcome(r, err, 0, out_size - out_left);
 }
 
 void incremental_converter::reset() { cd_->cd.reset(); }

@@ -52,9 +52,9 @@ TEST(backend_manager, first_registration_wins_and_serves_everything)
     EXPECT_TRUE(m.get_all_backends().empty());
     EXPECT_EQ(served_by(m, hl::cat_collation), "");
 
-    m.adopt_backend("a", new tagging_backend("a1"));
+    m.add_backend("a", std::make_unique<tagging_backend>("a1"));
     m.add_backend("b", std::unique_ptr<hl::localization_backend>(new tagging_backend("b")));
-    m.adopt_backend("a", new tagging_backend("a2"));
+    m.add_backend("a", std::make_unique<tagging_backend>("a2"));
     EXPECT_EQ(m.get_all_backends(), (std::vector<std::string>{"a", "b"}));
     for (hl::category_mask cat : {hl::cat_convert, hl::cat_collation, hl::cat_message, hl::cat_calendar, hl::cat_information})
         EXPECT_EQ(served_by(m, cat), "a1") << cat;
@@ -63,10 +63,9 @@ TEST(backend_manager, first_registration_wins_and_serves_everything)
 TEST(backend_manager, an_empty_backend_is_refused_and_changes_nothing)
 {
     hl::localization_backend_manager m;
-    EXPECT_THROW(m.adopt_backend("none", nullptr), std::invalid_argument);
     EXPECT_THROW(m.add_backend("none", nullptr), std::invalid_argument);
-    m.adopt_backend("a", new tagging_backend("a"));
-    EXPECT_THROW(m.adopt_backend("b", nullptr), std::invalid_argument);
+    m.add_backend("a", std::make_unique<tagging_backend>("a"));
+    EXPECT_THROW(m.add_backend("b", nullptr), std::invalid_argument);
     EXPECT_EQ(m.get_all_backends(), (std::vector<std::string>{"a"}));
     const hl::localization_backend_manager copy(m);
     EXPECT_EQ(served_by(copy, hl::cat_collation), "a");
@@ -75,8 +74,8 @@ TEST(backend_manager, an_empty_backend_is_refused_and_changes_nothing)
 TEST(backend_manager, select_routes_only_the_masked_categories)
 {
     hl::localization_backend_manager m;
-    m.adopt_backend("posix", new tagging_backend("posix"));
-    m.adopt_backend("std", new tagging_backend("std"));
+    m.add_backend("posix", std::make_unique<tagging_backend>("posix"));
+    m.add_backend("std", std::make_unique<tagging_backend>("std"));
     m.select("std", hl::cat_collation | hl::cat_formatting);
     EXPECT_EQ(served_by(m, hl::cat_convert), "posix");
     EXPECT_EQ(served_by(m, hl::cat_collation), "std");
@@ -104,7 +103,7 @@ TEST(backend_manager, select_of_a_name_not_registered_throws_and_changes_nothing
         SCOPED_TRACE("select(\"" + r.selected + "\")");
         hl::localization_backend_manager m;
         for (const std::string& name : r.registered)
-            m.adopt_backend(name, new tagging_backend(name));
+            m.add_backend(name, std::make_unique<tagging_backend>(name));
         try {
             m.select(r.selected, hl::cat_collation);
             ADD_FAILURE() << "no exception";
@@ -127,7 +126,7 @@ TEST(backend_manager, the_built_in_names_are_lower_case)
 TEST(backend_manager, composite_ignores_masks_without_exactly_one_bit)
 {
     hl::localization_backend_manager m;
-    m.adopt_backend("a", new tagging_backend("a"));
+    m.add_backend("a", std::make_unique<tagging_backend>("a"));
     EXPECT_EQ(served_by(m, 0), "");
     EXPECT_EQ(served_by(m, hl::cat_collation | hl::cat_formatting), "");
     EXPECT_EQ(served_by(m, 0x80000000u), "a");
@@ -136,12 +135,12 @@ TEST(backend_manager, composite_ignores_masks_without_exactly_one_bit)
 TEST(backend_manager, after_remove_all_the_next_backend_serves_everything)
 {
     hl::localization_backend_manager m;
-    m.adopt_backend("a", new tagging_backend("a"));
-    m.adopt_backend("b", new tagging_backend("b"));
+    m.add_backend("a", std::make_unique<tagging_backend>("a"));
+    m.add_backend("b", std::make_unique<tagging_backend>("b"));
     m.remove_all_backends();
     EXPECT_TRUE(m.get_all_backends().empty());
     EXPECT_EQ(served_by(m, hl::cat_collation), "");
-    m.adopt_backend("b", new tagging_backend("b"));
+    m.add_backend("b", std::make_unique<tagging_backend>("b"));
     EXPECT_EQ(served_by(m, hl::cat_collation), "b");
 }
 
@@ -150,8 +149,8 @@ TEST(backend_manager, copies_and_composites_clone_every_backend)
     auto log = std::make_shared<call_log>();
     {
         hl::localization_backend_manager m;
-        m.adopt_backend("a", new counted_backend("a", log));
-        m.adopt_backend("a", new counted_backend("dup", log)); // destroyed at once
+        m.add_backend("a", std::make_unique<counted_backend>("a", log));
+        m.add_backend("a", std::make_unique<counted_backend>("dup", log)); // destroyed at once
         EXPECT_EQ(counted_backend::alive, 1);
         hl::localization_backend_manager copy(m);
         EXPECT_EQ(counted_backend::alive, 2);
@@ -175,8 +174,8 @@ TEST(backend_manager, options_on_a_composite_stay_there)
 {
     auto log = std::make_shared<call_log>();
     hl::localization_backend_manager m;
-    m.adopt_backend("a", new recording_backend("a", log));
-    m.adopt_backend("b", new recording_backend("b", log));
+    m.add_backend("a", std::make_unique<recording_backend>("a", log));
+    m.add_backend("b", std::make_unique<recording_backend>("b", log));
     {
         std::unique_ptr<hl::localization_backend> first = m.get();
         first->set_option("locale", "de_DE");
@@ -192,11 +191,11 @@ TEST(backend_manager, options_on_a_composite_stay_there)
 TEST(backend_manager, global_swaps_in_a_copy)
 {
     hl::localization_backend_manager mine;
-    mine.adopt_backend("mine", new tagging_backend("mine"));
+    mine.add_backend("mine", std::make_unique<tagging_backend>("mine"));
     const hl::localization_backend_manager before = hl::localization_backend_manager::global(mine);
     hl::localization_backend_manager now = hl::localization_backend_manager::global();
     EXPECT_EQ(now.get_all_backends(), std::vector<std::string>{"mine"});
-    now.adopt_backend("other", new tagging_backend("other"));
+    now.add_backend("other", std::make_unique<tagging_backend>("other"));
     EXPECT_EQ(hl::localization_backend_manager::global().get_all_backends(), std::vector<std::string>{"mine"});
     const hl::localization_backend_manager swapped_out = hl::localization_backend_manager::global(before);
     EXPECT_EQ(swapped_out.get_all_backends(), std::vector<std::string>{"mine"});

@@ -19,7 +19,7 @@ class generator_calls : public ::testing::Test {
 protected:
     generator_calls()
     {
-        manager.adopt_backend("rec", new recording_backend("rec", log));
+        manager.add_backend("rec", std::make_unique<recording_backend>("rec", log));
     }
 
     std::vector<std::string> installs() const
@@ -193,9 +193,9 @@ TEST_F(generator_calls, uncached_calls_generate_anew)
 TEST_F(generator_calls, a_failing_install_leaves_the_generator_usable)
 {
     hl::localization_backend_manager failing;
-    auto* b = new recording_backend("rec", log);
+    auto b = std::make_unique<recording_backend>("rec", log);
     b->throw_on_category = hl::cat_message;
-    failing.adopt_backend("rec", b);
+    failing.add_backend("rec", std::move(b));
     hl::generator gen(failing);
     gen.locale_cache_enabled(true);
     EXPECT_THROW(gen.generate("x"), std::runtime_error);

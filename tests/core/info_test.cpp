@@ -27,9 +27,9 @@ TEST(info_facet, reports_the_parsed_name)
     EXPECT_EQ(f.get_string_property(hl::info::info_encoding), "utf-8");
     EXPECT_EQ(f.get_string_property(hl::info::info_name), "sr_RS.UTF-8@Latin");
     EXPECT_EQ(f.get_integer_property(hl::info::info_utf8), 1);
-    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(5)), "");
-    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(-1)), "");
-    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_propery>(1000)), "");
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_property>(5)), "");
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_property>(-1)), "");
+    EXPECT_EQ(f.get_string_property(static_cast<hl::info::string_property>(1000)), "");
     EXPECT_EQ(f.get_integer_property(hl::info::info_available), 1);
     EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(2)), 0);
     EXPECT_EQ(f.get_integer_property(static_cast<hl::info::integer_property>(-1)), 0);

@@ -108,6 +108,10 @@ TEST(incremental_converter, reset_drops_a_pending_shift_state)
     const std::string kanji = "\xe6\x97\xa5";
     const auto r = cvt.convert(kanji.data(), kanji.size(), out, sizeof out);
     ASSERT_EQ(r.reason, stop::done);
+    // No room: the closing sequence waits for a call that has some.
+    EXPECT_EQ(cvt.finish(nullptr, 0).reason, stop::output_full);
+    // An empty piece, even at a null pointer, is no request to finish.
+    EXPECT_EQ(cvt.convert(nullptr, 0, out, sizeof out).written, 0u);
     cvt.reset();
     // After the reset the state is ASCII again: finishing writes nothing
     // and plain text needs no escape.

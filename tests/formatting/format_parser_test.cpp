@@ -251,7 +251,7 @@ protected:
     void SetUp() override
     {
         hl::localization_backend_manager m;
-        m.adopt_backend("naming", new naming_backend(log));
+        m.add_backend("naming", std::make_unique<naming_backend>(log));
         previous = std::make_unique<hl::localization_backend_manager>(hl::localization_backend_manager::global(m));
     }
     void TearDown() override { hl::localization_backend_manager::global(*previous); }

@@ -71,7 +71,7 @@ hl::localization_backend_manager registry_of(std::shared_ptr<journal> j, bool ow
                                              std::string encoding = "")
 {
     hl::localization_backend_manager m;
-    m.adopt_backend("minimal", new minimal_backend(std::move(j), own_calendar, std::move(encoding)));
+    m.add_backend("minimal", std::make_unique<minimal_backend>(std::move(j), own_calendar, std::move(encoding)));
     return m;
 }
 

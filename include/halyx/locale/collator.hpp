@@ -2,11 +2,13 @@
 #define HALYX_LOCALE_COLLATOR_HPP
 
 #include <halyx/locale/config.hpp>
+#include <halyx/locale/text_argument.hpp>
 
 #include <cstddef>
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace halyx {
 namespace locale {
@@ -121,52 +123,61 @@ private:
     collator_base::level_type level_ = collator_base::tertiary;
 };
 
+// Each text is a std::basic_string_view, a std::basic_string or a
+// NUL-terminated string (a null pointer is the empty text):
+//
+//     compare("apple", "Apfel", de);
+
+namespace details {
+inline int sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+} // namespace details
+
 /// -1, 0 or 1 as `a` sorts before, with or after `b`.
-template<typename CharType>
-int compare(const std::basic_string<CharType>& a, const std::basic_string<CharType>& b,
-            const std::locale& loc = std::locale())
+template<typename CharType = void, typename A, typename B, typename C = details::call_char_t<CharType, A, B>>
+int compare(const A& a, const B& b, const std::locale& loc = std::locale())
 {
-    const int r = std::use_facet<std::collate<CharType>>(loc).compare(a.data(), a.data() + a.size(), b.data(),
-                                                                       b.data() + b.size());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    const std::basic_string_view<C> x = details::text_view(a), y = details::text_view(b);
+    return details::sign(
+        std::use_facet<std::collate<C>>(loc).compare(x.data(), x.data() + x.size(), y.data(), y.data() + y.size()));
 }
 /// The same at `level`.
-template<typename CharType>
-int compare(const std::basic_string<CharType>& a, const std::basic_string<CharType>& b,
-            collator_base::level_type level, const std::locale& loc = std::locale())
+template<typename CharType = void, typename A, typename B, typename C = details::call_char_t<CharType, A, B>>
+int compare(const A& a, const B& b, collator_base::level_type level, const std::locale& loc = std::locale())
 {
-    const int r = details::level_collator<CharType>(loc).compare(level, a.data(), a.data() + a.size(), b.data(),
-                                                                 b.data() + b.size());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    const std::basic_string_view<C> x = details::text_view(a), y = details::text_view(b);
+    return details::sign(
+        details::level_collator<C>(loc).compare(level, x.data(), x.data() + x.size(), y.data(), y.data() + y.size()));
 }
 
 /// A key whose plain (code unit) order is the collation order of the texts:
 /// build keys once, then sort or compare them cheaply.
-template<typename CharType>
-std::basic_string<CharType> sort_key(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> sort_key(const Text& text, const std::locale& loc = std::locale())
 {
-    return std::use_facet<std::collate<CharType>>(loc).transform(s.data(), s.data() + s.size());
+    const std::basic_string_view<C> s = details::text_view(text);
+    return std::use_facet<std::collate<C>>(loc).transform(s.data(), s.data() + s.size());
 }
 /// The same at `level`.
-template<typename CharType>
-std::basic_string<CharType> sort_key(const std::basic_string<CharType>& s, collator_base::level_type level,
-                                     const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> sort_key(const Text& text, collator_base::level_type level, const std::locale& loc = std::locale())
 {
-    return details::level_collator<CharType>(loc).transform(level, s.data(), s.data() + s.size());
+    const std::basic_string_view<C> s = details::text_view(text);
+    return details::level_collator<C>(loc).transform(level, s.data(), s.data() + s.size());
 }
 
 /// A hash that is equal for texts that collate equal.
-template<typename CharType>
-long hash(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+long hash(const Text& text, const std::locale& loc = std::locale())
 {
-    return std::use_facet<std::collate<CharType>>(loc).hash(s.data(), s.data() + s.size());
+    const std::basic_string_view<C> s = details::text_view(text);
+    return std::use_facet<std::collate<C>>(loc).hash(s.data(), s.data() + s.size());
 }
 /// The same at `level`.
-template<typename CharType>
-long hash(const std::basic_string<CharType>& s, collator_base::level_type level,
-          const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+long hash(const Text& text, collator_base::level_type level, const std::locale& loc = std::locale())
 {
-    return details::level_collator<CharType>(loc).hash(level, s.data(), s.data() + s.size());
+    const std::basic_string_view<C> s = details::text_view(text);
+    return details::level_collator<C>(loc).hash(level, s.data(), s.data() + s.size());
 }
 
 } // namespace locale

@@ -3,10 +3,12 @@
 
 #include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/config.hpp>
+#include <halyx/locale/text_argument.hpp>
 
 #include <cstddef>
 #include <locale>
 #include <string>
+#include <string_view>
 
 namespace halyx {
 namespace locale {
@@ -48,7 +50,8 @@ public:
 
     explicit converter(std::size_t refs = 0) : std::locale::facet(refs) {}
 
-    /// The converted copy of [begin, end). `flags` is reserved.
+    /// The converted copy of [begin, end). `flags` is the normalization_form
+    /// of a normalization and is ignored by the other conversions.
     virtual std::basic_string<CharType>
     convert(conversion_type how, const CharType* begin, const CharType* end, int flags = 0) const = 0;
 };
@@ -58,55 +61,58 @@ template<> HALYX_LOCALE_API std::locale::id converter<wchar_t>::id;
 
 // Case conversion of whole strings through the locale's `converter` facet.
 // A locale without that facet (generated without cat_convert, or not by the
-// generator) makes them throw category_not_served.
+// generator) makes them throw category_not_served. Each takes its text as a
+// [begin, end) range or as one argument: a std::basic_string_view, a
+// std::basic_string or a NUL-terminated string (a null pointer is the empty
+// text).
+
+namespace details {
+template<typename CharType>
+const converter<CharType>& converter_of(const std::locale& loc)
+{
+    return use_served_facet<converter<CharType>>(loc, cat_convert);
+}
+
+template<typename CharType>
+std::basic_string<CharType> convert_text(converter_base::conversion_type how, std::basic_string_view<CharType> text,
+                                         const std::locale& loc, int flags = 0)
+{
+    return converter_of<CharType>(loc).convert(how, text.data(), text.data() + text.size(), flags);
+}
+} // namespace details
 
 template<typename CharType>
 std::basic_string<CharType> to_upper(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_upper_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_upper_case, begin, end);
 }
-template<typename CharType>
-std::basic_string<CharType> to_upper(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> to_upper(const Text& text, const std::locale& loc = std::locale())
 {
-    return to_upper(s.data(), s.data() + s.size(), loc);
-}
-template<typename CharType>
-std::basic_string<CharType> to_upper(const CharType* s, const std::locale& loc = std::locale())
-{
-    return to_upper(std::basic_string<CharType>(s), loc);
+    return details::convert_text<C>(converter_base::to_upper_case, details::text_view(text), loc);
 }
 
 template<typename CharType>
 std::basic_string<CharType> to_lower(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_lower_case, begin, end);
 }
-template<typename CharType>
-std::basic_string<CharType> to_lower(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> to_lower(const Text& text, const std::locale& loc = std::locale())
 {
-    return to_lower(s.data(), s.data() + s.size(), loc);
-}
-template<typename CharType>
-std::basic_string<CharType> to_lower(const CharType* s, const std::locale& loc = std::locale())
-{
-    return to_lower(std::basic_string<CharType>(s), loc);
+    return details::convert_text<C>(converter_base::to_lower_case, details::text_view(text), loc);
 }
 
 /// Title case: each word starts upper (title) case, the rest is lower case.
 template<typename CharType>
 std::basic_string<CharType> to_title(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_title_case, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_title_case, begin, end);
 }
-template<typename CharType>
-std::basic_string<CharType> to_title(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> to_title(const Text& text, const std::locale& loc = std::locale())
 {
-    return to_title(s.data(), s.data() + s.size(), loc);
-}
-template<typename CharType>
-std::basic_string<CharType> to_title(const CharType* s, const std::locale& loc = std::locale())
-{
-    return to_title(std::basic_string<CharType>(s), loc);
+    return details::convert_text<C>(converter_base::to_title_case, details::text_view(text), loc);
 }
 
 /// The text in Unicode normalization form `form` (NFC by default).
@@ -115,38 +121,25 @@ std::basic_string<CharType> normalize(const CharType* begin, const CharType* end
                                       converter_base::normalization_form form = converter_base::norm_nfc,
                                       const std::locale& loc = std::locale())
 {
-    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::normalization, begin, end, form);
+    return details::converter_of<CharType>(loc).convert(converter_base::normalization, begin, end, form);
 }
-template<typename CharType>
-std::basic_string<CharType> normalize(const std::basic_string<CharType>& s,
-                                      converter_base::normalization_form form = converter_base::norm_nfc,
-                                      const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> normalize(const Text& text, converter_base::normalization_form form = converter_base::norm_nfc,
+                               const std::locale& loc = std::locale())
 {
-    return normalize(s.data(), s.data() + s.size(), form, loc);
-}
-template<typename CharType>
-std::basic_string<CharType> normalize(const CharType* s,
-                                      converter_base::normalization_form form = converter_base::norm_nfc,
-                                      const std::locale& loc = std::locale())
-{
-    return normalize(std::basic_string<CharType>(s), form, loc);
+    return details::convert_text<C>(converter_base::normalization, details::text_view(text), loc, form);
 }
 
 /// Case folding, meant for caseless matching (lower case in "posix" and "std").
 template<typename CharType>
 std::basic_string<CharType> fold_case(const CharType* begin, const CharType* end, const std::locale& loc = std::locale())
 {
-    return details::use_served_facet<converter<CharType>>(loc, cat_convert).convert(converter_base::to_lower_case_alt, begin, end);
+    return details::converter_of<CharType>(loc).convert(converter_base::to_lower_case_alt, begin, end);
 }
-template<typename CharType>
-std::basic_string<CharType> fold_case(const std::basic_string<CharType>& s, const std::locale& loc = std::locale())
+template<typename CharType = void, typename Text, typename C = details::call_char_t<CharType, Text>>
+std::basic_string<C> fold_case(const Text& text, const std::locale& loc = std::locale())
 {
-    return fold_case(s.data(), s.data() + s.size(), loc);
-}
-template<typename CharType>
-std::basic_string<CharType> fold_case(const CharType* s, const std::locale& loc = std::locale())
-{
-    return fold_case(std::basic_string<CharType>(s), loc);
+    return details::convert_text<C>(converter_base::to_lower_case_alt, details::text_view(text), loc);
 }
 
 } // namespace locale

@@ -13,6 +13,7 @@
 namespace halyx {
 namespace locale {
 namespace conv {
+
 // Every function opens its own iconv descriptor, so all may run concurrently.
 // Charset names reach iconv as given. Each takes its text as a string view,
 // or anything that converts to one (a pointer to a NUL-terminated string, a

@@ -13,7 +13,6 @@
 namespace halyx {
 namespace locale {
 
-class localization_backend;
 class localization_backend_manager;
 
 /// The front door: configure once, then ask for locales by name.
@@ -74,8 +73,6 @@ public:
     std::vector<catalog_problem> catalog_problems() const;
 
 private:
-    void set_all_options(const std::shared_ptr<localization_backend>& backend, const std::string& name) const;
-
     struct data;
     std::unique_ptr<data> d;
 };

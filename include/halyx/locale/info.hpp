@@ -17,13 +17,15 @@ public:
     static std::locale::id id;
 
     // A fixed underlying type: any int is a value the facet answers.
-    enum string_propery : int {
+    enum string_property : int {
         info_language = 0,
         info_country = 1,
         info_variant = 2,
         info_encoding = 3,
         info_name = 4,
     };
+    /// The old, misspelled name.
+    using string_propery [[deprecated("use string_property")]] = string_property;
     enum integer_property : int {
         info_utf8 = 0,
         info_available = 1,
@@ -43,7 +45,7 @@ public:
     /// LOCPATH at it to make it available.
     bool available() const { return get_integer_property(info_available) != 0; }
 
-    virtual std::string get_string_property(string_propery v) const = 0;
+    virtual std::string get_string_property(string_property v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
 
 protected:

@@ -43,12 +43,14 @@ public:
 
     /// A new composite backend that forwards each category to its routed backend.
     std::unique_ptr<localization_backend> get() const;
-    /// Same as get(); the caller must delete the result.
-    localization_backend* create() const;
+    /// As get(); the caller must delete the result.
+    [[deprecated("use get()")]] localization_backend* create() const;
 
+    /// Registers `backend` under `name`; a name already registered keeps its
+    /// first backend. Throws std::invalid_argument for an empty `backend`.
     void add_backend(const std::string& name, std::unique_ptr<localization_backend> backend);
-    /// Takes ownership; a name already registered keeps its first backend.
-    void adopt_backend(const std::string& name, localization_backend* backend);
+    /// As add_backend, taking ownership of `backend`.
+    [[deprecated("use add_backend")]] void adopt_backend(const std::string& name, localization_backend* backend);
     void remove_all_backends();
     std::vector<std::string> get_all_backends() const;
     /// Routes every category bit of `mask` to `name`. A name not registered

@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_MESSAGE_HPP
 
 #include <halyx/locale/config.hpp>
+#include <halyx/locale/text_argument.hpp>
 
 #include <cstddef>
 #include <ios>
@@ -199,50 +200,42 @@ std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, cons
     return out;
 }
 
+// Each text of a message is a std::basic_string_view, a std::basic_string or
+// a NUL-terminated string (a null pointer is the empty text, and a null
+// context no context); all of one character type.
+
 /// A message for `id`.
-template<typename CharType>
-basic_message<CharType> translate(const CharType* id)
+template<typename CharType = void, typename Id, typename C = details::call_char_t<CharType, Id>>
+basic_message<C> translate(const Id& id)
 {
-    return basic_message<CharType>(id);
+    return basic_message<C>(std::basic_string<C>(details::text_view(id)));
 }
 /// A message for `id` in `context`.
-template<typename CharType>
-basic_message<CharType> translate(const CharType* context, const CharType* id)
+template<typename CharType = void, typename Context, typename Id,
+         typename C = details::call_char_t<CharType, Context, Id>>
+basic_message<C> translate(const Context& context, const Id& id)
 {
-    return basic_message<CharType>(context, id);
+    std::basic_string<C> text(details::text_view(id));
+    if (details::is_null_text(context))
+        return basic_message<C>(std::move(text));
+    return basic_message<C>(std::basic_string<C>(details::text_view(context)), std::move(text));
 }
 /// A plural message: `single` or `plural` as `n` demands.
-template<typename CharType>
-basic_message<CharType> translate(const CharType* single, const CharType* plural, long long n)
+template<typename CharType = void, typename Single, typename Plural,
+         typename C = details::call_char_t<CharType, Single, Plural>>
+basic_message<C> translate(const Single& single, const Plural& plural, long long n)
 {
-    return basic_message<CharType>(single, plural, n);
+    return basic_message<C>(std::basic_string<C>(details::text_view(single)),
+                            std::basic_string<C>(details::text_view(plural)), n);
 }
-template<typename CharType>
-basic_message<CharType> translate(const CharType* context, const CharType* single, const CharType* plural, long long n)
+template<typename CharType = void, typename Context, typename Single, typename Plural,
+         typename C = details::call_char_t<CharType, Context, Single, Plural>>
+basic_message<C> translate(const Context& context, const Single& single, const Plural& plural, long long n)
 {
-    return basic_message<CharType>(context, single, plural, n);
-}
-template<typename CharType>
-basic_message<CharType> translate(const std::basic_string<CharType>& id)
-{
-    return basic_message<CharType>(id);
-}
-template<typename CharType>
-basic_message<CharType> translate(const std::basic_string<CharType>& context, const std::basic_string<CharType>& id)
-{
-    return basic_message<CharType>(context, id);
-}
-template<typename CharType>
-basic_message<CharType>
-translate(const std::basic_string<CharType>& single, const std::basic_string<CharType>& plural, long long n)
-{
-    return basic_message<CharType>(single, plural, n);
-}
-template<typename CharType>
-basic_message<CharType> translate(const std::basic_string<CharType>& context, const std::basic_string<CharType>& single,
-                                  const std::basic_string<CharType>& plural, long long n)
-{
-    return basic_message<CharType>(context, single, plural, n);
+    std::basic_string<C> one(details::text_view(single)), many(details::text_view(plural));
+    if (details::is_null_text(context))
+        return basic_message<C>(std::move(one), std::move(many), n);
+    return basic_message<C>(std::basic_string<C>(details::text_view(context)), std::move(one), std::move(many), n);
 }
 
 // The gettext family, returning the text at once. Call them qualified

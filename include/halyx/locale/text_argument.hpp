@@ -78,11 +78,12 @@ std::basic_string_view<C> text_view(std::basic_string_view<C, Traits> s)
     return std::basic_string_view<C>(s.data(), s.size());
 }
 
-/// Whether an argument is a null pointer (which some calls tell from the empty text).
+/// Whether an argument is a null pointer (which some calls tell from the
+/// empty text); an array never is.
 template<typename T>
 bool is_null_text(const T& s)
 {
-    if constexpr (std::is_pointer<std::decay_t<T>>::value)
+    if constexpr (std::is_pointer<T>::value)
         return s == nullptr;
     else
         return false;
