@@ -1,4 +1,5 @@
 // halyx-locale: the library's capabilities from a shell.
+#include "documents.hpp"
 #include "output.hpp"
 #include "tool.hpp"
 
@@ -64,6 +65,18 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", version);
     for (auto& command : commands)
         command.app->set_version_flag("--version", version);
+
+    // The manual page and the completion, from the same options (build time).
+    if (argc == 2 && (std::string(argv[1]) == "--man-page" || std::string(argv[1]) == "--bash-completion")) {
+        if (std::string(argv[1]) == "--man-page")
+            tool::write_man_page(app, version.substr(0, version.find('\n')), std::cout);
+        else
+            tool::write_bash_completion(app, std::cout);
+        return guarded([] {
+            tool::finish_standard_output();
+            return tool::ok;
+        });
+    }
 
     // CLI11 would only say that a subcommand is required.
     bool known = argc < 2 || argv[1][0] == '-';

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using halyx_test::run_tool;
@@ -70,6 +72,42 @@ TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
     EXPECT_EQ(r.status, 0);
     for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
         EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+}
+
+// The manual page is written from the same options: every option --help
+// shows for a command is in it, and so is every command.
+TEST(tool_help, the_manual_page_holds_every_option_of_every_help)
+{
+    const auto page = run_tool({"--man-page"});
+    ASSERT_EQ(page.status, 0) << page.err;
+    auto roff = [](std::string name) {
+        std::string out;
+        for (const char c : name)
+            out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    const auto top = run_tool({"--help"});
+    for (const char* sub : {"tour", "info", "format", "calendar", "convert", "sort", "case", "translate", "check-mo",
+                            "segment", "normalize"}) {
+        EXPECT_NE(page.out.find(".SS " + roff(sub) + "\n"), std::string::npos) << sub;
+        const auto help = run_tool({sub, "--help"});
+        std::istringstream lines(help.out);
+        std::size_t options = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  -", 0) != 0)
+                continue;
+            std::istringstream names(line.substr(2, line.find(' ', 2) - 2));
+            for (std::string name; std::getline(names, name, ',');) {
+                ++options;
+                EXPECT_NE(page.out.find(roff(name)), std::string::npos) << sub << ' ' << name;
+            }
+        }
+        EXPECT_GT(options, 0u) << sub;
+    }
+    const auto completion = run_tool({"--bash-completion"});
+    EXPECT_EQ(completion.status, 0);
+    EXPECT_NE(completion.out.find("complete -o filenames -F _halyx_locale halyx-locale"), std::string::npos);
+    EXPECT_NE(completion.out.find("--human-numeric-sort"), std::string::npos);
 }
 
 TEST(tool_version, the_tool_and_every_subcommand_print_the_version)
