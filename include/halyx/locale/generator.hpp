@@ -13,6 +13,7 @@
 namespace halyx {
 namespace locale {
 
+class category_names;
 class localization_backend_manager;
 
 /// The front door: configure once, then ask for locales by name.
@@ -60,6 +61,13 @@ public:
     /// locale is returned for `name` whatever `base` is.
     std::locale generate(const std::locale& base, const std::string& name) const;
     std::locale operator()(const std::string& name) const { return generate(name); }
+    /// A locale whose categories follow their own names: collation
+    /// LC_COLLATE's, numbers LC_NUMERIC's, currency LC_MONETARY's, dates and
+    /// the calendar LC_TIME's, catalogs LC_MESSAGES's, the rest LC_CTYPE's
+    /// (category_names::source_of). generate("") is
+    /// generate(category_names::from_environment()).
+    std::locale generate(const category_names& names) const;
+    std::locale generate(const std::locale& base, const category_names& names) const;
 
     /// A catalog file that generate() found but could not use.
     struct catalog_problem {

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_INFO_HPP
 #define HALYX_LOCALE_INFO_HPP
 
+#include <halyx/locale/categories.hpp>
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 
@@ -44,9 +45,19 @@ public:
     /// catalogs and the calendar). Generate the locale (localedef) or point
     /// LOCPATH at it to make it available.
     bool available() const { return get_integer_property(info_available) != 0; }
+    /// The name the facets of library category `cat` (one bit) were made
+    /// from: name() unless the locale was generated from names that differ
+    /// by category (category_names), where name() and the parts above
+    /// describe the ctype name.
+    std::string category_name(category_mask cat) const { return get_category_name(cat); }
+    /// available() for the name category `cat` (one bit) was made from.
+    bool available(category_mask cat) const { return get_category_available(cat); }
 
     virtual std::string get_string_property(string_property v) const = 0;
     virtual int get_integer_property(integer_property v) const = 0;
+    /// Defaults: name() and available(), as for a locale made from one name.
+    virtual std::string get_category_name(category_mask cat) const;
+    virtual bool get_category_available(category_mask cat) const;
 
 protected:
     ~info() override;
