@@ -28,36 +28,36 @@ std::size_t number(const std::string& key, std::size_t& at, const std::string& w
 
 key_field::key_field(const std::string& key, const key_options& global)
 {
-    const std::string spec = "invalid field specification '" + key + "'";
+    const std::string invalid_field = "invalid field specification '" + key + "'";
     key_options own;
     std::size_t at = 0;
     auto letters = [&](bool at_end) {
         while (at < key.size() && key[at] != ',' && own.set(key[at], at_end))
             ++at;
     };
-    start_field_ = number(key, at, spec);
+    start_field_ = number(key, at, invalid_field);
     if (start_field_ == 0)
-        throw error("sort: field number is zero: " + spec);
+        throw error("sort: field number is zero: " + invalid_field);
     if (at < key.size() && key[at] == '.') {
         ++at;
-        start_char_ = number(key, at, spec);
+        start_char_ = number(key, at, invalid_field);
         if (start_char_ == 0)
-            throw error("sort: character offset is zero: " + spec);
+            throw error("sort: character offset is zero: " + invalid_field);
     }
     letters(false);
     if (at < key.size() && key[at] == ',') {
         ++at;
-        end_field_ = number(key, at, spec);
+        end_field_ = number(key, at, invalid_field);
         if (end_field_ == 0)
-            throw error("sort: field number is zero: " + spec);
+            throw error("sort: field number is zero: " + invalid_field);
         if (at < key.size() && key[at] == '.') {
             ++at;
-            end_char_ = number(key, at, spec);
+            end_char_ = number(key, at, invalid_field);
         }
         letters(true);
     }
     if (at != key.size())
-        throw error("sort: stray character in field spec: " + spec);
+        throw error("sort: stray character in field spec: " + invalid_field);
     const std::string clash = own.incompatible();
     if (!clash.empty())
         throw error(clash);
