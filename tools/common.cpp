@@ -4,6 +4,7 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/utf.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,17 @@
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tool {
 
 c_locale::c_locale(const std::string& name)
     : handle_(newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0)))
-{}
+{
+    utf8_ = handle_ && langinfo(CODESET) == "UTF-8";
+    single_byte_ = max_char_bytes() == 1;
+}
 
 c_locale::~c_locale()
 {
@@ -34,6 +39,11 @@ std::string c_locale::langinfo(int item) const
 {
     const char* s = handle_ ? nl_langinfo_l(static_cast<nl_item>(item), static_cast<locale_t>(handle_)) : nullptr;
     return s ? s : "";
+}
+
+void report_error(const std::string& message)
+{
+    std::cerr << "halyx-locale: " << message << '\n';
 }
 
 std::string environment_locale()
@@ -63,9 +73,24 @@ bool looks_like_locale(const std::string& s)
     return !s.empty() && s.find('/') == std::string::npos && c_locale(s);
 }
 
+namespace {
+std::size_t after_double_dash = 0;
+} // namespace
+
+void set_operands_after_double_dash(std::size_t n)
+{
+    after_double_dash = n;
+}
+
+bool may_be_locale(const std::vector<std::string>& operands)
+{
+    struct stat st {};
+    return operands.size() > after_double_dash && stat(operands.front().c_str(), &st) != 0;
+}
+
 std::string take_locale(std::vector<std::string>& operands)
 {
-    if (operands.empty() || !looks_like_locale(operands.front()))
+    if (!may_be_locale(operands) || !looks_like_locale(operands.front()))
         return environment_locale();
     std::string name = operands.front();
     operands.erase(operands.begin());
@@ -90,6 +115,25 @@ bool c_locale::is_alnum(int byte) const
     return handle_ && isalnum_l(byte, static_cast<locale_t>(handle_));
 }
 
+bool c_locale::is_print(int byte) const
+{
+    return handle_ && isprint_l(byte, static_cast<locale_t>(handle_));
+}
+
+int c_locale::to_upper(int byte) const
+{
+    return handle_ ? toupper_l(byte, static_cast<locale_t>(handle_)) : byte;
+}
+
+long double c_locale::to_long_double(const std::string& text, std::size_t& used) const
+{
+    char* end = nullptr;
+    const long double x = handle_ ? strtold_l(text.c_str(), &end, static_cast<locale_t>(handle_))
+                                  : std::strtold(text.c_str(), &end);
+    used = static_cast<std::size_t>(end - text.c_str());
+    return x;
+}
+
 bool c_locale::is_wide_alnum(wchar_t c) const
 {
     return handle_ && iswalnum_l(static_cast<wint_t>(c), static_cast<locale_t>(handle_));
@@ -105,23 +149,38 @@ std::size_t c_locale::max_char_bytes() const
     return n;
 }
 
-bool c_locale::decodes(std::string_view text) const
+std::size_t c_locale::valid_prefix(std::string_view text) const
 {
     if (!handle_)
-        return false;
+        return 0;
+    if (utf8_) {
+        for (auto p = text.begin(); p != text.end();) {
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                ++p;
+                continue;
+            }
+            const auto start = p;
+            const auto cp = halyx::locale::utf::utf_traits<char>::decode(p, text.end());
+            if (cp == halyx::locale::utf::illegal || cp == halyx::locale::utf::incomplete)
+                return static_cast<std::size_t>(start - text.begin());
+        }
+        return text.size();
+    }
+    // Every byte is a character of a single-byte code set ("C" included,
+    // whose C library decoder refuses bytes above 0x7F).
+    if (single_byte_)
+        return text.size();
     const locale_t previous = uselocale(static_cast<locale_t>(handle_));
     std::mbstate_t state{};
-    bool ok = true;
-    for (std::size_t at = 0; at < text.size();) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         const std::size_t n = std::mbrtowc(nullptr, text.data() + at, text.size() - at, &state);
-        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-            ok = false;
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2))
             break;
-        }
         at += n == 0 ? 1 : n;
     }
     uselocale(previous);
-    return ok;
+    return at;
 }
 
 halyx::locale::localization_backend_manager routed_to(const std::string& backend)
