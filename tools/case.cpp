@@ -151,7 +151,8 @@ int run_case(case_options& o)
     std::vector<std::string> operands = o.operands;
     // [NAME] MODE: a first operand that is not a mode is the locale.
     const bool named = may_be_locale(operands) && !is_mode(operands.front());
-    const std::string name = named ? operands.front() : environment_locale();
+    // Empty: the environment's names, each category its own.
+    const std::string name = named ? operands.front() : std::string();
     if (named)
         operands.erase(operands.begin());
     if (operands.empty())

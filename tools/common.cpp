@@ -1,6 +1,8 @@
 // Helpers shared by the subcommands.
 #include "tool.hpp"
 
+#include <halyx/locale/category_names.hpp>
+
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -48,12 +50,7 @@ void report_error(const std::string& message)
 
 std::string environment_locale()
 {
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value && *value)
-            return value;
-    }
-    return "C";
+    return halyx::locale::category_names::from_environment().str();
 }
 
 bool looks_like_locale(const std::string& s)
@@ -91,7 +88,7 @@ bool may_be_locale(const std::vector<std::string>& operands)
 std::string take_locale(std::vector<std::string>& operands)
 {
     if (!may_be_locale(operands) || !looks_like_locale(operands.front()))
-        return environment_locale();
+        return std::string();
     std::string name = operands.front();
     operands.erase(operands.begin());
     return name;
@@ -202,7 +199,12 @@ void add_backend_option(CLI::App* app, std::string& backend)
 
 std::locale make_locale(const std::string& requested, const std::string& backend)
 {
-    const std::string name = requested.empty() ? environment_locale() : requested;
+    halyx::locale::generator gen(routed_to(backend));
+    // The environment's names, each category its own, fall back to "C" one
+    // by one as setlocale's do.
+    if (requested.empty())
+        return gen(requested);
+    const std::string& name = requested;
     // The library falls back to "C" for names the C library lacks; a user
     // who typed a name wants to hear about it. ICU keywords in the variant
     // (@calendar=hebrew) are the icu backend's, not the C library's.
@@ -210,7 +212,6 @@ std::locale make_locale(const std::string& requested, const std::string& backend
     const bool keywords = at != std::string::npos && name.find('=', at) != std::string::npos;
     if (!c_locale(keywords ? name.substr(0, at) : name))
         throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
-    halyx::locale::generator gen(routed_to(backend));
     return gen(name);
 }
 
@@ -235,7 +236,7 @@ std::locale make_icu_locale(const std::string& requested, const std::string& com
     hl::localization_backend_manager m = hl::localization_backend_manager::global();
     m.select("icu");
     hl::generator gen(m);
-    return gen(requested.empty() ? environment_locale() : requested);
+    return gen(requested);
 }
 
 std::locale make_locale_with_catalog(const std::string& name, const std::string& backend)

@@ -97,8 +97,10 @@ private:
     bool single_byte_ = true;
 };
 
-/// The environment's locale, as every POSIX tool finds it: LC_ALL, then
-/// LC_CTYPE, then LANG, else "C".
+/// The environment's locale as every POSIX tool finds it, each category from
+/// LC_ALL, its own variable, then LANG: one name, or the categories' names
+/// in setlocale's mixed form. For showing; the tool makes its locales from
+/// an empty name, which the library reads the same way.
 std::string environment_locale();
 
 /// Whether an operand names a locale rather than a file or a value: "C",
@@ -111,10 +113,11 @@ bool looks_like_locale(const std::string& operand);
 bool may_be_locale(const std::vector<std::string>& operands);
 
 /// Takes the first operand when it names a locale (looks_like_locale and
-/// may_be_locale); otherwise the environment's locale.
+/// may_be_locale); otherwise "", the environment's locale.
 std::string take_locale(std::vector<std::string>& operands);
 
-/// A complete locale by name (empty: the environment's); the name must be
+/// A complete locale by name (empty: the environment's, each category its own,
+/// falling back to "C" one by one as setlocale does); a name given must be
 /// one the C library knows, else tool::error (the library itself would fall
 /// back to "C").
 /// Every category comes from `backend` (posix, std or icu).
