@@ -45,6 +45,8 @@ public:
             if (slot == 0)
                 slot = static_cast<std::uint8_t>(b);
         }
+        for (unsigned u = 0; u < flat_limit; ++u)
+            flat_[u] = pages_[(std::size_t(page_of_[u >> 8]) << 8) | (u & 0xFF)];
     }
 
     call_state begin_call() const { return {}; }
@@ -58,7 +60,7 @@ public:
     class byte_encoder {
     public:
         explicit byte_encoder(const simple_codecvt& f)
-            : page_of_(f.page_of_), pages_(f.pages_.data()), cvt_(&f.cvt_)
+            : page_of_(f.page_of_), pages_(f.pages_.data()), flat_(f.flat_), cvt_(&f.cvt_)
         {
         }
         utf::code_point operator()(utf::code_point u) const
@@ -76,6 +78,20 @@ public:
         bool block(const CharType* from, char* to, std::size_t count) const
         {
             unsigned bad = 0;
+            std::uint32_t any = 0;
+            for (std::size_t k = 0; k < count; ++k)
+                any |= static_cast<std::uint32_t>(from[k]);
+            if (any < flat_limit) {
+                // The letters of every script these encodings serve: one
+                // load per unit.
+                for (std::size_t k = 0; k < count; ++k) {
+                    const std::uint32_t u = static_cast<std::uint32_t>(from[k]);
+                    const std::uint8_t b = flat_[u];
+                    bad |= unsigned(b == 0) & unsigned(u != 0);
+                    to[k] = static_cast<char>(b);
+                }
+                return bad == 0;
+            }
             for (std::size_t k = 0; k < count; ++k) {
                 const std::uint32_t u = static_cast<std::uint32_t>(from[k]);
                 const std::uint8_t b = pages_[(std::size_t(page_of_[(u >> 8) & 0xFF]) << 8) | (u & 0xFF)];
@@ -89,6 +105,7 @@ public:
     private:
         const std::uint8_t* page_of_;
         const std::uint8_t* pages_;
+        const std::uint8_t* flat_;
         const simple_converter_impl* cvt_;
     };
 
@@ -118,6 +135,10 @@ private:
     // zero, stands for every page without an encodable character.
     std::uint8_t page_of_[256] = {};
     std::vector<std::uint8_t> pages_;
+    // The same bytes for U+0000..U+07FF without the page step (a power of
+    // two, so that the OR of a block's units tells whether all fall in it).
+    static constexpr std::uint32_t flat_limit = 0x800;
+    std::uint8_t flat_[flat_limit] = {};
 };
 
 } // namespace util

@@ -430,11 +430,14 @@ TEST(codecvt_fast_paths, single_byte_blocks_stop_where_the_plain_loop_stops)
     const cvt_type& plain = std::use_facet<cvt_type>(plain_loc);
     const std::wstring text = L"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! ok \u0451\u0401 "
                               L"\u0434\u0430\u043d\u043d\u044b\u0435 \u0444\u0430\u0439\u043b\u0430 --help 42 ";
+    // None has a byte in KOI8-R; the blocks of letters below U+0800 take
+    // another table than those with punctuation above it.
+    for (wchar_t missing : {L'\u20ac', L'\u00e9', L'\u07ff', L'\u0800'})
     for (std::size_t bad = 0; bad <= text.size(); ++bad) {
         std::wstring chars = text;
         if (bad < chars.size())
-            chars[bad] = L'\u20ac'; // no byte in KOI8-R
-        SCOPED_TRACE("unencodable at " + std::to_string(bad));
+            chars[bad] = missing;
+        SCOPED_TRACE("unencodable U+" + std::to_string(unsigned(missing)) + " at " + std::to_string(bad));
         std::mbstate_t s1{}, s2{};
         std::string b1(chars.size() + 1, '?'), b2(chars.size() + 1, '?');
         const wchar_t *g1, *g2;
