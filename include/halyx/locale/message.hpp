@@ -322,7 +322,7 @@ template<typename CharType>
 std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, const domain& d)
 {
     if (std::has_facet<message_format<CharType>>(out.getloc()))
-        details::set_stream_domain_id(out, std::use_facet<message_format<CharType>>(out.getloc()).domain(d.name()));
+        locale::details::set_stream_domain_id(out, std::use_facet<message_format<CharType>>(out.getloc()).domain(d.name()));
     return out;
 }
 
