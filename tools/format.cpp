@@ -109,7 +109,21 @@ std::time_t parse_time(const std::string& s, const std::locale& loc, const std::
     const hl::date_time t(period::year(y) + period::month(mo - 1) + period::day(d) + period::hour(h) +
                               period::minute(mi) + period::second(sec),
                           cal);
-    return static_cast<std::time_t>(t.time());
+    const auto shows = [&](double at) {
+        const hl::date_time x(at, cal);
+        return x.get(period::year()) == y && x.get(period::month()) == mo - 1 && x.get(period::day()) == d &&
+               x.get(period::hour()) == h && x.get(period::minute()) == mi && x.get(period::second()) == sec;
+    };
+    // A wall time the zone skips (a daylight saving gap) names no instant,
+    // and date(1) refuses it too; one the zone shows twice is the first.
+    const double at = t.time();
+    if (!shows(at))
+        throw error("format: no such time in " + (tz.empty() ? std::string("the local time zone") : tz) + ": " + s);
+    double first = at;
+    for (const int shift : {1800, 3600, 7200})
+        if (shows(at - shift))
+            first = at - shift;
+    return static_cast<std::time_t>(first);
 }
 
 // As many decimals as the user wrote, so that 1234567.25 stays whole.
@@ -237,8 +251,9 @@ command add_format(CLI::App& parent)
     app->add_option("--style", o->style, "the style of --date, --time, --datetime (--backend icu)")
         ->check(CLI::IsMember({"short", "medium", "long", "full"}));
     app->add_option("--tz", o->tz,
-                    "time zone: GMT or UTC with an offset such as UTC+2 or GMT-3:30, or with --backend icu an "
-                    "IANA name such as Europe/Berlin (default: local)");
+                    "time zone: GMT or UTC with an offset such as UTC+2, GMT+0530 or GMT-3:30, or with --backend icu "
+                    "an IANA name such as Europe/Berlin (default: local); a YYYY-MM-DDTHH:MM the zone skips at a "
+                    "daylight saving change is refused, one it shows twice is the earlier instant");
     add_backend_option(app, o->backend);
     app->add_option("operands", o->values,
                     "[NAME] VALUE...: the locale (default: the environment's), then the values to write")

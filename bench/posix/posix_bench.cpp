@@ -229,33 +229,39 @@ BENCHMARK(BM_peer_icu_sort_words)->Unit(benchmark::kMillisecond);
 const std::string sentence = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln: \xc3\xa4rgerliche B\xc3\xa4ren, "
                              "s\xc3\xbc\xc3\x9f" "e Fr\xc3\xbc" "chte und \xc3\xa9" "clairs\xe2\x80\xa6";
 
-void BM_to_upper(benchmark::State& state)
+// 70 bytes of plain ASCII: each byte mapped through the locale all the same.
+const std::string ascii_sentence = "The quick brown fox jumps over the lazy dog, then naps in the sun; ok?";
+
+void BM_to_upper(benchmark::State& state, const char* name, const std::string* text)
 {
     hl::generator gen;
     gen.categories(hl::cat_convert);
-    const std::locale l = gen(utf8_name);
+    const std::locale l = gen(name);
     const auto& cv = std::use_facet<hl::converter<char>>(l);
     for (auto _ : state) {
-        std::string r = cv.convert(hl::converter_base::to_upper_case, sentence.data(), sentence.data() + sentence.size());
+        std::string r = cv.convert(hl::converter_base::to_upper_case, text->data(), text->data() + text->size());
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sentence.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
 }
-BENCHMARK(BM_to_upper);
+BENCHMARK_CAPTURE(BM_to_upper, utf8, utf8_name, &sentence);
+BENCHMARK_CAPTURE(BM_to_upper, utf8_ascii, utf8_name, &ascii_sentence);
+BENCHMARK_CAPTURE(BM_to_upper, latin1_ascii, latin1_name, &ascii_sentence);
 
-void BM_peer_icu_to_upper(benchmark::State& state)
+void BM_peer_icu_to_upper(benchmark::State& state, const std::string* text)
 {
     const icu::Locale de("de", "DE");
     for (auto _ : state) {
-        icu::UnicodeString u = icu::UnicodeString::fromUTF8(sentence);
+        icu::UnicodeString u = icu::UnicodeString::fromUTF8(*text);
         u.toUpper(de);
         std::string r;
         u.toUTF8String(r);
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sentence.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
 }
-BENCHMARK(BM_peer_icu_to_upper);
+BENCHMARK_CAPTURE(BM_peer_icu_to_upper, utf8, &sentence);
+BENCHMARK_CAPTURE(BM_peer_icu_to_upper, ascii, &ascii_sentence);
 
 // ---- dates and currency through a generated locale ---------------------
 

@@ -225,7 +225,12 @@ std::pair<std::size_t, std::size_t> icu_codec::valid_run(const char* begin, cons
             check_icu(e, "ucnv_getInvalidChars");
             const std::size_t stop = static_cast<std::size_t>(p - begin);
             const std::size_t length = n > 0 && static_cast<std::size_t>(n) <= stop ? static_cast<std::size_t>(n) : 1;
-            return {stop >= length ? stop - length : 0, length};
+            const std::size_t start = stop >= length ? stop - length : 0;
+            // Only the first byte of a sequence ICU refuses starts no
+            // character: the next may (a letter after a lone lead byte).
+            if (err != U_TRUNCATED_CHAR_FOUND)
+                return {start, 1};
+            return {start, length};
         }
         check_icu(err, "ucnv_toUnicode");
         return {static_cast<std::size_t>(end - begin), 0};

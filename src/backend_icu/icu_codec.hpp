@@ -43,8 +43,9 @@ public:
                                   conv::method_type how = conv::stop_on_invalid) const;
 
     /// How [begin, end) starts: the length of its longest prefix of valid
-    /// characters, and of the bytes after it that start no character or are
-    /// a character cut off by `end` (0 when the prefix is the whole text).
+    /// characters, and then 1 for a byte that starts no character, the
+    /// length of a character cut off by `end`, or 0 when the prefix is the
+    /// whole text.
     std::pair<std::size_t, std::size_t> valid_run(const char* begin, const char* end) const;
 
     /// Narrow text in the encoding (char) or UTF-32 (wchar_t).

@@ -252,25 +252,11 @@ auto num_format<CharType>::put_time(iter_type out, std::ios_base& ios, CharType 
         set_failbit<CharType>(ios);
         return out;
     }
-    stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), info);
-    icu::SimpleDateFormat& format = *f.slot->format;
+    const stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), info);
     icu::UnicodeString text;
-    format.format(udate, text);
-    if (f.pattern.has_computed) {
-        // The numeric conversions ICU lacks are read off the wall clock of
-        // the zone at this instant.
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t raw = 0, dst = 0;
-        format.getTimeZone().getOffset(udate, false, raw, dst, status);
-        check_icu(status, "icu time zone offset");
-        const long long seconds = static_cast<long long>(std::floor(udate / 1000.0));
-        const std::time_t wall = static_cast<std::time_t>(seconds + (raw + dst) / 1000);
-        std::tm tm{};
-        if (gmtime_r(&wall, &tm) == nullptr) {
-            set_failbit<CharType>(ios);
-            return out;
-        }
-        fill_computed(text, tm, seconds);
+    if (!f.write(udate, text)) {
+        set_failbit<CharType>(ios);
+        return out;
     }
     return write(out, ios, fill, text);
 }

@@ -178,8 +178,9 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
         return false;
-    stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios));
-    if (f.pattern.has_computed)
+    stream_date_format f
+        = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios), true);
+    if (!f.pattern.parsable)
         return false; // conversions ICU cannot read back
     icu::ParsePosition pos(0);
     const UDate date = f.slot->format->parse(u, pos);
@@ -194,7 +195,8 @@ std::size_t num_parse<CharType>::words_per_time(std::ios_base& ios) const
 {
     // Counted on the locale's own text for a date of two-digit day, month
     // and hour, in the stream's zone (whose name may be several words).
-    stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios));
+    stream_date_format f
+        = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios), true);
     icu::UnicodeString sample;
     f.slot->format->format(1797780645000.0, sample);
     std::size_t words = 0;

@@ -33,7 +33,8 @@ time_kind kind_of(std::uint64_t display)
 } // namespace
 
 template<typename CharType>
-stream_date_format stream_date_format::of(const formatters& f, const icu_codec& codec, const ios_info& info)
+stream_date_format stream_date_format::of(const formatters& f, const icu_codec& codec, const ios_info& info,
+                                          bool for_parsing)
 {
     const time_kind kind = kind_of(info.display_flags());
     strftime_pattern pattern;
@@ -53,15 +54,24 @@ stream_date_format stream_date_format::of(const formatters& f, const icu_codec& 
         slot.format->adoptTimeZone(create_time_zone(zone).release());
         slot.zone_key = std::move(key);
     }
-    if (kind == time_kind::pattern && slot.pattern != result.pattern.pattern) {
-        slot.format->applyPattern(result.pattern.pattern);
-        slot.pattern = result.pattern.pattern;
+    const icu::UnicodeString& wanted = for_parsing ? result.pattern.parse_pattern : result.pattern.pattern;
+    if (kind == time_kind::pattern && slot.pattern != wanted) {
+        slot.format->applyPattern(wanted);
+        slot.pattern = wanted;
     }
     return result;
 }
 
-template stream_date_format stream_date_format::of<char>(const formatters&, const icu_codec&, const ios_info&);
-template stream_date_format stream_date_format::of<wchar_t>(const formatters&, const icu_codec&, const ios_info&);
+bool stream_date_format::write(UDate udate, icu::UnicodeString& text) const
+{
+    const icu::SimpleDateFormat& format = *slot->format;
+    format.format(udate, text);
+    return fill_computed(text, pattern, format, udate);
+}
+
+template stream_date_format stream_date_format::of<char>(const formatters&, const icu_codec&, const ios_info&, bool);
+template stream_date_format stream_date_format::of<wchar_t>(const formatters&, const icu_codec&, const ios_info&,
+                                                            bool);
 
 } // namespace impl_icu
 } // namespace locale

@@ -16,7 +16,12 @@ namespace impl_icu {
 /// pattern mode to the stream's strftime pattern (kept in `pattern`).
 struct stream_date_format {
     template<typename CharType>
-    static stream_date_format of(const formatters& f, const icu_codec& codec, const ios_info& info);
+    static stream_date_format of(const formatters& f, const icu_codec& codec, const ios_info& info,
+                                 bool for_parsing = false);
+
+    /// The text of `udate` (milliseconds since the epoch); false when ICU
+    /// cannot compute a field of it.
+    bool write(UDate udate, icu::UnicodeString& text) const;
 
     formatter_pool<date_slot>::lease slot;
     strftime_pattern pattern;

@@ -1,6 +1,5 @@
 #include "calendar/week_rule.hpp"
 
-#include "backend_posix/posix_locale.hpp"
 #include "calendar/gregorian_tables.hpp"
 
 #include <langinfo.h>
@@ -50,12 +49,6 @@ week_rule platform_week_rule(locale_t l, const std::string& territory)
     if (ndays != 7 || first_weekday < 1 || first_weekday > 7 || first_week < 1 || first_week > 7 || base < 0)
         return fallback;
     return {(base + first_weekday - 1) % 7, first_week};
-}
-
-week_rule platform_week_rule(const std::string& locale_name, const std::string& territory)
-{
-    const impl_posix::posix_locale l = impl_posix::posix_locale::open(locale_name);
-    return platform_week_rule(l.get(), territory);
 }
 
 } // namespace util

@@ -23,9 +23,6 @@ week_rule territory_week_rule(const std::string& territory);
 /// data make no week of seven days.
 week_rule platform_week_rule(locale_t l, const std::string& territory);
 
-/// The same for a locale name, opened for the question only.
-week_rule platform_week_rule(const std::string& locale_name, const std::string& territory);
-
 } // namespace util
 } // namespace locale
 } // namespace halyx

@@ -9,6 +9,8 @@
 //              struct scope { explicit scope(const Codec&); };  // held for one call
 //              decoded decode(const char_type* p, const char_type* end) const;  // p != end
 //              std::size_t encode(char32_t c, char_type* out) const;  // 0: the code set cannot hold c
+//            A unit below 0x80 must be that ASCII character, read and written
+//            as itself (true of every code set a glibc locale can have).
 //   Mapping  the locale's case of one character value:
 //              char32_t upper(char32_t c) const;  char32_t lower(char32_t c) const;
 //
@@ -26,6 +28,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace halyx {
@@ -87,6 +90,18 @@ private:
         const typename Codec::scope scope(codec_);
         const char_type* p = begin;
         while (p != end) {
+            // Plain ASCII, the bulk of most text, in a few instructions.
+            const auto unit = static_cast<char32_t>(static_cast<std::make_unsigned_t<char_type>>(*p));
+            if (unit < 0x80) {
+                const char32_t mapped = Upper ? mapping_.upper(unit) : mapping_.lower(unit);
+                if (mapped < 0x80) {
+                    if (used == out.size())
+                        out.resize(2 * used);
+                    out[used++] = static_cast<char_type>(mapped);
+                    ++p;
+                    continue;
+                }
+            }
             const decoded d = codec_.decode(p, end);
             const std::size_t length = d.kind == decoded::cut_off ? static_cast<std::size_t>(end - p) : d.length;
             const std::size_t needed = used + length + Codec::max_width;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace halyx {
@@ -314,11 +315,12 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     std::tm tm{};
     bool ok = false;
     if (!tz.empty()) {
-        // Names of three characters or fewer never carry an offset.
-        const int offset = tz.size() <= 3 ? 0 : parse_tz(tz);
+        const std::optional<int> fixed = utc_offset(tz);
+        const int offset = fixed.value_or(0);
         std::time_t shifted = 0;
         ok = !__builtin_add_overflow(time, offset, &shifted) && gmtime_r(&shifted, &tm) != nullptr;
-        if (ok && offset != 0) {
+        // A fixed offset is named as given (UTC as UTC); other names are UTC.
+        if (ok && fixed) {
             tm.tm_zone = tz.c_str();
             tm.tm_gmtoff = offset;
         }

@@ -69,56 +69,55 @@ std::u32string apply_strftime_flags(const strftime_spec& spec, std::u32string te
         return text;
     }
     const bool lower = c == 'P' || (spec.swap_case && (c == 'p' || c == 'Z'));
-    const bool upper = !lower && (spec.upper || (spec.swap_case && std::strchr("aAbBh", c) != nullptr && c != 0));
+    const bool upper = !lower && (spec.upper || (spec.swap_case && c != 0 && std::strchr("aAbBh", c) != nullptr));
     if ((lower || upper) && change_case)
         change_case(text, upper);
-    if (spec.width > 0 && spec.pad != '-')
+    // Names and whole patterns have no padding of their own: a width pads
+    // them with spaces, or zeros when asked.
+    if (spec.width > 0)
         pad_to(text, static_cast<std::size_t>(spec.width), spec.pad == '0' ? U'0' : U' ');
-    else if (spec.width > 0)
-        pad_to(text, static_cast<std::size_t>(spec.width), U' ');
     return text;
 }
 
-template<>
-std::string flagged_text<char>(const strftime_spec& spec, const std::string& text, const std::locale& loc)
+namespace {
+
+char32_t unit_of(char c)
 {
-    // As strftime_l does in a narrow code set: widths count bytes and the
-    // case of each byte changes as the locale's ctype says (so only ASCII in
-    // UTF-8).
-    const std::ctype<char>& ct = std::use_facet<std::ctype<char>>(loc);
+    return static_cast<unsigned char>(c);
+}
+
+char32_t unit_of(wchar_t c)
+{
+    return static_cast<char32_t>(c);
+}
+
+} // namespace
+
+// For char as strftime_l does in a narrow code set: widths count bytes and
+// the case of each byte changes as the locale's ctype says (only ASCII in
+// UTF-8); for wchar_t as wcsftime_l does, by character.
+template<typename CharType>
+std::basic_string<CharType> flagged_text(const strftime_spec& spec, const std::basic_string<CharType>& text,
+                                         const std::locale& loc)
+{
+    const std::ctype<CharType>& ct = std::use_facet<std::ctype<CharType>>(loc);
     std::u32string units;
-    for (const char c : text)
-        units += static_cast<char32_t>(static_cast<unsigned char>(c));
+    for (const CharType c : text)
+        units += unit_of(c);
     units = apply_strftime_flags(spec, std::move(units), [&ct](std::u32string& t, bool upper) {
         for (char32_t& c : t) {
-            const char b = static_cast<char>(static_cast<unsigned char>(c));
-            c = static_cast<char32_t>(static_cast<unsigned char>(upper ? ct.toupper(b) : ct.tolower(b)));
+            const auto unit = static_cast<CharType>(c);
+            c = unit_of(upper ? ct.toupper(unit) : ct.tolower(unit));
         }
     });
-    std::string out;
+    std::basic_string<CharType> out;
     for (const char32_t c : units)
-        out += static_cast<char>(c);
+        out += static_cast<CharType>(c);
     return out;
 }
 
-template<>
-std::wstring flagged_text<wchar_t>(const strftime_spec& spec, const std::wstring& text, const std::locale& loc)
-{
-    const std::ctype<wchar_t>& ct = std::use_facet<std::ctype<wchar_t>>(loc);
-    std::u32string points;
-    for (const wchar_t c : text)
-        points += static_cast<char32_t>(c);
-    points = apply_strftime_flags(spec, std::move(points), [&ct](std::u32string& t, bool upper) {
-        for (char32_t& c : t) {
-            const wchar_t w = static_cast<wchar_t>(c);
-            c = static_cast<char32_t>(upper ? ct.toupper(w) : ct.tolower(w));
-        }
-    });
-    std::wstring out;
-    for (const char32_t c : points)
-        out += static_cast<wchar_t>(c);
-    return out;
-}
+template std::string flagged_text<char>(const strftime_spec&, const std::string&, const std::locale&);
+template std::wstring flagged_text<wchar_t>(const strftime_spec&, const std::wstring&, const std::locale&);
 
 template<typename CharType>
 std::ostreambuf_iterator<CharType> put_flagged_conversion(const std::time_put<CharType>& facet,

@@ -127,10 +127,10 @@ protected:
         std::basic_ostringstream<CharType> pattern;
         pattern.imbue(l);
         const CharType strftime[] = {'%', 'A', ',', ' ', '%', 'd', ' ', '%', 'B', ' ', '%', 'Y', ' ', '%', 'H', ':',
-                                     '%', 'M', ' ', '%', 'p', ' ', '%', 'Z', 0};
+                                     '%', 'M', ' ', '%', 'p', 0};
         pattern << as::time_zone("Asia/Kolkata") << as::ftime(strftime) << winter;
         UErrorCode status = U_ZERO_ERROR;
-        icu::SimpleDateFormat icu_pattern(icu::UnicodeString("EEEE', 'dd' 'MMMM' 'y' 'HH':'mm' 'a' 'z"), loc, status);
+        icu::SimpleDateFormat icu_pattern(icu::UnicodeString("EEEE', 'dd' 'MMMM' 'y' 'HH':'mm' 'a"), loc, status);
         ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
         icu_pattern.adoptTimeZone(icu::TimeZone::createTimeZone("Asia/Kolkata"));
         icu::UnicodeString expected;
@@ -259,12 +259,15 @@ TEST(icu_time_zones, iana_names_with_daylight_saving)
     };
     EXPECT_EQ(hm(winter, "America/New_York"), "10:30 EST");
     EXPECT_EQ(hm(summer, "America/New_York"), "14:05 EDT");
-    EXPECT_EQ(hm(winter, "Australia/Lord_Howe"), "02:30 GMT+11");
-    // The offsets of the other backends' names, and UTC for names nobody knows.
+    // The abbreviations ICU keeps from the zone database, as the C library writes them.
+    EXPECT_EQ(hm(winter, "Australia/Lord_Howe"), "02:30 LHDT");
+    EXPECT_EQ(hm(winter, "Europe/Berlin"), "16:30 CET");
+    EXPECT_EQ(hm(summer, "Europe/Berlin"), "20:05 CEST");
+    // The offsets of the other backends' names, named as given as there.
     EXPECT_EQ(hm(winter, "GMT+2"), "17:30 GMT+2");
-    // Minutes keep their own sign, as the other backends read them.
-    EXPECT_EQ(hm(winter, "UTC-3:30"), "12:00 GMT-3:30");
-    EXPECT_EQ(hm(winter, "gmt+1"), "16:30 GMT+1");
+    EXPECT_EQ(hm(winter, "UTC-3:30"), "12:00 UTC-3:30");
+    EXPECT_EQ(hm(winter, "gmt+1"), "16:30 gmt+1");
+    EXPECT_EQ(hm(winter, "UTC"), "15:30 UTC");
     EXPECT_EQ(hm(winter, "No/Such_Zone"), "15:30 GMT");
 }
 

@@ -122,6 +122,9 @@ TEST_P(contract_case, narrow_text)
         {"zh_CN.GBK", upper, "a\xff" "b\x81", "A\xff" "B\x81"},
         {"zh_CN.GBK", upper, "\x81\x61\x81", "\x81\x61\x81"},
         {"zh_HK.BIG5-HKSCS", upper, "\x88\xa7\x88", "\x88\x66\x88"},
+        // A lead byte without its trail byte: the letter after it is a letter.
+        {"zh_HK.BIG5-HKSCS", upper, "\x88 a", "\x88 A"},
+        {"zh_CN.GBK", upper, "\x81 b", "\x81 B"},
         // Kinds that posix and std do not perform leave the text as it is.
         {"de_DE.UTF-8", how::to_title_case, "hello wORLD", "hello wORLD", {{"icu", "Hello World"}}},
         {"de_DE.UTF-8", how::normalization, "e\xcc\x81", "e\xcc\x81", {{"icu", "\xc3\xa9"}}},

@@ -49,8 +49,6 @@ class contract_strftime_flags : public backend_test {};
 
 TEST_P(contract_strftime_flags, are_applied_as_strftime_l_applies_them)
 {
-    if (backend() == "icu")
-        GTEST_SKIP() << "icu reads flags in its own pattern translation";
     for (const char* name : flag_locales) {
         const std::locale loc = make(name);
         for (const flags_case& c : flag_patterns) {
@@ -70,8 +68,6 @@ TEST_P(contract_strftime_flags, are_applied_as_strftime_l_applies_them)
 
 TEST_P(contract_strftime_flags, apply_to_wide_streams_too)
 {
-    if (backend() == "icu")
-        GTEST_SKIP() << "icu reads flags in its own pattern translation";
     const std::locale loc = make("ru_RU.UTF-8");
     std::wostringstream out;
     out.imbue(loc);

@@ -57,6 +57,7 @@ TEST_P(contract_time_offsets, apply_the_sign_to_the_whole_offset)
         {"GMT+0530", "2026-12-20 21:00 +0530"}, {"GMT+5:30", "2026-12-20 21:00 +0530"},
         {"UTC-3:30", "2026-12-20 12:00 -0330"}, {"UTC-0330", "2026-12-20 12:00 -0330"},
         {"GMT+100", "2026-12-20 16:30 +0100"},  {"utc + 14", "2026-12-21 05:30 +1400"},
+        {"GMT-24:00", "2026-12-19 15:30 -2400"},
     };
     for (const offset_case& c : cases) {
         std::ostringstream out;
@@ -80,6 +81,17 @@ TEST_P(contract_time_offsets, beyond_24_hours_or_malformed_are_utc_as_unknown_na
         out << hl::as::ftime("%Y-%m-%d %H:%M") << hl::as::time_zone(zone) << 1797780600;
         EXPECT_EQ(out.str(), "2026-12-20 15:30") << zone;
         EXPECT_EQ(hl::date_time(1797780600.0, hl::calendar(loc, zone)).get(hl::period::hour()), 15) << zone;
+    }
+}
+
+TEST_P(contract_time_offsets, name_fixed_zones_as_given)
+{
+    const std::locale loc = make("en_US.UTF-8");
+    for (const char* zone : {"UTC", "GMT", "GMT+0530", "UTC-3:30"}) {
+        std::ostringstream out;
+        out.imbue(loc);
+        out << hl::as::ftime("%Z") << hl::as::time_zone(zone) << 1797780600;
+        EXPECT_EQ(out.str(), zone);
     }
 }
 

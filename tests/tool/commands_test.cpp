@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_output, ::testing::Values(
     output_case{{"translate", "en_US.UTF-8", "--path", catalogs, "--domain", "app", "Hello"}, "", "Hello\n"},
     output_case{{"calendar", "de_DE.UTF-8", "2026", "3"}, "",
                 "März 2026\n"
-                "Wk  Mo  Di  Mi  Do  Fr  Sa  So\n"
+                "KW  Mo  Di  Mi  Do  Fr  Sa  So\n"
                 " 9                           1\n"
                 "10   2   3   4   5   6   7   8\n"
                 "11   9  10  11  12  13  14  15\n"

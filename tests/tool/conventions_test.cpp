@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_without_a_locale, ::testing::Values(
     environment_case{{"LANG=de_DE.UTF-8"}, {"sort"}, "b\nB\na\n", "a\nb\nB\n"},
     environment_case{{"LC_ALL=de_DE.UTF-8"}, {"format", "--number", "1234.5"}, "", "1.234,5\n"},
     environment_case{{"LANG=de_DE.UTF-8"}, {"calendar", "2026", "2"}, "",
-                     "Februar 2026\nWk  Mo  Di  Mi  Do  Fr  Sa  So\n 5                           1\n"
+                     "Februar 2026\nKW  Mo  Di  Mi  Do  Fr  Sa  So\n 5                           1\n"
                      " 6   2   3   4   5   6   7   8\n 7   9  10  11  12  13  14  15\n"
                      " 8  16  17  18  19  20  21  22\n 9  23  24  25  26  27  28\n"},
     environment_case{{"LANG=de_DE.UTF-8"}, {"translate", "--path", catalogs, "--domain", "app", "Hello"}, "",
