@@ -7,6 +7,7 @@
 
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/conversion.hpp>
+#include <halyx/locale/encoding.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -67,8 +68,7 @@ const fixture& shared(const std::string& backend)
         f.ids.push_back("missing");
     f.words = halyx_bench::real_words();
     f.words.resize(std::min<std::size_t>(f.words.size(), 4096));
-    std::string text = halyx_bench::real_text("de", 4096);
-    f.wide_text.assign(text.begin(), text.end()); // bytes as code points: enough for a codecvt's out
+    f.wide_text = hl::conv::to_utf<wchar_t>(halyx_bench::real_text("de", 4096), "UTF-8");
     return all.emplace(backend, std::move(f)).first->second;
 }
 
@@ -196,8 +196,11 @@ void BM_codecvt_out(benchmark::State& state, std::string backend)
         cvt.out(st, f.wide_text.data(), f.wide_text.data() + f.wide_text.size(), from_next, &out[0],
                 &out[0] + out.size(), to_next);
         benchmark::DoNotOptimize(to_next);
+        if (from_next != f.wide_text.data() + f.wide_text.size())
+            state.SkipWithError("incomplete conversion");
     }
-    state.SetItemsProcessed(state.iterations());
+    // Items are characters here, not calls.
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * f.wide_text.size()));
 }
 HALYX_SHARED_BENCH(BM_codecvt_out);
 
