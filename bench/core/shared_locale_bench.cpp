@@ -10,6 +10,7 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/global_locale.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/message.hpp>
@@ -99,20 +100,37 @@ void BM_translate(benchmark::State& state, std::string backend)
 }
 HALYX_SHARED_BENCH(BM_translate);
 
-// The same with the default locale, made the global one.
-void BM_translate_global(benchmark::State& state, std::string backend)
+// The same with the default locale, made the global one by
+// std::locale::global alone (each call then takes libstdc++'s lock) or by
+// halyx::locale::set_global_locale.
+void translate_global(benchmark::State& state, const std::string& backend, bool through_library)
 {
     if (!available(state, backend))
         return;
     const fixture& f = shared(backend);
-    if (state.thread_index() == 0)
-        std::locale::global(f.loc);
+    if (state.thread_index() == 0) {
+        if (through_library)
+            hl::set_global_locale(f.loc);
+        else
+            std::locale::global(f.loc);
+    }
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 17;
     for (auto _ : state)
         benchmark::DoNotOptimize(hl::gettext(f.ids[i++ % f.ids.size()].c_str()));
     state.SetItemsProcessed(state.iterations());
 }
-HALYX_SHARED_BENCH(BM_translate_global);
+
+void BM_translate_std_global(benchmark::State& state, std::string backend)
+{
+    translate_global(state, backend, false);
+}
+HALYX_SHARED_BENCH(BM_translate_std_global);
+
+void BM_translate_set_global_locale(benchmark::State& state, std::string backend)
+{
+    translate_global(state, backend, true);
+}
+HALYX_SHARED_BENCH(BM_translate_set_global_locale);
 
 void BM_format(benchmark::State& state, std::string backend)
 {
