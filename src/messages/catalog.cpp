@@ -202,18 +202,6 @@ std::pair<const char*, const char*> catalog::text(std::int64_t entry) const
 
 namespace {
 
-std::uint32_t stored_key_hash(const char* context, const char* id)
-{
-    std::uint32_t h = 0;
-    std::size_t length = 0;
-    if (context != nullptr) {
-        static const char eot = '\4';
-        h = pjw_hash_c_string(h, context, length);
-        h = pjw_hash(h, &eot, &eot + 1);
-    }
-    return pjw_hash_c_string(h, id, length);
-}
-
 // The PJW hash leaves its high bits mostly clear: spread them over the index.
 std::size_t spread(std::uint32_t h) { return static_cast<std::size_t>((std::uint64_t(h) * 0x9E3779B97F4A7C15ull) >> 32); }
 
@@ -252,7 +240,8 @@ std::int64_t catalog::find_in_index(const char* context, const char* id) const
 {
     std::call_once(index_once_, [this] { build_index(); });
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t i = spread(stored_key_hash(context, id)) & mask; index_[i] != 0; i = (i + 1) & mask) {
+    std::size_t length = 0;
+    for (std::size_t i = spread(pjw_hash_stored_key(context, id, length)) & mask; index_[i] != 0; i = (i + 1) & mask) {
         const std::int64_t entry = std::int64_t(index_[i]) - 1;
         if (mo_file::key_equals(file_->key_at(static_cast<int>(entry)), context, id))
             return entry;

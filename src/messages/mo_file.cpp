@@ -398,16 +398,8 @@ std::int64_t mo_file::find_entry(const char* context, const char* key) const
     if (hash_slot_count == 0)
         return -1;
 
-    std::size_t context_length = 0;
-    std::size_t key_length = 0;
-    std::uint32_t h = 0;
-    if (context != nullptr) {
-        static const char eot = '\4';
-        h = pjw_hash_c_string(h, context, context_length);
-        h = pjw_hash(h, &eot, &eot + 1);
-    }
-    h = pjw_hash_c_string(h, key, key_length);
-    const std::size_t wanted = context != nullptr ? context_length + 1 + key_length : key_length;
+    std::size_t wanted = 0;
+    const std::uint32_t h = pjw_hash_stored_key(context, key, wanted);
 
     const std::uint32_t count = hash_slot_count;
     const probe p = probe_of(h, count);

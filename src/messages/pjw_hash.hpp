@@ -37,6 +37,23 @@ inline std::uint32_t pjw_hash_c_string(std::uint32_t h, const char* s, std::size
 
 inline std::uint32_t pjw_hash(const char* begin, const char* end) { return pjw_hash(0, begin, end); }
 
+/// The hash of the stored key `context` "\4" `id` (`id` alone for a null
+/// context) without building it; `length` receives the key's length.
+inline std::uint32_t pjw_hash_stored_key(const char* context, const char* id, std::size_t& length)
+{
+    std::uint32_t h = 0;
+    std::size_t context_length = 0;
+    if (context != nullptr) {
+        static const char eot = '\4';
+        h = pjw_hash_c_string(h, context, context_length);
+        h = pjw_hash(h, &eot, &eot + 1);
+    }
+    std::size_t id_length = 0;
+    h = pjw_hash_c_string(h, id, id_length);
+    length = context != nullptr ? context_length + 1 + id_length : id_length;
+    return h;
+}
+
 } // namespace gnu_gettext
 } // namespace locale
 } // namespace halyx

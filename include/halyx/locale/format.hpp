@@ -87,6 +87,21 @@ private:
     T value_;
 };
 
+/// Writes text padded to the stream's width in characters (code points in a
+/// UTF-8 locale), as the library's number facets pad.
+HALYX_LOCALE_API void write_text(std::basic_ostream<char>& out, const std::string& text);
+HALYX_LOCALE_API void write_text(std::basic_ostream<wchar_t>& out, const std::wstring& text);
+
+template<typename CharType>
+class format_value<CharType, std::basic_string<CharType>> final : public format_argument<CharType> {
+public:
+    explicit format_value(std::basic_string<CharType> v) : value_(std::move(v)) {}
+    void write(std::basic_ostream<CharType>& out) const override { write_text(out, value_); }
+
+private:
+    std::basic_string<CharType> value_;
+};
+
 /// Text of the other character type, copied when bound and converted
 /// through the encoding of the stream's locale when written (UTF-8 for a
 /// locale without the library's info facet); what does not convert is dropped.
