@@ -332,8 +332,9 @@ TEST(tool_sort, buffer_sizes_as_sort_1_takes_them)
         const auto r = run_tool({"sort", "C", "-S", size}, "b\na\n");
         EXPECT_EQ(r.status, p.status) << '[' << size << ']';
         EXPECT_EQ(r.out, p.out) << '[' << size << ']';
-        if (p.err.rfind("sort: ", 0) == 0)
+        if (p.err.rfind("sort: ", 0) == 0) {
             EXPECT_EQ(r.err, "halyx-locale: " + p.err) << '[' << size << ']';
+        }
     }
 }
 
