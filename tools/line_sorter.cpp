@@ -22,6 +22,7 @@ std::uint32_t checked_size(std::size_t n, const char* what)
 }
 
 constexpr std::size_t longest_keyed_line = std::size_t(64) << 10;
+constexpr std::size_t head_text = std::size_t(4) << 10;
 
 } // namespace
 
@@ -45,13 +46,13 @@ std::uint32_t line_order::make_key(std::string_view line, std::string& key) cons
         return sort_record::no_key;
     std::string_view text = key_text(line);
     text = text.substr(0, std::min(text.size(), text.find('\0')));  // sort(1) compares up to NUL first
-    // A key several times as long as a huge line would cost more memory
-    // than the comparisons it saves.
-    if (text.size() > longest_keyed_line)
-        return sort_record::no_key;
     const auto kind = s_.classify ? s_.classify(text) : sort_settings::valid;
     if (kind == sort_settings::invalid)
         return sort_record::no_key;
+    // A key several times as long as a huge line would cost more memory
+    // than the comparisons it saves.
+    if (text.size() > longest_keyed_line)
+        return head_key(text, key);
     const std::string full = transform(text);
     const bool three = kind == sort_settings::alphanumeric;
     const int levels = three ? 3 : 1;
@@ -71,6 +72,31 @@ std::uint32_t line_order::make_key(std::string_view line, std::string& key) cons
         p = stop + 1;
     }
     return three ? sort_record::three_levels : 0;
+}
+
+// The primary weights of a valid line's first characters, so that a huge
+// line compared with short ones is not collated in full each time. The
+// weights near a cut may belong to a character or contraction that the
+// cut splits: only those that two cuts agree on are kept.
+std::uint32_t line_order::head_key(std::string_view text, std::string& key) const
+{
+    auto primary = [&](std::size_t n) {
+        // Back to a character boundary, as far as the code set tells.
+        for (std::size_t back = 0; back < 8 && n > back; ++back)
+            if (!s_.classify || s_.classify(text.substr(0, n - back)) != sort_settings::invalid) {
+                std::string k = transform(text.substr(0, n - back));
+                return k.substr(0, k.find('\1'));
+            }
+        return std::string();
+    };
+    const std::string shorter = primary(head_text), longer = primary(2 * head_text);
+    std::size_t common = 0;
+    while (common < shorter.size() && common < longer.size() && shorter[common] == longer[common])
+        ++common;
+    if (common < 8)  // too little to decide by, also for the prefix
+        return sort_record::no_key;
+    key.append(shorter, 0, common);
+    return sort_record::head_only;
 }
 
 std::string line_order::transform(std::string_view text) const
@@ -125,6 +151,9 @@ int line_order::by_keys(const sort_record& a, const sort_record& b) const
     while (i < n && a.key[i] == b.key[i])
         ++i;
     if (i == n && na == nb)
+        return 0;
+    // A line's head says nothing past its end.
+    if (i == n && ((na == n && (a.key_size & sort_record::head_only)) || (nb == n && (b.key_size & sort_record::head_only))))
         return 0;
     const int c = i < n ? (static_cast<unsigned char>(a.key[i]) < static_cast<unsigned char>(b.key[i]) ? -1 : 1)
                         : (na < nb ? -1 : 1);
@@ -486,7 +515,7 @@ void line_sorter::sort_chunk(std::size_t lines_end)
             r->key = store.store(key);
             r->key_size = checked_size(key.size(), "a sort key");
             if (r->key_size & sort_record::flags)
-                throw error("sort: a sort key longer than 1 GiB");
+                throw error("sort: a sort key longer than 512 MiB");
             r->key_size |= flags;
             r->prefix = key_prefix(r->key, key.size());
         }

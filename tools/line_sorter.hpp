@@ -67,7 +67,8 @@ struct sort_record {
     // Flags in key_size.
     static constexpr std::uint32_t three_levels = 0x80000000u;  ///< an alphanumeric line's key
     static constexpr std::uint32_t no_key = 0x40000000u;        ///< the line is not valid text
-    static constexpr std::uint32_t flags = three_levels | no_key;
+    static constexpr std::uint32_t head_only = 0x20000000u;     ///< primary weights of a huge line's start
+    static constexpr std::uint32_t flags = three_levels | no_key | head_only;
 
     std::uint64_t prefix;  ///< first primary-level bytes, big-endian: most comparisons end here
     const char* line;
@@ -101,6 +102,7 @@ private:
     int exact(std::string_view a, std::string_view b) const;
     int collate_segments(std::string_view a, std::string_view b) const;
     int collate(std::string_view a, std::string_view b) const;
+    std::uint32_t head_key(std::string_view text, std::string& key) const;
     std::string transform(std::string_view text) const;
     std::string_view key_text(std::string_view line) const { return s_.keys.empty() ? line : s_.keys[0].of(line); }
 

@@ -250,6 +250,38 @@ void BM_peer_sort_german_1M(benchmark::State& state)
     timed(state, {"sort", "-S", "1M"}, german_lines(), data_dir + "/sort1m_peer.out", de_locale);
 }
 
+// One line of 20 MB among 1 MB of words under -S 10M: the huge line is
+// compared with every other one, in the runs and in their merges.
+const std::string& huge_line_among_words()
+{
+    static const std::string path = [] {
+        const std::string p = data_dir + "/huge_line_words.txt";
+        const std::string words = slurp(german_lines());
+        std::string text = words.substr(0, words.find('\n', 500000) + 1);
+        std::string huge;
+        while (huge.size() < 20000000)
+            huge += "Stra\xc3\x9f" "e \xc3\x84pfel Zug ";
+        text += huge + '\n' + words.substr(500000, words.find('\n', 1000000) - 500000 + 1);
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }();
+    return path;
+}
+
+void BM_tool_sort_huge_line_10M(benchmark::State& state)
+{
+    const std::string& in = huge_line_among_words();
+    const std::string out = data_dir + "/sort_huge_tool.out", peer = data_dir + "/sort_huge_peer.out";
+    same_output(state, run({tool, "sort", "de_DE.UTF-8", "-S", "10M"}, in, out),
+                run({"sort", "-S", "10M"}, in, peer, de_locale), out, peer);
+    timed(state, {tool, "sort", "de_DE.UTF-8", "-S", "10M"}, in, out);
+}
+
+void BM_peer_sort_huge_line_10M(benchmark::State& state)
+{
+    timed(state, {"sort", "-S", "10M"}, huge_line_among_words(), data_dir + "/sort_huge_peer.out", de_locale);
+}
+
 // A single line of 20 MB (20e6 bytes), normalized: linear time and a fixed buffer.
 const std::string& long_line()
 {
@@ -279,6 +311,8 @@ void BM_peer_uconv_long_line(benchmark::State& state)
 
 BENCHMARK(BM_tool_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_peer_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_sort_huge_line_10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_sort_huge_line_10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_normalize_long_line)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_peer_uconv_long_line)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

@@ -133,6 +133,20 @@ std::string many_fields()
 }
 std::string pairs_input() { return disagreeing_pairs + disagreeing_pairs; }
 std::string words_input() { return german_words(); }
+// Lines of 2 MB among German words: decided by their start against the
+// short lines, and by their end against a copy of their start, a line
+// that starts the same and one that differs in case only.
+std::string huge_lines()
+{
+    std::string huge;
+    while (huge.size() < (std::size_t(2) << 20))
+        huge += "Stra\xc3\x9f" "e \xc3\x84pfel, Zug-Zw\xc3\xa4nge ";
+    std::string upper = huge;
+    upper[0] = 's';
+    const std::string words = german_words();
+    return words + huge + "b\n" + huge.substr(0, 9000) + "\n" + words.substr(0, 4000) + huge + "a\n" +
+           huge.substr(0, 300) + "\n" + upper + "\n" + huge + "b\n";
+}
 std::string nul_terminated_fields()
 {
     // Newlines inside NUL-terminated lines are blanks for -k.
@@ -249,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(cases, sort_against_sort_1, ::testing::Values(
     sort_case{"de_DE.UTF-8", {"-z", "-k2,2"}, nul_terminated_fields},
     sort_case{"C", {"-k2", "-r"}, fields},
     sort_case{"de_DE.UTF-8", {"-S", "1K"}, many_fields},
+    sort_case{"de_DE.UTF-8", {"-S", "64K"}, huge_lines}, sort_case{"de_DE.UTF-8", {"-u", "-r"}, huge_lines},
+    sort_case{"de_DE.ISO-8859-1", {"-S", "64K"}, huge_lines}, sort_case{"ja_JP.EUC-JP", {}, huge_lines},
     sort_case{"de_DE.UTF-8", {"-S", "1K", "-u", "-k2"}, many_fields},
     // ordering letters, globally and per key, over locales with different
     // decimal points, separators and month names
