@@ -29,7 +29,7 @@ void output::open()
 
 void output::fail(int error_number) const
 {
-    throw error("cannot write " + name_ + ": " + std::strerror(error_number));
+    throw error(name_ + ": " + std::strerror(error_number));
 }
 
 void output::write_fd(const char* data, std::size_t size)
@@ -143,7 +143,7 @@ void output_ostream::finish()
     if (!buffer_.failure().empty())
         throw error(buffer_.failure());
     if (!*this)
-        throw error("cannot write " + std::string("the report"));
+        throw error("the report: write error");
 }
 
 namespace {
@@ -168,7 +168,7 @@ void finish_standard_output()
     if (!cout_buffer().failure().empty())
         throw error(cout_buffer().failure());
     if (!std::cout)
-        throw error("cannot write standard output");
+        throw error("standard output: write error");
     standard_output().close();
 }
 

@@ -14,7 +14,7 @@
 namespace tool {
 
 /// A file descriptor written in full through a buffer; any failure throws
-/// tool::error "cannot write NAME: reason".
+/// tool::error "NAME: reason", as input errors read.
 class output {
 public:
     /// Standard output.

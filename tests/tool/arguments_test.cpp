@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{"sort", "C", "-S", "12X"}, "sort: invalid suffix in -S argument '12X'"},
     bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper, lower, fold or title, not sideways"},
     bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
-    bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},
+    bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "halyx-locale: /nonexistent/dir/out: No such file"},
     bad_arguments{{"calendar", "de_DE.UTF-8", "2026", "March"}, "MONTH must be a whole number, not March"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids"}, "needs both PLURAL and N"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids", "many"}, "many"},

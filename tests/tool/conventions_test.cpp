@@ -33,7 +33,7 @@ TEST_P(tool_on_a_full_disk, says_so_with_status_2)
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     const auto r = run_command(argv, GetParam().input);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "halyx-locale: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(r.err, "halyx-locale: standard output: No space left on device\n");
 }
 
 std::string numbers(int n)

@@ -114,7 +114,7 @@ TEST(icu_subcommand_errors, usage_errors_and_full_disks_exit_2)
     const auto full = halyx_test::run_command({"sh", "-c", std::string("\"$0\" segment en_US.UTF-8 --chars > /dev/full"),
                                               HALYX_TOOL_BINARY}, std::string(100000, 'x'));
     EXPECT_EQ(full.status, 2);
-    EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("halyx-locale: standard output: "), std::string::npos) << full.err;
 }
 
 #else
