@@ -5,6 +5,7 @@
 #include "tool.hpp"
 
 #include <halyx/locale/conversion.hpp>
+#include <halyx/locale/encoding_errors.hpp>
 
 #include <memory>
 
@@ -28,13 +29,24 @@ int run_normalize(normalize_options& o)
                       : o.nfkc ? hl::converter_base::norm_nfkc
                                : hl::converter_base::norm_nfkd;
     std::vector<std::string> operands = o.operands;
-    const std::locale loc = make_icu_locale(take_locale(operands), "normalize");
+    const std::string name = take_locale(operands);
+    const std::locale loc = make_icu_locale(name, "normalize");
+    const c_locale c(name);
     // A newline, and an ASCII character after another, start a new
     // combining sequence in every form (no ASCII character composes with
     // what precedes it), so each piece normalizes as it would inside the
     // whole text.
     write_each_piece(
-        operands, o.output, [&](const std::string& text, output& out) { out.write(hl::normalize(text, form, loc)); },
+        operands, o.output,
+        [&](const std::string& text, output& out, const piece_origin& origin) {
+            try {
+                out.write(hl::normalize(text, form, loc));
+            } catch (const hl::conv::conversion_error&) {
+                // Like iconv: what went before is written, the rest is not.
+                throw error(origin.where(c.valid_prefix(text)) + ": not valid " + text_encoding(name) + " text",
+                            findings);
+            }
+        },
         between_ascii);
     return ok;
 }

@@ -96,7 +96,7 @@ int run_segment(segment_options& o)
 
     write_each_piece(
         operands, o.output,
-        [&](const std::string& text, output& out) {
+        [&](const std::string& text, output& out, const piece_origin&) {
             hb::segment_index<char> index(type, text, loc);
             index.rule(mask);
             for (const hb::segment<char>& s : index) {

@@ -1,5 +1,6 @@
 // segment and normalize, which always go through the icu backend.
 #include "run_command.hpp"
+#include "test_locales.hpp"
 
 #include <halyx/locale/boundary.hpp>
 #include <halyx/locale/conversion.hpp>
@@ -115,6 +116,28 @@ TEST(icu_subcommand_errors, usage_errors_and_full_disks_exit_2)
                                               HALYX_TOOL_BINARY}, std::string(100000, 'x'));
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("halyx-locale: standard output: "), std::string::npos) << full.err;
+}
+
+// The place of the first invalid byte, counted in its own file, and exit
+// status 1 as for other input that does not convert.
+TEST(icu_subcommand_errors, normalize_names_the_file_and_byte_of_invalid_text)
+{
+    const std::string good = halyx_test::scratch_file("normalize_good.txt", "caf\xc3\xa9\n");
+    const std::string bad = halyx_test::scratch_file("normalize_bad.txt", "ab\ncd\xff" "e\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string input, err;
+    } cases[] = {
+        {{"normalize", "en_US.UTF-8", "--nfc", good, bad}, "", bad + ": line 2, byte 5: not valid UTF-8 text"},
+        {{"normalize", "en_US.UTF-8", "--nfd", "-", bad}, "x\n\xc3", "standard input: line 2, byte 2: not valid UTF-8 text"},
+        {{"normalize", "ja_JP.EUC-JP", "--nfc"}, "ab\ncd\xff" "e\n", "standard input: line 2, byte 5: not valid EUC-JP text"},
+    };
+    for (const auto& c : cases) {
+        HALYX_REQUIRE_LOCALE(c.args[1].c_str());
+        const auto r = run_tool(c.args, c.input);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, "halyx-locale: " + c.err + "\n");
+    }
 }
 
 #else
