@@ -52,32 +52,33 @@ std::locale create_basic_parsing(const std::locale& in, const std::string& name)
 }
 
 template<typename CharType>
-std::locale create_basic_formatting(const std::locale& in, const std::locale& named)
+std::locale create_basic_formatting(const std::locale& in, const std::string& name, const std::locale& named)
 {
-    std::locale out = create_basic_parsing<CharType>(in, named.name());
+    std::locale out = create_basic_parsing<CharType>(in, name);
     return std::locale(out, new time_put_from_base<CharType>(named));
 }
 
 template std::locale create_basic_parsing<char>(const std::locale&, const std::string&);
 template std::locale create_basic_parsing<wchar_t>(const std::locale&, const std::string&);
-template std::locale create_basic_formatting<char>(const std::locale&, const std::locale&);
-template std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::locale&);
+template std::locale create_basic_formatting<char>(const std::locale&, const std::string&, const std::locale&);
+template std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&, const std::locale&);
 
 std::locale create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
 {
-    return create_formatting(in, std::locale(name), type, mode);
+    return create_formatting(in, name, std::locale(name), type, mode);
 }
 
-std::locale create_formatting(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support mode)
+std::locale create_formatting(const std::locale& in, const std::string& name, const std::locale& named,
+                              char_type_mask type, utf8_support mode)
 {
     switch (type) {
     case chars_wide: {
-        std::locale out = create_basic_formatting<wchar_t>(in, named);
+        std::locale out = create_basic_formatting<wchar_t>(in, name, named);
         return std::locale(out, new util::base_num_format<wchar_t>());
     }
     case chars_narrow: {
         if (mode == utf8_support::not_utf8) {
-            std::locale out = create_basic_formatting<char>(in, named);
+            std::locale out = create_basic_formatting<char>(in, name, named);
             return std::locale(out, new util::base_num_format<char>());
         }
         std::locale out(in, new time_put_from_base<char>(named));
@@ -90,12 +91,12 @@ std::locale create_formatting(const std::locale& in, const std::locale& named, c
 
 std::locale create_parsing(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
 {
-    return create_parsing(in, std::locale(name), type, mode);
+    return create_parsing(in, name, std::locale(name), type, mode);
 }
 
-std::locale create_parsing(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support mode)
+std::locale create_parsing(const std::locale& in, const std::string& name, const std::locale& named,
+                           char_type_mask type, utf8_support mode)
 {
-    const std::string name = named.name();
     switch (type) {
     case chars_wide: {
         std::locale out = create_basic_parsing<wchar_t>(in, name);

@@ -36,7 +36,7 @@ localization_backend* std_localization_backend::clone() const
 impl::backend_locale std_localization_backend::open(const impl::opened_locale& locale) const
 {
     impl::backend_locale made;
-    // Opened once here; the facets that need a whole named locale share it.
+    // Opened once here: the facets come from it or are built over it.
     std::shared_ptr<const std::locale> named = standard_library_locale(locale.name);
     made.available = named != nullptr;
     const std::string name = made.available ? locale.name : "C";
@@ -46,19 +46,21 @@ impl::backend_locale std_localization_backend::open(const impl::opened_locale& l
         made.available && locale.data.is_utf8 ? utf8_support::utf8_wide_assisted : utf8_support::not_utf8;
     made.factories = {
         {cat_convert,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_convert(base, name, type, mode); }},
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_convert(base, name, *named, type, mode);
+         }},
         {cat_collation,
          [name, mode](const std::locale& base, char_type_mask type) { return create_collate(base, name, type, mode); }},
         {cat_formatting,
-         [named, mode](const std::locale& base, char_type_mask type) {
-             return create_formatting(base, *named, type, mode);
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_formatting(base, name, *named, type, mode);
          }},
         {cat_parsing,
-         [named, mode](const std::locale& base, char_type_mask type) {
-             return create_parsing(base, *named, type, mode);
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_parsing(base, name, *named, type, mode);
          }},
         {cat_codepage,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_codecvt(base, name, type, mode); }},
+         [named, mode](const std::locale& base, char_type_mask type) { return create_codecvt(base, *named, type, mode); }},
     };
     return made;
 }
