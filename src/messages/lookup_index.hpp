@@ -135,6 +135,24 @@ private:
         return h;
     }
 
+    // Ids are short: word compares inline beat a call.
+    static bool same_bytes(const void* a, const void* b, std::size_t n)
+    {
+        const unsigned char* p = static_cast<const unsigned char*>(a);
+        const unsigned char* q = static_cast<const unsigned char*>(b);
+        std::uint64_t x, y;
+        for (; n >= 8; p += 8, q += 8, n -= 8) {
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n != 0; ++p, ++q, --n)
+            if (*p != *q)
+                return false;
+        return true;
+    }
+
     // The key is copied behind the entry: context, then id (no NULs).
     struct entry {
         std::uint64_t hash;
@@ -149,8 +167,8 @@ private:
         {
             return hash == k.hash && id_length == k.id_length && has_context == (k.context != nullptr) &&
                    context_length == k.context_length &&
-                   std::memcmp(text(), k.context, context_length * sizeof(CharType)) == 0 &&
-                   std::memcmp(text() + context_length, k.id, id_length * sizeof(CharType)) == 0;
+                   same_bytes(text(), k.context, context_length * sizeof(CharType)) &&
+                   same_bytes(text() + context_length, k.id, id_length * sizeof(CharType));
         }
 
         static entry* make(const key& k, const answer& a, std::vector<std::unique_ptr<char[]>>& storage)
