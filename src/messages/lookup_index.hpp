@@ -29,12 +29,13 @@ template<typename CharType>
 class lookup_index {
 public:
     /// What a lookup answered: every plural form, NUL-separated, `end` at the
-    /// closing NUL, and the catalog it came from; `begin` null when no
+    /// closing NUL, the length of the first, and the catalog it came from; `begin` null when no
     /// candidate has the message.
     struct answer {
         const CharType* begin = nullptr;
         const CharType* end = nullptr;
         const catalog* from = nullptr;
+        std::size_t first_length = 0; ///< of the first form
     };
 
     /// A (context, id) with its lengths and hash, computed once per lookup.

@@ -140,7 +140,10 @@ typename mo_message<CharType>::answer mo_message<CharType>::search(int domain_id
     for (const std::unique_ptr<view_type>& c : catalogs_[domain_id]) {
         const pair_type found = c->find(k.context, k.id);
         if (found.first != nullptr) {
-            a = {found.first, found.second, &c->source()};
+            const char_type* first_end =
+                std::char_traits<char_type>::find(found.first, static_cast<std::size_t>(found.second - found.first), 0);
+            a = {found.first, found.second, &c->source(),
+                 static_cast<std::size_t>((first_end != nullptr ? first_end : found.second) - found.first)};
             break;
         }
     }
@@ -171,10 +174,37 @@ const CharType*
 mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* single_id, int n) const
 {
     const answer text = get_string(domain_id, context, single_id);
+    return text.begin != nullptr ? plural_form(text, n) : nullptr;
+}
+
+template<typename CharType>
+std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id, const char_type* context,
+                                                                   const char_type* id) const
+{
+    const answer text = get_string(domain_id, context, id);
+    return {text.begin, text.first_length};
+}
+
+template<typename CharType>
+std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id, const char_type* context,
+                                                                   const char_type* single_id, int n) const
+{
+    const answer text = get_string(domain_id, context, single_id);
+    if (text.begin == nullptr)
+        return {};
+    const char_type* form = plural_form(text, n);
+    if (form == text.begin)
+        return {form, text.first_length};
+    const char_type* form_end =
+        std::char_traits<char_type>::find(form, static_cast<std::size_t>(text.end - form), char_type(0));
+    return {form, static_cast<std::size_t>((form_end != nullptr ? form_end : text.end) - form)};
+}
+
+template<typename CharType>
+const CharType* mo_message<CharType>::plural_form(const answer& text, int n) const
+{
     const char_type* const p = text.begin;
     const char_type* const end = text.end;
-    if (p == nullptr)
-        return nullptr;
     // GNU's arithmetic: the count as unsigned long, a form at or beyond
     // nplurals is the first, and so is one the entry does not have. An
     // empty last form is one the entry has.

@@ -45,6 +45,10 @@ public:
     get(int domain_id, const char_type* context, const char_type* single_id, int n) const override;
     int domain(const std::string& domain) const override;
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
+    std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                  const char_type* id) const override;
+    std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                  const char_type* single_id, int n) const override;
 
 private:
     using view_type = catalog_view<CharType>;
@@ -56,6 +60,8 @@ private:
     // Every candidate searched in order; remembered in the domain's index.
     answer search(int domain_id, const typename index_type::key& k) const;
     answer get_string(int domain_id, const char_type* context, const char_type* id) const;
+    // The form for `n` of a found answer.
+    const char_type* plural_form(const answer& text, int n) const;
 
     // Per domain, the catalogs in search order.
     std::vector<std::vector<std::unique_ptr<view_type>>> catalogs_;
