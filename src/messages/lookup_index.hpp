@@ -29,13 +29,17 @@ template<typename CharType>
 class lookup_index {
 public:
     /// What a lookup answered: every plural form, NUL-separated, `end` at the
-    /// closing NUL, the length of the first, and the catalog it came from; `begin` null when no
+    /// closing NUL, where its forms start, and the catalog it came from; `begin` null when no
     /// candidate has the message.
     struct answer {
         const CharType* begin = nullptr;
         const CharType* end = nullptr;
         const catalog* from = nullptr;
-        std::size_t first_length = 0; ///< of the first form
+        /// Where the first forms start, as offsets from `begin`: `forms` of
+        /// them, all the entry has unless it is max_forms.
+        static constexpr std::uint32_t max_forms = 6;
+        std::uint32_t forms = 0;
+        std::uint32_t form_start[max_forms] = {};
     };
 
     /// A (context, id) with its lengths and hash, computed once per lookup.

@@ -140,10 +140,20 @@ typename mo_message<CharType>::answer mo_message<CharType>::search(int domain_id
     for (const std::unique_ptr<view_type>& c : catalogs_[domain_id]) {
         const pair_type found = c->find(k.context, k.id);
         if (found.first != nullptr) {
-            const char_type* first_end =
-                std::char_traits<char_type>::find(found.first, static_cast<std::size_t>(found.second - found.first), 0);
-            a = {found.first, found.second, &c->source(),
-                 static_cast<std::size_t>((first_end != nullptr ? first_end : found.second) - found.first)};
+            a.begin = found.first;
+            a.end = found.second;
+            a.from = &c->source();
+            // Found once here, a plural form costs no scan of the text later.
+            const char_type* q = found.first;
+            a.form_start[a.forms++] = 0;
+            while (a.forms < answer::max_forms) {
+                const char_type* nul =
+                    std::char_traits<char_type>::find(q, static_cast<std::size_t>(found.second - q), char_type(0));
+                if (nul == nullptr || nul + 1 > found.second)
+                    break;
+                q = nul + 1;
+                a.form_start[a.forms++] = static_cast<std::uint32_t>(q - found.first);
+            }
             break;
         }
     }
@@ -174,7 +184,7 @@ const CharType*
 mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* single_id, int n) const
 {
     const answer text = get_string(domain_id, context, single_id);
-    return text.begin != nullptr ? plural_form(text, n) : nullptr;
+    return text.begin != nullptr ? plural_form(text, n).first : nullptr;
 }
 
 template<typename CharType>
@@ -182,7 +192,11 @@ std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id
                                                                    const char_type* id) const
 {
     const answer text = get_string(domain_id, context, id);
-    return {text.begin, text.first_length};
+    if (text.begin == nullptr)
+        return {};
+    // One form only: it ends at the closing NUL.
+    const char_type* first_end = text.forms > 1 ? text.begin + text.form_start[1] - 1 : text.end;
+    return {text.begin, static_cast<std::size_t>(first_end - text.begin)};
 }
 
 template<typename CharType>
@@ -192,19 +206,27 @@ std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id
     const answer text = get_string(domain_id, context, single_id);
     if (text.begin == nullptr)
         return {};
-    const char_type* form = plural_form(text, n);
-    if (form == text.begin)
-        return {form, text.first_length};
-    const char_type* form_end =
-        std::char_traits<char_type>::find(form, static_cast<std::size_t>(text.end - form), char_type(0));
-    return {form, static_cast<std::size_t>((form_end != nullptr ? form_end : text.end) - form)};
+    const pair_type form = plural_form(text, n);
+    return {form.first, static_cast<std::size_t>(form.second - form.first)};
 }
 
 template<typename CharType>
-const CharType* mo_message<CharType>::plural_form(const answer& text, int n) const
+typename mo_message<CharType>::pair_type mo_message<CharType>::plural_form(const answer& text, int n) const
 {
+    using traits = std::char_traits<char_type>;
     const char_type* const p = text.begin;
     const char_type* const end = text.end;
+    auto piece = [&](const char_type* start) {
+        const char_type* nul = traits::find(start, static_cast<std::size_t>(end - start), char_type(0));
+        return pair_type{start, nul != nullptr ? nul : end};
+    };
+    // The last form of an entry with all its forms known ends at `end`.
+    auto known = [&](std::uint32_t f) {
+        const char_type* start = p + text.form_start[f];
+        if (f + 1 < text.forms)
+            return pair_type{start, p + text.form_start[f + 1] - 1};
+        return text.forms < answer::max_forms ? pair_type{start, end} : piece(start);
+    };
     // GNU's arithmetic: the count as unsigned long, a form at or beyond
     // nplurals is the first, and so is one the entry does not have. An
     // empty last form is one the entry has.
@@ -214,15 +236,18 @@ const CharType* mo_message<CharType>::plural_form(const answer& text, int n) con
     lambda::plural::value_type form = rule != nullptr ? (*rule)(count) : (count == 1 ? 0 : 1);
     const lambda::plural::value_type forms = rule != nullptr ? source.plural_count() : 2;
     if (forms != 0 && form >= forms)
-        return p;
-    using traits = std::char_traits<char_type>;
-    const char_type* q = p;
-    for (; form > 0; --form) {
+        return known(0);
+    if (form < text.forms)
+        return known(static_cast<std::uint32_t>(form));
+    if (text.forms < answer::max_forms)
+        return known(0);
+    const char_type* q = p + text.form_start[answer::max_forms - 1];
+    for (form -= answer::max_forms - 1; form > 0; --form) {
         q = traits::find(q, static_cast<std::size_t>(end - q), char_type(0));
         if (q == nullptr || ++q > end)
-            return p;
+            return known(0);
     }
-    return q;
+    return piece(q);
 }
 
 template<typename CharType>

@@ -60,8 +60,8 @@ private:
     // Every candidate searched in order; remembered in the domain's index.
     answer search(int domain_id, const typename index_type::key& k) const;
     answer get_string(int domain_id, const char_type* context, const char_type* id) const;
-    // The form for `n` of a found answer.
-    const char_type* plural_form(const answer& text, int n) const;
+    // The form for `n` of a found answer, [first, second) without its NUL.
+    pair_type plural_form(const answer& text, int n) const;
 
     // Per domain, the catalogs in search order.
     std::vector<std::vector<std::unique_ptr<view_type>>> catalogs_;
