@@ -4,6 +4,7 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/decimfmt.h>
+#include <unicode/numsys.h>
 
 #include <new>
 #include <tuple>
@@ -108,6 +109,23 @@ date_slot* date_slot::clone() const
 
 formatters::formatters(const icu::Locale& locale) : locale_(locale)
 {
+}
+
+const formatters& formatters::ascii_digits() const
+{
+    std::call_once(ascii_once_, [this] {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::NumberingSystem> ns(icu::NumberingSystem::createInstance(locale_, status));
+        check_icu(status, "icu numbering system");
+        if (ns->isAlgorithmic() || ns->getRadix() != 10 || icu::UnicodeString(ns->getDescription()) != u"0123456789") {
+            icu::Locale latn(locale_);
+            status = U_ZERO_ERROR;
+            latn.setKeywordValue("numbers", "latn", status);
+            check_icu(status, "icu numbering system");
+            ascii_.reset(new formatters(latn));
+        }
+    });
+    return ascii_ ? *ascii_ : *this;
 }
 
 const num::LocalizedNumberFormatter& formatters::number(number_style style) const
