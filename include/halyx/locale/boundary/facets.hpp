@@ -17,7 +17,9 @@ namespace boundary {
 template<typename CharType>
 class HALYX_LOCALE_API boundary_indexing : public std::locale::facet {
 public:
+    /// The facet identity.
     static std::locale::id id;
+    /// `refs` as std::locale::facet takes it.
     explicit boundary_indexing(std::size_t refs = 0) : std::locale::facet(refs) {}
 
     /// Every boundary of [begin, end) in increasing order, the first at
@@ -28,8 +30,11 @@ public:
     virtual index_type map(boundary_type type, const CharType* begin, const CharType* end) const = 0;
 };
 
+/// The identities, defined in the library.
+///@{
 template<> HALYX_LOCALE_API std::locale::id boundary_indexing<char>::id;
 template<> HALYX_LOCALE_API std::locale::id boundary_indexing<wchar_t>::id;
+///@}
 
 } // namespace boundary
 } // namespace locale
