@@ -6,6 +6,7 @@
 #include <unicode/decimfmt.h>
 #include <unicode/numsys.h>
 
+#include <limits>
 #include <new>
 #include <tuple>
 
@@ -178,11 +179,22 @@ const icu::UnicodeSet& formatters::number_chars(number_style style) const
         if (style == number_style::decimal)
             chars->add(u'E');
         // Every digit shows in 9876543210, whatever the fraction digits.
-        for (const double sample : {-1234567.891, 1234567.891, 0.0, 9876543210.0}) {
+        // Infinity and NaN as the locale writes them read back too.
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const double sample : {-1234567.891, 1234567.891, 0.0, 9876543210.0, inf, -inf}) {
             UErrorCode status = U_ZERO_ERROR;
             chars->addAll(f.formatDouble(sample, status).toString(status));
             check_icu(status, "icu number format");
         }
+        // A NaN of several words ("ليس رقم") would make a reader run on
+        // over the blanks between numbers; its blanks stay out.
+        UErrorCode status = U_ZERO_ERROR;
+        icu::UnicodeSet nan;
+        nan.addAll(f.formatDouble(std::numeric_limits<double>::quiet_NaN(), status).toString(status));
+        check_icu(status, "icu number format");
+        if (!chars->contains(u' '))
+            nan.remove(u' ');
+        chars->addAll(nan.remove(u'\t').remove(u'\n'));
         chars->freeze();
         return chars;
     });

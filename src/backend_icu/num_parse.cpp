@@ -129,6 +129,11 @@ bool parse_with(const icu_codec& codec, const formatters& fs, number_style style
         return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Formattable::Type type = result.getType();
+    if (type == icu::Formattable::kDouble && !std::isfinite(result.getDouble())) {
+        const double d = result.getDouble();
+        classic = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
+        return true;
+    }
     // Whole numbers keep all 64 bits, and other amounts ICU's decimal digits:
     // a double would round both.
     if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64) {
