@@ -10,6 +10,7 @@
 #include <halyx/locale/formatting.hpp>
 
 #include <unicode/fmtable.h>
+#include <unicode/uchar.h>
 #include <unicode/formattedvalue.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -207,12 +208,19 @@ bool num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::io
                                               const util::number_value& val) const
 {
     const icu_codec& codec = data_.codec();
+    const number_variant v = variant_of(ios);
     icu::UnicodeString text;
     shown([&](const formatters& fs, icu::UnicodeString& t) {
-        num::FormattedNumber n = format_with(fs.number(intl ? number_style::currency_iso : number_style::currency), val);
+        const auto format = [&](number_style style) {
+            if (is_plain(v))
+                return format_with(fs.number(style), val);
+            const auto f = fs.number(style, v);
+            return format_with(*f, val);
+        };
+        num::FormattedNumber n = format(intl ? number_style::currency_iso : number_style::currency);
         // A symbol the encoding lacks is shown as the ISO code.
         if (sizeof(CharType) == 1 && !intl && !holds_currency(codec, n))
-            n = format_with(fs.number(number_style::currency_iso), val);
+            n = format(number_style::currency_iso);
         t = text_of(n); // a copy: assignment does not keep the alias
         return true;
     }, text);
@@ -236,20 +244,32 @@ bool num_format<CharType>::do_format_time(std::uint64_t, iter_type& out, std::io
     }, text);
     if (!ok)
         return false;
-    out = write(out, ios, fill, text);
+    out = write(out, ios, fill, text, false);
     return true;
 }
 
 template<typename CharType>
 auto num_format<CharType>::write(iter_type out, std::ios_base& ios, CharType fill,
-                                 const icu::UnicodeString& text) const -> iter_type
+                                 const icu::UnicodeString& text, bool numeric) const -> iter_type
 {
     if (ios.width() <= 0 && (sizeof(CharType) >= 4 || data_.is_utf8())) {
         ios.width(0);
         return put_unicode(out, text);
     }
     const std::basic_string<CharType> s = data_.codec().template from_unicode<CharType>(text, conv::skip_invalid);
-    return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size());
+    // std::internal pads where std::num_put does: after the sign (and a
+    // leading currency symbol), before the first digit.
+    std::size_t prefix = 0;
+    if (numeric && (ios.flags() & std::ios_base::adjustfield) == std::ios_base::internal) {
+        int32_t first_digit = 0;
+        while (first_digit < text.length() && !u_isdigit(text.char32At(first_digit)))
+            first_digit = text.moveIndex32(first_digit, 1);
+        if (first_digit < text.length())
+            prefix = data_.codec()
+                         .template from_unicode<CharType>(text.tempSubString(0, first_digit), conv::skip_invalid)
+                         .size();
+    }
+    return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size(), prefix);
 }
 
 template class num_format<char>;

@@ -44,7 +44,9 @@ private:
     /// the nearest form of each other character. False when `make` fails.
     template<typename Make>
     bool shown(Make make, icu::UnicodeString& text) const;
-    iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text) const;
+    /// `numeric`: std::internal pads before the first digit (else as std::right).
+    iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text,
+                    bool numeric = true) const;
 
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;
