@@ -4,7 +4,9 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/decimfmt.h>
+#include <unicode/numsys.h>
 
+#include <limits>
 #include <new>
 #include <tuple>
 
@@ -110,6 +112,23 @@ formatters::formatters(const icu::Locale& locale) : locale_(locale)
 {
 }
 
+const formatters& formatters::ascii_digits() const
+{
+    std::call_once(ascii_once_, [this] {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::NumberingSystem> ns(icu::NumberingSystem::createInstance(locale_, status));
+        check_icu(status, "icu numbering system");
+        if (ns->isAlgorithmic() || ns->getRadix() != 10 || icu::UnicodeString(ns->getDescription()) != u"0123456789") {
+            icu::Locale latn(locale_);
+            status = U_ZERO_ERROR;
+            latn.setKeywordValue("numbers", "latn", status);
+            check_icu(status, "icu numbering system");
+            ascii_.reset(new formatters(latn));
+        }
+    });
+    return ascii_ ? *ascii_ : *this;
+}
+
 const num::LocalizedNumberFormatter& formatters::number(number_style style) const
 {
     return numbers_[static_cast<int>(style)].get([&] {
@@ -160,11 +179,22 @@ const icu::UnicodeSet& formatters::number_chars(number_style style) const
         if (style == number_style::decimal)
             chars->add(u'E');
         // Every digit shows in 9876543210, whatever the fraction digits.
-        for (const double sample : {-1234567.891, 1234567.891, 0.0, 9876543210.0}) {
+        // Infinity and NaN as the locale writes them read back too.
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const double sample : {-1234567.891, 1234567.891, 0.0, 9876543210.0, inf, -inf}) {
             UErrorCode status = U_ZERO_ERROR;
             chars->addAll(f.formatDouble(sample, status).toString(status));
             check_icu(status, "icu number format");
         }
+        // A NaN of several words ("ليس رقم") would make a reader run on
+        // over the blanks between numbers; its blanks stay out.
+        UErrorCode status = U_ZERO_ERROR;
+        icu::UnicodeSet nan;
+        nan.addAll(f.formatDouble(std::numeric_limits<double>::quiet_NaN(), status).toString(status));
+        check_icu(status, "icu number format");
+        if (!chars->contains(u' '))
+            nan.remove(u' ');
+        chars->addAll(nan.remove(u'\t').remove(u'\n'));
         chars->freeze();
         return chars;
     });

@@ -58,6 +58,11 @@ public:
 
     const icu::Locale& locale() const { return locale_; }
 
+    /// The formatters of the same locale writing ASCII digits (this one
+    /// when the locale's digits are ASCII): what a code set that lacks the
+    /// locale's digits shows.
+    const formatters& ascii_digits() const;
+
     /// ICU's number formatter for the style, as NumberFormat::createInstance
     /// configures it. Immutable and thread-safe.
     const icu::number::LocalizedNumberFormatter& number(number_style style) const;
@@ -107,6 +112,8 @@ private:
     mutable std::array<lazy<formatter_pool<date_slot>>, 25> dates_;
     mutable std::array<lazy<formatter_pool<icu::NumberFormat>>, 4> parsers_;
     mutable lazy<medium_patterns> patterns_;
+    mutable std::once_flag ascii_once_;
+    mutable std::unique_ptr<formatters> ascii_; // empty when the digits are ASCII
 };
 
 } // namespace impl_icu

@@ -78,6 +78,19 @@ icu_codec::icu_codec(const std::string& encoding)
     // only for some names; an error or no converter means it does not know it.
     if (U_FAILURE(err) || !prototype_)
         throw conv::invalid_charset_error(encoding);
+    ucnv_getUnicodeSet(prototype_.get(), repertoire_.toUSet(), UCNV_ROUNDTRIP_SET, &err);
+    check_icu(err, "ucnv_getUnicodeSet");
+    repertoire_.freeze();
+}
+
+bool icu_codec::holds(const icu::UnicodeString& text) const
+{
+    return utf8_ || repertoire_.containsAll(text);
+}
+
+bool icu_codec::holds(UChar32 c) const
+{
+    return utf8_ || repertoire_.contains(c);
 }
 
 converter_handle icu_codec::clone_converter() const

@@ -6,6 +6,7 @@
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/encoding_errors.hpp>
 
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 #include <cstddef>
@@ -37,6 +38,11 @@ public:
     const std::string& encoding() const noexcept { return encoding_; }
     bool is_utf8() const noexcept { return utf8_; }
 
+    /// Whether the narrow encoding can hold every character of `text`
+    /// (always for UTF-8).
+    bool holds(const icu::UnicodeString& text) const;
+    bool holds(UChar32 c) const;
+
     icu::UnicodeString to_unicode(const char* begin, const char* end,
                                   conv::method_type how = conv::stop_on_invalid) const;
     icu::UnicodeString to_unicode(const wchar_t* begin, const wchar_t* end,
@@ -61,6 +67,7 @@ private:
     std::string encoding_;
     bool utf8_;
     converter_handle prototype_; // empty for UTF-8
+    icu::UnicodeSet repertoire_; // what round-trips; empty for UTF-8
 };
 
 template<>

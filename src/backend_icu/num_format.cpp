@@ -1,5 +1,6 @@
 #include "backend_icu/num_format.hpp"
 
+#include "backend_icu/code_set_form.hpp"
 #include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "backend_icu/udate_range.hpp"
@@ -9,6 +10,8 @@
 #include <halyx/locale/formatting.hpp>
 
 #include <unicode/fmtable.h>
+#include <unicode/uchar.h>
+#include <unicode/formattedvalue.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -61,6 +64,18 @@ icu::UnicodeString text_of(const num::FormattedNumber& n)
     icu::UnicodeString text = n.toTempString(status);
     check_icu(status, "icu number format");
     return text;
+}
+
+/// Whether the encoding holds the currency symbol of a formatted amount.
+bool holds_currency(const icu_codec& codec, const num::FormattedNumber& n)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::ConstrainedFieldPosition pos;
+    pos.constrainField(UFIELD_CATEGORY_NUMBER, UNUM_CURRENCY_FIELD);
+    if (!n.nextPosition(pos, status) || U_FAILURE(status))
+        return true;
+    const icu::UnicodeString text = text_of(n);
+    return codec.holds(text.tempSubStringBetween(pos.getStart(), pos.getLimit()));
 }
 
 /// UTF-16 as UTF-8 bytes or UTF-32 units, straight to the stream.
@@ -140,13 +155,33 @@ num_format<CharType>::num_format(std::shared_ptr<const formatters> f, icu_locale
 }
 
 template<typename CharType>
+template<typename Make>
+bool num_format<CharType>::shown(Make make, icu::UnicodeString& text) const
+{
+    if (!make(*formatters_, text))
+        return false;
+    const icu_codec& codec = data_.codec();
+    if (sizeof(CharType) > 1 || codec.holds(text))
+        return true;
+    const formatters& ascii = formatters_->ascii_digits();
+    if (&ascii != formatters_.get() && !holds_digits(codec, text) && !make(ascii, text))
+        return false;
+    text = nearest_form(codec, text);
+    return true;
+}
+
+template<typename CharType>
 bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& out, std::ios_base& ios,
                                             CharType fill, const util::number_value& val) const
 {
+    icu::UnicodeString text;
     if (display == display_spellout || display == display_ordinal) {
         const rule_style style = display == display_spellout ? rule_style::spellout : rule_style::ordinal;
-        auto f = formatters_->rules(style).borrow();
-        out = write(out, ios, fill, format_with(*f, val));
+        shown([&](const formatters& fs, icu::UnicodeString& t) {
+            t = format_with(*fs.rules(style).borrow(), val);
+            return true;
+        }, text);
+        out = write(out, ios, fill, text);
         return true;
     }
     // Numbers, percentages and display values no mode has.
@@ -155,12 +190,16 @@ bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& ou
         return base::do_format_number(display, out, ios, fill, val);
     const number_style style = display == display_percent ? number_style::percent : number_style::decimal;
     const number_variant v = variant_of(ios);
-    if (is_plain(v)) {
-        out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
-    } else {
-        const auto f = formatters_->number(style, v);
-        out = write(out, ios, fill, text_of(format_with(*f, val)));
-    }
+    shown([&](const formatters& fs, icu::UnicodeString& t) {
+        if (is_plain(v)) {
+            t = text_of(format_with(fs.number(style), val));
+        } else {
+            const auto f = fs.number(style, v);
+            t = text_of(format_with(*f, val));
+        }
+        return true;
+    }, text);
+    out = write(out, ios, fill, text);
     return true;
 }
 
@@ -168,8 +207,24 @@ template<typename CharType>
 bool num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::ios_base& ios, CharType fill,
                                               const util::number_value& val) const
 {
-    const number_style style = intl ? number_style::currency_iso : number_style::currency;
-    out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
+    const icu_codec& codec = data_.codec();
+    const number_variant v = variant_of(ios);
+    icu::UnicodeString text;
+    shown([&](const formatters& fs, icu::UnicodeString& t) {
+        const auto format = [&](number_style style) {
+            if (is_plain(v))
+                return format_with(fs.number(style), val);
+            const auto f = fs.number(style, v);
+            return format_with(*f, val);
+        };
+        num::FormattedNumber n = format(intl ? number_style::currency_iso : number_style::currency);
+        // A symbol the encoding lacks is shown as the ISO code.
+        if (sizeof(CharType) == 1 && !intl && !holds_currency(codec, n))
+            n = format(number_style::currency_iso);
+        t = text_of(n); // a copy: assignment does not keep the alias
+        return true;
+    }, text);
+    out = write(out, ios, fill, text);
     return true;
 }
 
@@ -181,24 +236,40 @@ bool num_format<CharType>::do_format_time(std::uint64_t, iter_type& out, std::io
     const double udate = static_cast<double>(val.as_long_double()) * 1000.0;
     if (!in_udate_range(udate))
         return false;
-    const stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), info);
     icu::UnicodeString text;
-    if (!f.write(udate, text))
+    const bool ok = shown([&](const formatters& fs, icu::UnicodeString& t) {
+        const stream_date_format f = stream_date_format::of<CharType>(fs, data_.codec(), info);
+        t.remove();
+        return f.write(udate, t);
+    }, text);
+    if (!ok)
         return false;
-    out = write(out, ios, fill, text);
+    out = write(out, ios, fill, text, false);
     return true;
 }
 
 template<typename CharType>
 auto num_format<CharType>::write(iter_type out, std::ios_base& ios, CharType fill,
-                                 const icu::UnicodeString& text) const -> iter_type
+                                 const icu::UnicodeString& text, bool numeric) const -> iter_type
 {
     if (ios.width() <= 0 && (sizeof(CharType) >= 4 || data_.is_utf8())) {
         ios.width(0);
         return put_unicode(out, text);
     }
     const std::basic_string<CharType> s = data_.codec().template from_unicode<CharType>(text, conv::skip_invalid);
-    return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size());
+    // std::internal pads where std::num_put does: after the sign (and a
+    // leading currency symbol), before the first digit.
+    std::size_t prefix = 0;
+    if (numeric && (ios.flags() & std::ios_base::adjustfield) == std::ios_base::internal) {
+        int32_t first_digit = 0;
+        while (first_digit < text.length() && !u_isdigit(text.char32At(first_digit)))
+            first_digit = text.moveIndex32(first_digit, 1);
+        if (first_digit < text.length())
+            prefix = data_.codec()
+                         .template from_unicode<CharType>(text.tempSubString(0, first_digit), conv::skip_invalid)
+                         .size();
+    }
+    return util::impl::write_padded(out, ios, fill, s.data(), s.data() + s.size(), prefix);
 }
 
 template class num_format<char>;

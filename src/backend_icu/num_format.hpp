@@ -39,7 +39,14 @@ protected:
                         const util::number_value& val) const override;
 
 private:
-    iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text) const;
+    /// The text `make` writes with the locale's formatters, as the stream's
+    /// encoding can show it: ASCII digits where it lacks the locale's, and
+    /// the nearest form of each other character. False when `make` fails.
+    template<typename Make>
+    bool shown(Make make, icu::UnicodeString& text) const;
+    /// `numeric`: std::internal pads before the first digit (else as std::right).
+    iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text,
+                    bool numeric = true) const;
 
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;

@@ -1,5 +1,6 @@
 #include "backend_icu/num_parse.hpp"
 
+#include "backend_icu/code_set_form.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "formatting/stream_info.hpp"
 
@@ -77,6 +78,78 @@ std::string real_text(double v)
     return buf;
 }
 
+/// Parses the whole of `u` with `parse` (which answers whether it read all
+/// and where it stopped). A narrow code set may have shown ICU's narrow
+/// no-break space or no-break space as the nearest space it holds, which
+/// ICU then does not match: the space where the parse stops is tried as
+/// each of those in turn.
+template<typename Parse>
+bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
+{
+    const UChar nbsp = 0xA0;
+    const UChar narrow_nbsp = 0x202F;
+    if (!codec.is_utf8() && codec.holds(nbsp) && !codec.holds(narrow_nbsp) && u.indexOf(nbsp) >= 0) {
+        // Most often every one of them stood for ICU's narrow one.
+        icu::UnicodeString narrow(u);
+        narrow.findAndReplace(icu::UnicodeString(nbsp), icu::UnicodeString(narrow_nbsp));
+        int32_t stop = 0;
+        if (parse(narrow, stop))
+            return true;
+    }
+    for (int32_t tries = 0; tries <= 2 * u.length(); ++tries) {
+        int32_t stop = 0;
+        if (parse(u, stop))
+            return true;
+        if (codec.is_utf8() || stop < 0 || stop >= u.length())
+            return false;
+        const UChar c = u.charAt(stop);
+        if (c == u' ' && !codec.holds(nbsp))
+            u.setCharAt(stop, nbsp);
+        else if ((c == u' ' || c == nbsp) && !codec.holds(narrow_nbsp))
+            u.setCharAt(stop, narrow_nbsp);
+        else
+            return false;
+    }
+    return false;
+}
+
+/// The value of the whole of `u` in classic spelling as `fs` reads the style.
+bool parse_with(const icu_codec& codec, const formatters& fs, number_style style, const icu::UnicodeString& text,
+                std::string& classic)
+{
+    auto parser = fs.parser(style).borrow();
+    icu::Formattable result;
+    const bool whole = parse_unfolding(codec, text, [&](const icu::UnicodeString& u, int32_t& stop) {
+        icu::ParsePosition pos(0);
+        parser->parse(u, result, pos);
+        stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+        return pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
+    });
+    if (!whole)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Formattable::Type type = result.getType();
+    if (type == icu::Formattable::kDouble && !std::isfinite(result.getDouble())) {
+        const double d = result.getDouble();
+        classic = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
+        return true;
+    }
+    // Whole numbers keep all 64 bits, and other amounts ICU's decimal digits:
+    // a double would round both.
+    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64) {
+        classic = integer_text(result.getInt64(status));
+        return U_SUCCESS(status);
+    }
+    const icu::StringPiece digits = result.getDecimalNumber(status);
+    if (U_SUCCESS(status) && digits.size() > 0 && (digits.data()[0] == '-' || (digits.data()[0] >= '0' && digits.data()[0] <= '9'))) {
+        classic.assign(digits.data(), static_cast<std::size_t>(digits.size()));
+        return true;
+    }
+    status = U_ZERO_ERROR;
+    classic = real_text(result.getDouble(status));
+    return U_SUCCESS(status);
+}
+
 } // namespace
 
 template<typename CharType>
@@ -114,7 +187,7 @@ template<typename CharType>
 auto num_parse<CharType>::read_number(number_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
                                       util::parsed_number& result) const -> iter_type
 {
-    const icu::UnicodeSet& chars = formatters_->number_chars(style);
+    const icu::UnicodeSet& chars = number_chars(style);
     const bool wide_chars = has_non_ascii(chars);
     std::basic_string<CharType> text;
     for (; in != end && continues_number(chars, wide_chars, *in); ++in)
@@ -157,28 +230,18 @@ bool num_parse<CharType>::parse_number(number_style style, const std::basic_stri
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
         return false;
-    auto parser = formatters_->parser(style).borrow();
-    icu::Formattable result;
-    icu::ParsePosition pos(0);
-    parser->parse(u, result, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length())
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Formattable::Type type = result.getType();
-    // Whole numbers keep all 64 bits, and other amounts ICU's decimal digits:
-    // a double would round both.
-    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64) {
-        classic = integer_text(result.getInt64(status));
-        return U_SUCCESS(status);
+    // What the writer may have shown instead: the ASCII-digit form, and an
+    // ISO code for a currency symbol the encoding lacks.
+    const bool currency = style == number_style::currency;
+    for (const formatters* fs : shown_by()) {
+        if (fs == nullptr)
+            continue;
+        if (parse_with(data_.codec(), *fs, style, u, classic))
+            return true;
+        if (currency && sizeof(CharType) == 1 && !data_.is_utf8() && parse_with(data_.codec(), *fs, number_style::currency_iso, u, classic))
+            return true;
     }
-    const icu::StringPiece digits = result.getDecimalNumber(status);
-    if (U_SUCCESS(status) && digits.size() > 0 && (digits.data()[0] == '-' || (digits.data()[0] >= '0' && digits.data()[0] <= '9'))) {
-        classic.assign(digits.data(), static_cast<std::size_t>(digits.size()));
-        return true;
-    }
-    status = U_ZERO_ERROR;
-    classic = real_text(result.getDouble(status));
-    return U_SUCCESS(status);
+    return false;
 }
 
 template<typename CharType>
@@ -188,16 +251,26 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
         return false;
-    stream_date_format f
-        = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios), true);
-    if (!f.pattern.parsable)
-        return false; // conversions ICU cannot read back
-    icu::ParsePosition pos(0);
-    const UDate date = f.slot->format->parse(u, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length())
-        return false;
-    classic = real_text(std::floor(date / 1000.0));
-    return true;
+    for (const formatters* fs : shown_by()) {
+        if (fs == nullptr)
+            continue;
+        stream_date_format f
+            = stream_date_format::of<CharType>(*fs, data_.codec(), locale::impl::stream_info(ios), true);
+        if (!f.pattern.parsable)
+            return false; // conversions ICU cannot read back
+        UDate date = 0;
+        const bool whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
+            icu::ParsePosition pos(0);
+            date = f.slot->format->parse(t, pos);
+            stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+            return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
+        });
+        if (!whole)
+            continue;
+        classic = real_text(std::floor(date / 1000.0));
+        return true;
+    }
+    return false;
 }
 
 template<typename CharType>
@@ -205,10 +278,13 @@ std::size_t num_parse<CharType>::words_per_time(std::ios_base& ios) const
 {
     // Counted on the locale's own text for a date of two-digit day, month
     // and hour, in the stream's zone (whose name may be several words).
+    const formatters* fs = shown_by()[0];
     stream_date_format f
-        = stream_date_format::of<CharType>(*formatters_, data_.codec(), locale::impl::stream_info(ios), true);
+        = stream_date_format::of<CharType>(*fs, data_.codec(), locale::impl::stream_info(ios), true);
     icu::UnicodeString sample;
     f.slot->format->format(1797780645000.0, sample);
+    if (sizeof(CharType) == 1)
+        sample = nearest_form(data_.codec(), sample);
     std::size_t words = 0;
     bool in_word = false;
     for (int32_t i = 0; i < sample.length(); ++i) {
@@ -218,6 +294,39 @@ std::size_t num_parse<CharType>::words_per_time(std::ios_base& ios) const
         in_word = !blank;
     }
     return words;
+}
+
+template<typename CharType>
+std::array<const formatters*, 2> num_parse<CharType>::shown_by() const
+{
+    // The ASCII-digit form first: the locale's own parser could take its
+    // separators for others ("-1,234" as -1.234 where ',' is like the
+    // Arabic decimal separator).
+    std::array<const formatters*, 2> by{formatters_.get(), nullptr};
+    if (sizeof(CharType) == 1 && !data_.is_utf8() && &formatters_->ascii_digits() != formatters_.get())
+        by = {&formatters_->ascii_digits(), formatters_.get()};
+    return by;
+}
+
+template<typename CharType>
+const icu::UnicodeSet& num_parse<CharType>::number_chars(number_style style) const
+{
+    const auto i = static_cast<std::size_t>(style);
+    if (sizeof(CharType) > 1 || data_.is_utf8())
+        return formatters_->number_chars(style);
+    std::call_once(chars_once_[i], [&] {
+        std::unique_ptr<icu::UnicodeSet> chars(new icu::UnicodeSet);
+        for (const formatters* fs : shown_by()) {
+            if (fs == nullptr)
+                continue;
+            chars->addAll(nearest_form(data_.codec(), fs->number_chars(style)));
+            if (style == number_style::currency)
+                chars->addAll(nearest_form(data_.codec(), fs->number_chars(number_style::currency_iso)));
+        }
+        chars->freeze();
+        chars_[i] = std::move(chars);
+    });
+    return *chars_[i];
 }
 
 template class num_parse<char>;

@@ -6,10 +6,14 @@
 
 #include "formatting/formatting_facets.hpp"
 
+#include <unicode/uniset.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ios>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace halyx {
@@ -45,9 +49,17 @@ private:
     bool parse_number(number_style style, const std::basic_string<CharType>& text, std::string& classic) const;
     bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic) const;
     std::size_t words_per_time(std::ios_base& ios) const;
+    /// The characters a number of the style can hold as this facet's
+    /// encoding shows it.
+    const icu::UnicodeSet& number_chars(number_style style) const;
+    /// The formatters whose text the encoding shows: the locale's, and for
+    /// a narrow encoding that lacks its digits the ASCII-digit ones.
+    std::array<const formatters*, 2> shown_by() const;
 
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;
+    mutable std::array<std::once_flag, 4> chars_once_;
+    mutable std::array<std::unique_ptr<icu::UnicodeSet>, 4> chars_;
 };
 
 extern template class num_parse<char>;

@@ -85,6 +85,12 @@ template<typename ValueType>
 bool convert_classic_real(const std::string& text, ValueType& val)
 {
     using limits = std::numeric_limits<ValueType>;
+    // A reader's own infinity or NaN (the locale's symbol), unlike an
+    // overflowing number.
+    if (text == "inf" || text == "-inf" || text == "nan") {
+        val = text == "nan" ? limits::quiet_NaN() : text == "inf" ? limits::infinity() : -limits::infinity();
+        return true;
+    }
     char* end = nullptr;
     const ValueType v = classic_real(text.c_str(), &end, static_cast<ValueType*>(nullptr));
     if (text.empty() || end != text.c_str() + text.size() || std::isnan(v)) {

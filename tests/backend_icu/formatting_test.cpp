@@ -364,4 +364,34 @@ TEST(icu_formatting_examples, out_of_range_times_fail_the_stream)
     EXPECT_EQ(out.str(), "");
 }
 
+// Stream flags act on currency as on numbers; std::internal pads after the
+// sign and a leading symbol, as std::num_put pads after the sign.
+TEST(icu_formatting_examples, stream_flags_on_currency_and_internal_padding)
+{
+    using manip = std::ios_base& (*)(std::ios_base&);
+    struct flag_case {
+        manip mode;
+        std::ios_base::fmtflags flags;
+        std::streamsize precision, width;
+        double value;
+        const char* expected;
+    };
+    const flag_case cases[] = {
+        {as::currency, std::ios_base::showpos, 6, 0, 1234.5, "+$1,234.50"},
+        {as::currency, std::ios_base::fixed, 3, 0, 1234.5, "$1,234.500"},
+        {as::currency, std::ios_base::internal, 6, 12, -1234.5, "-$**1,234.50"},
+        {as::currency, std::ios_base::right, 6, 12, -1234.5, "**-$1,234.50"},
+        {as::number, std::ios_base::internal, 6, 6, -42, "-***42"},
+        {as::number, std::ios_base::internal | std::ios_base::showpos, 6, 6, 42, "+***42"},
+    };
+    for (const flag_case& c : cases) {
+        std::ostringstream out;
+        out.imbue(icu_test::icu_locale("en_US.UTF-8"));
+        out.setf(c.flags);
+        out << c.mode << std::setprecision(static_cast<int>(c.precision)) << std::setfill('*')
+            << std::setw(static_cast<int>(c.width)) << c.value;
+        EXPECT_EQ(out.str(), c.expected);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -67,6 +68,16 @@ protected:
             EXPECT_TRUE(read(l, c.mode, c.style, text, back)) << c.value;
             // Currencies without minor units (JPY, KRW) round the amount.
             EXPECT_EQ(write<CharType>(l, c.mode, c.style, back, "GMT"), text) << c.value;
+        }
+        // Infinities and NaN as the locale writes them ("∞", "-∞", "NaN", "ناعدد").
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const double v : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+            const std::basic_string<CharType> text = write<CharType>(l, as::number, keep, v, "GMT");
+            if (v != v && text.find(CharType(' ')) != text.npos)
+                continue; // a NaN of several words ("ليس رقم") is no one word a reader can take
+            double back = 0;
+            EXPECT_TRUE(read(l, as::number, keep, text, back)) << v;
+            EXPECT_TRUE(back == v || (v != v && back != back)) << v << " read as " << back;
         }
         long long whole = 0;
         EXPECT_TRUE(read(l, as::number, keep, write<CharType>(l, as::number, keep, 9007199254740993LL, "GMT"), whole));
