@@ -7,7 +7,12 @@ option(HALYX_LOCALE_BUILD_EXAMPLES "Build the examples" ${PROJECT_IS_TOP_LEVEL})
 option(HALYX_LOCALE_BUILD_TOOLS "Build the command-line tool (needs CLI11)" ${PROJECT_IS_TOP_LEVEL})
 option(HALYX_LOCALE_BUILD_BENCHMARKS "Build the benchmarks (needs Google Benchmark)" OFF)
 option(HALYX_LOCALE_BUILD_FUZZ "Build the fuzz targets (clang only)" OFF)
-set(HALYX_LOCALE_BUILD_DOCS AUTO CACHE STRING
+if(PROJECT_IS_TOP_LEVEL)
+  set(halyx_docs_default AUTO)
+else()
+  set(halyx_docs_default OFF)
+endif()
+set(HALYX_LOCALE_BUILD_DOCS ${halyx_docs_default} CACHE STRING
   "The reference documentation target 'docs': AUTO (when Doxygen is found), ON (Doxygen required) or OFF")
 set_property(CACHE HALYX_LOCALE_BUILD_DOCS PROPERTY STRINGS AUTO ON OFF)
 option(HALYX_LOCALE_DOCS_WERROR "Fail the docs target on any Doxygen warning" OFF)

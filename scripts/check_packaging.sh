@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the library as its users take it, from an already built tree:
-#   - CPack's .deb packages installed with dpkg into a scratch root (its own
+#   - CPack's .deb packages installed with dpkg (as root) into a scratch root (its own
 #     package database, a copy of the system's, so dependencies are checked
 #     and nothing lands on the machine), the installed examples built and run
 #     against them, the tool run, then the packages removed again;
@@ -10,11 +10,7 @@
 #   scripts/check_packaging.sh [-j N] [BUILD_DIR]     (default build/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-case ${1:-} in
--j) jobs=${2:?-j needs a number}; shift 2 ;;
--j*) jobs=${1#-j}; shift ;;
-esac
+. "$root/scripts/parallel_jobs.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,47 +23,52 @@ tarball=$(ls "$work"/packages/*.tar.gz)
 tar -tzf "$tarball" | grep -q '/include/halyx/locale/config.hpp$' || fail "the tarball holds no headers"
 tar -tzf "$tarball" | grep -q '/lib/libhalyx_locale\.' || fail "the tarball holds no library"
 
-# dpkg into the scratch root, recording into its own database, which knows
-# of the system's packages only those the library's package depends on.
-rootfs=$work/root admin=$work/dpkg
-mkdir -p "$rootfs" "$admin/info" "$admin/updates" "$admin/triggers"
-: >"$admin/status"
-for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; done | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sort -u |
-  while read -r dep; do
-    [ -n "$dep" ] && dpkg-query -s "$dep" >/dev/null 2>&1 || continue
-    { dpkg-query -s "$dep"; echo; } >>"$admin/status"
-    list=/var/lib/dpkg/info/$(dpkg-query -W -f='${binary:Package}' "$dep").list
-    [ -e "$list" ] && cp "$list" "$admin/info/"
+# dpkg needs root even for a scratch root (it sets owners); CI runs as root.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check_packaging: not root, so the .deb packages are not installed and tried"
+else
+  # dpkg into the scratch root, recording into its own database, which knows
+  # of the system's packages only those the library's package depends on.
+  rootfs=$work/root admin=$work/dpkg
+  mkdir -p "$rootfs" "$admin/info" "$admin/updates" "$admin/triggers"
+  : >"$admin/status"
+  for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; done | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sort -u |
+    while read -r dep; do
+      [ -n "$dep" ] && dpkg-query -s "$dep" >/dev/null 2>&1 || continue
+      { dpkg-query -s "$dep"; echo; } >>"$admin/status"
+      list=/var/lib/dpkg/info/$(dpkg-query -W -f='${binary:Package}' "$dep").list
+      if [ -e "$list" ]; then cp "$list" "$admin/info/"; fi
+    done
+  # The scripts run outside the scratch root, which has no shell; they see
+  # DPKG_ROOT and leave the system's linker cache alone.
+  dpkg_() { dpkg --instdir="$rootfs" --admindir="$admin" --log=/dev/null --force-script-chrootless "$@"; }
+  dpkg_ -i "${debs[@]}" >/dev/null
+  packages=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done)
+  for p in $packages; do
+    dpkg_ -s "$p" | grep -q '^Status: install ok installed' || fail "$p is not installed"
   done
-# The scripts run outside the scratch root, which has no shell; they see
-# DPKG_ROOT and leave the system's linker cache alone.
-dpkg_() { dpkg --instdir="$rootfs" --admindir="$admin" --log=/dev/null --force-script-chrootless "$@"; }
-dpkg_ -i "${debs[@]}" >/dev/null
-packages=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done)
-for p in $packages; do
-  dpkg_ -s "$p" | grep -q '^Status: install ok installed' || fail "$p is not installed"
-done
-prefix=$rootfs/usr
-[ -e "$prefix/include/halyx/locale.hpp" ] || fail "the -dev package installed no headers"
+  prefix=$rootfs/usr
+  [ -e "$prefix/include/halyx/locale.hpp" ] || fail "the -dev package installed no headers"
 
-# The examples as a user copies them, against the installed packages.
-cp -r "$prefix/share/doc/halyx_locale/examples" "$work/examples-src"
-cmake -S "$work/examples-src" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/examples" -j "$jobs" >/dev/null
-export LOCPATH=$build/locales
-out=$(cd "$work/examples" && ./translation locale de_DE.UTF-8)
-case $out in *"Hallo, Welt!"*"5 Dateien wurden gelöscht."*) ;; *) fail "the installed translation example printed: $out" ;; esac
-for example in formatting sorting conversion calendar environment boundaries icu_backend; do
-  (cd "$work/examples" && "./$example" >/dev/null) || fail "the installed example $example failed"
-done
-if [ -e "$prefix/bin/halyx-locale" ]; then
-  env -u LD_LIBRARY_PATH "$prefix/bin/halyx-locale" --version | grep -q '^backends: posix std' ||
-    fail "the installed tool does not list its backends"
+  # The examples as a user copies them, against the installed packages.
+  cp -r "$prefix/share/doc/halyx_locale/examples" "$work/examples-src"
+  cmake -S "$work/examples-src" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/examples" -j "$jobs" >/dev/null
+  export LOCPATH=$build/locales
+  out=$(cd "$work/examples" && ./translation locale de_DE.UTF-8)
+  case $out in *"Hallo, Welt!"*"5 Dateien wurden gelöscht."*) ;; *) fail "the installed translation example printed: $out" ;; esac
+  for example in formatting sorting conversion calendar environment boundaries icu_backend; do
+    (cd "$work/examples" && "./$example" >/dev/null) || fail "the installed example $example failed"
+  done
+  if [ -e "$prefix/bin/halyx-locale" ]; then
+    env -u LD_LIBRARY_PATH "$prefix/bin/halyx-locale" --version | grep -q '^backends: posix std' ||
+      fail "the installed tool does not list its backends"
+  fi
+
+  dpkg_ -r $packages >/dev/null
+  left=$(find "$rootfs" -type f | head -n 5)
+  [ -z "$left" ] || fail "removing the packages left files behind: $left"
 fi
-
-dpkg_ -r $packages >/dev/null
-left=$(find "$rootfs" -type f | head -n 5)
-[ -z "$left" ] || fail "removing the packages left files behind: $left"
 
 # The library inside another project's build.
 for how in add_subdirectory FetchContent; do

@@ -7,22 +7,14 @@
 #   scripts/test.sh --static        build-static/ with the library as a static archive
 #   scripts/test.sh --cxx20         build-cxx20/ with every target compiled as C++20
 #   scripts/test.sh --static --cxx20   build-static-cxx20/: the modes above combine
-#   scripts/test.sh -j N ...        N jobs at once (default: CMAKE_BUILD_PARALLEL_LEVEL, else every core)
+#   scripts/test.sh -j N [MODE...]  N jobs at once (default: CMAKE_BUILD_PARALLEL_LEVEL, else every core)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/ensure_packages.sh"
 build=$root/build
 args=()
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-modes=()
-while [ $# -gt 0 ]; do
-  case $1 in
-  -j) jobs=${2:?-j needs a number}; shift 2 ;;
-  -j*) jobs=${1#-j}; shift ;;
-  *) modes+=("$1"); shift ;;
-  esac
-done
-export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+. "$root/scripts/parallel_jobs.sh"
+modes=("$@")
 for mode in ${modes[@]+"${modes[@]}"}; do
   case $mode in
   --sanitize)

@@ -5,12 +5,7 @@
 # N compile jobs at once (default: CMAKE_BUILD_PARALLEL_LEVEL, else every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-case ${1:-} in
--j) jobs=${2:?-j needs a number}; shift 2 ;;
--j*) jobs=${1#-j}; shift ;;
-esac
-export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+. "$root/scripts/parallel_jobs.sh"
 bash "$root/scripts/ensure_packages.sh"
 build=$root/build
 cmake -S "$root" -B "$build" -G Ninja >/dev/null

@@ -3,6 +3,7 @@
 
 #include <halyx/locale/boundary.hpp>
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/category_names.hpp>
 #include <halyx/locale/category_not_served.hpp>
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/config.hpp>

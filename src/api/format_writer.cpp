@@ -4,6 +4,7 @@
 #include <halyx/locale/format_parser.hpp>
 
 #include <halyx/locale/encoding.hpp>
+#include "formatting/formatting_facets.hpp"
 #include <halyx/locale/encoding_errors.hpp>
 #include <halyx/locale/info.hpp>
 
@@ -87,7 +88,40 @@ std::string stream_encoding(const std::ios_base& ios)
     return "UTF-8";
 }
 
+template<typename CharType>
+void write_padded_text(std::basic_ostream<CharType>& out, const std::basic_string<CharType>& text)
+{
+    const std::streamsize w = out.width();
+    if (w <= 0) {
+        out << text;
+        return;
+    }
+    const std::size_t n = util::formatting_size_traits<CharType>::size(text, out.getloc());
+    const std::size_t pad = n < static_cast<std::size_t>(w) ? static_cast<std::size_t>(w) - n : 0;
+    std::basic_string<CharType> padded;
+    padded.reserve(text.size() + pad);
+    const bool left = (out.flags() & std::ios_base::adjustfield) == std::ios_base::left;
+    if (left)
+        padded.append(text).append(pad, out.fill());
+    else
+        padded.append(pad, out.fill()).append(text);
+    out.width(0);
+    out << padded;
+}
+
 } // namespace
+
+// The standard output of a string pads by code units; a width counts
+// characters, as the library's number facets count them.
+void write_text(std::basic_ostream<char>& out, const std::string& text)
+{
+    write_padded_text(out, text);
+}
+
+void write_text(std::basic_ostream<wchar_t>& out, const std::wstring& text)
+{
+    write_padded_text(out, text);
+}
 
 // Converted text goes out as any string argument does, so that width and
 // adjustment apply; an encoding the converter does not know writes nothing.
@@ -99,7 +133,7 @@ void write_foreign(std::basic_ostream<char>& out, const std::wstring& text)
                                          conv::skip_invalid);
     } catch (const conv::invalid_charset_error&) {
     }
-    out << narrow;
+    write_text(out, narrow);
 }
 
 void write_foreign(std::basic_ostream<wchar_t>& out, const std::string& text)
@@ -109,7 +143,7 @@ void write_foreign(std::basic_ostream<wchar_t>& out, const std::string& text)
         wide = conv::to_utf<wchar_t>(text.data(), text.data() + text.size(), stream_encoding(out), conv::skip_invalid);
     } catch (const conv::invalid_charset_error&) {
     }
-    out << wide;
+    write_text(out, wide);
 }
 
 void write_format(std::basic_ostream<char>& out, const std::vector<format_segment<char>>& segments,

@@ -159,7 +159,8 @@ const icu::UnicodeSet& formatters::number_chars(number_style style) const
         chars->add(u'+').add(u'-');
         if (style == number_style::decimal)
             chars->add(u'E');
-        for (const double sample : {-1234567.891, 1234567.891, 0.0}) {
+        // Every digit shows in 9876543210, whatever the fraction digits.
+        for (const double sample : {-1234567.891, 1234567.891, 0.0, 9876543210.0}) {
             UErrorCode status = U_ZERO_ERROR;
             chars->addAll(f.formatDouble(sample, status).toString(status));
             check_icu(status, "icu number format");

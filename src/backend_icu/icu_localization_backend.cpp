@@ -42,7 +42,16 @@ localization_backend* icu_localization_backend::clone() const
 impl::backend_locale icu_localization_backend::open(const impl::opened_locale& locale) const
 {
     const auto data = std::make_shared<const icu_locale>(icu_locale::from_name(locale.data));
-    const auto fmt = std::make_shared<shared_formatters>(data->locale());
+    // A locale made from names that differ by category: one ICU locale per
+    // name, each in the ctype name's encoding.
+    const auto for_category = [&](category_mask cat) {
+        return locale.requested.uniform() ? data
+                                          : std::make_shared<const icu_locale>(icu_locale::from_name(locale.data_for(cat)));
+    };
+    const auto numbers = for_category(cat_formatting);
+    const auto collation = for_category(cat_collation);
+    const auto calendar = for_category(cat_calendar);
+    const auto fmt = std::make_shared<shared_formatters>(numbers->locale());
     impl::backend_locale made;
     made.available = data->available();
     // The encoding of the facets: the name's own, unless ICU cannot convert it.
@@ -50,20 +59,21 @@ impl::backend_locale icu_localization_backend::open(const impl::opened_locale& l
     made.factories = {
         {cat_convert, [data](const std::locale& base, char_type_mask type) { return create_convert(base, *data, type); }},
         {cat_collation,
-         [data](const std::locale& base, char_type_mask type) { return create_collate(base, *data, type); }},
+         [collation](const std::locale& base, char_type_mask type) { return create_collate(base, *collation, type); }},
         {cat_codepage,
          [data](const std::locale& base, char_type_mask type) { return create_codecvt(base, *data, type); }},
         {cat_formatting,
-         [data, fmt](const std::locale& base, char_type_mask type) {
-             return create_formatting(base, fmt->get(), *data, type);
+         [numbers, fmt](const std::locale& base, char_type_mask type) {
+             return create_formatting(base, fmt->get(), *numbers, type);
          }},
         {cat_parsing,
-         [data, fmt](const std::locale& base, char_type_mask type) {
-             return create_parsing(base, fmt->get(), *data, type);
+         [numbers, fmt](const std::locale& base, char_type_mask type) {
+             return create_parsing(base, fmt->get(), *numbers, type);
          }},
         {cat_boundary,
          [data](const std::locale& base, char_type_mask type) { return create_boundary(base, *data, type); }},
-        {cat_calendar, [data](const std::locale& base, char_type_mask) { return install_calendar(base, data->locale()); }},
+        {cat_calendar,
+         [calendar](const std::locale& base, char_type_mask) { return install_calendar(base, calendar->locale()); }},
     };
     return made;
 }

@@ -26,43 +26,29 @@ namespace {
 
 namespace num = icu::number;
 
-template<typename CharType>
-void set_failbit(std::ios_base& ios)
-{
-    ios.width(0);
-    if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
-        s->setstate(std::ios_base::failbit);
-}
-
 /// Unsigned values beyond int64 go to ICU as decimal text.
-template<typename ValueType>
-bool fits_int64(ValueType v)
-{
-    if constexpr (std::is_unsigned<ValueType>::value)
-        return v <= static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    return true;
-}
-
-template<typename ValueType>
-std::string decimal_text(ValueType v)
+std::string decimal_text(unsigned long long v)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
+    std::snprintf(buf, sizeof buf, "%llu", v);
     return buf;
 }
 
-template<typename ValueType>
-num::FormattedNumber format_with(const num::LocalizedNumberFormatter& f, ValueType v)
+num::FormattedNumber format_with(const num::LocalizedNumberFormatter& f, const util::number_value& v)
 {
     UErrorCode status = U_ZERO_ERROR;
     num::FormattedNumber result;
-    if constexpr (std::is_floating_point<ValueType>::value) {
-        result = f.formatDouble(static_cast<double>(v), status);
-    } else if (fits_int64(v)) {
-        result = f.formatInt(static_cast<std::int64_t>(v), status);
+    if (v.kind == util::number_value::signed_integer) {
+        result = f.formatInt(static_cast<std::int64_t>(v.i), status);
+    } else if (v.kind == util::number_value::unsigned_integer) {
+        if (v.u <= static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max())) {
+            result = f.formatInt(static_cast<std::int64_t>(v.u), status);
+        } else {
+            const std::string digits = decimal_text(v.u);
+            result = f.formatDecimal(digits.c_str(), status);
+        }
     } else {
-        const std::string digits = decimal_text(v);
-        result = f.formatDecimal(digits.c_str(), status);
+        result = f.formatDouble(static_cast<double>(v.f), status);
     }
     check_icu(status, "icu number format");
     return result;
@@ -101,21 +87,23 @@ std::ostreambuf_iterator<CharType> put_unicode(std::ostreambuf_iterator<CharType
     return out;
 }
 
-template<typename ValueType>
-icu::UnicodeString format_with(const icu::NumberFormat& f, ValueType v)
+icu::UnicodeString format_with(const icu::NumberFormat& f, const util::number_value& v)
 {
     icu::UnicodeString text;
-    if constexpr (std::is_floating_point<ValueType>::value) {
-        f.format(static_cast<double>(v), text);
-    } else if (fits_int64(v)) {
-        f.format(static_cast<std::int64_t>(v), text);
-    } else {
+    if (v.kind == util::number_value::signed_integer) {
+        f.format(static_cast<std::int64_t>(v.i), text);
+    } else if (v.kind == util::number_value::unsigned_integer &&
+               v.u <= static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max())) {
+        f.format(static_cast<std::int64_t>(v.u), text);
+    } else if (v.kind == util::number_value::unsigned_integer) {
         UErrorCode status = U_ZERO_ERROR;
-        const std::string digits = decimal_text(v);
+        const std::string digits = decimal_text(v.u);
         const icu::Formattable number(digits.c_str(), status);
         icu::FieldPosition pos;
         f.format(number, text, pos, status);
         check_icu(status, "icu number format");
+    } else {
+        f.format(static_cast<double>(v.f), text);
     }
     return text;
 }
@@ -152,113 +140,53 @@ num_format<CharType>::num_format(std::shared_ptr<const formatters> f, icu_locale
 }
 
 template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long val) const -> iter_type
+bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& out, std::ios_base& ios,
+                                            CharType fill, const util::number_value& val) const
 {
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long val) const
-    -> iter_type
-{
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long long val) const
-    -> iter_type
-{
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long long val) const
-    -> iter_type
-{
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, double val) const -> iter_type
-{
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-auto num_format<CharType>::do_put(iter_type out, std::ios_base& ios, CharType fill, long double val) const
-    -> iter_type
-{
-    return put_value(out, ios, fill, val);
-}
-
-template<typename CharType>
-template<typename ValueType>
-auto num_format<CharType>::put_value(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const
-    -> iter_type
-{
-    const ios_info& info = locale::impl::stream_info(ios);
-    switch (info.display_flags()) {
-    case display_number:
-    case display_percent: {
-        if constexpr (std::is_integral<ValueType>::value) {
-            const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
-            if (basefield == std::ios_base::hex || basefield == std::ios_base::oct)
-                return base::do_put(out, ios, fill, val);
-        }
-        const number_style style =
-            info.display_flags() == display_percent ? number_style::percent : number_style::decimal;
-        const number_variant v = variant_of(ios);
-        if (is_plain(v))
-            return write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
-        const auto f = formatters_->number(style, v);
-        return write(out, ios, fill, text_of(format_with(*f, val)));
-    }
-    case display_currency: {
-        const std::uint64_t style = info.currency_flags();
-        const bool intl = style != currency_style_default && style != currency_style_national;
-        return do_format_currency(intl, out, ios, fill, static_cast<long double>(val));
-    }
-    case display_spellout:
-    case display_ordinal: {
-        const rule_style style =
-            info.display_flags() == display_spellout ? rule_style::spellout : rule_style::ordinal;
+    if (display == display_spellout || display == display_ordinal) {
+        const rule_style style = display == display_spellout ? rule_style::spellout : rule_style::ordinal;
         auto f = formatters_->rules(style).borrow();
-        return write(out, ios, fill, format_with(*f, val));
+        out = write(out, ios, fill, format_with(*f, val));
+        return true;
     }
-    case display_date:
-    case display_time:
-    case display_date_time:
-    case display_pattern: return put_time(out, ios, fill, val);
-    default: return base::do_put(out, ios, fill, val);
+    // Numbers, percentages and display values no mode has.
+    const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
+    if (val.is_integer() && (basefield == std::ios_base::hex || basefield == std::ios_base::oct))
+        return base::do_format_number(display, out, ios, fill, val);
+    const number_style style = display == display_percent ? number_style::percent : number_style::decimal;
+    const number_variant v = variant_of(ios);
+    if (is_plain(v)) {
+        out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
+    } else {
+        const auto f = formatters_->number(style, v);
+        out = write(out, ios, fill, text_of(format_with(*f, val)));
     }
+    return true;
 }
 
 template<typename CharType>
-auto num_format<CharType>::do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
-                                              long double val) const -> iter_type
+bool num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::ios_base& ios, CharType fill,
+                                              const util::number_value& val) const
 {
     const number_style style = intl ? number_style::currency_iso : number_style::currency;
-    return write(out, ios, fill, text_of(format_with(formatters_->number(style), static_cast<double>(val))));
+    out = write(out, ios, fill, text_of(format_with(formatters_->number(style), val)));
+    return true;
 }
 
 template<typename CharType>
-template<typename ValueType>
-auto num_format<CharType>::put_time(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const
-    -> iter_type
+bool num_format<CharType>::do_format_time(std::uint64_t, iter_type& out, std::ios_base& ios, CharType fill,
+                                          const util::number_value& val) const
 {
     const ios_info& info = locale::impl::stream_info(ios);
-    const double udate = static_cast<double>(val) * 1000.0;
-    if (!in_udate_range(udate)) {
-        set_failbit<CharType>(ios);
-        return out;
-    }
+    const double udate = static_cast<double>(val.as_long_double()) * 1000.0;
+    if (!in_udate_range(udate))
+        return false;
     const stream_date_format f = stream_date_format::of<CharType>(*formatters_, data_.codec(), info);
     icu::UnicodeString text;
-    if (!f.write(udate, text)) {
-        set_failbit<CharType>(ios);
-        return out;
-    }
-    return write(out, ios, fill, text);
+    if (!f.write(udate, text))
+        return false;
+    out = write(out, ios, fill, text);
+    return true;
 }
 
 template<typename CharType>

@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <memory>
 
@@ -16,11 +17,11 @@ namespace halyx {
 namespace locale {
 namespace impl_icu {
 
-/// The number output facet over ICU: every display mode but the classic one
-/// is ICU's text for the locale (numbers, currency, percent, spelled-out,
-/// ordinal, dates and times in four styles and strftime patterns, in IANA
-/// or GMT-offset zones), padded to the stream's width. Classic output and
-/// hexadecimal or octal integers are the base facet's.
+/// The number writer over ICU for the library's number front end: numbers,
+/// currency, percent, spelled-out, ordinal, dates and times in four styles
+/// and strftime patterns (in IANA or GMT-offset zones) are ICU's text for
+/// the locale, padded to the stream's width. Hexadecimal or octal integers
+/// are the base writer's.
 template<typename CharType>
 class num_format : public util::base_num_format<CharType> {
 public:
@@ -30,20 +31,14 @@ public:
     num_format(std::shared_ptr<const formatters> f, icu_locale data, std::size_t refs = 0);
 
 protected:
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long val) const override;
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long val) const override;
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long long val) const override;
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, unsigned long long val) const override;
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, double val) const override;
-    iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, long double val) const override;
-    iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
-                                 long double val) const override;
+    bool do_format_number(std::uint64_t display, iter_type& out, std::ios_base& ios, CharType fill,
+                          const util::number_value& val) const override;
+    bool do_format_currency(bool intl, iter_type& out, std::ios_base& ios, CharType fill,
+                            const util::number_value& val) const override;
+    bool do_format_time(std::uint64_t display, iter_type& out, std::ios_base& ios, CharType fill,
+                        const util::number_value& val) const override;
 
 private:
-    template<typename ValueType>
-    iter_type put_value(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const;
-    template<typename ValueType>
-    iter_type put_time(iter_type out, std::ios_base& ios, CharType fill, ValueType val) const;
     iter_type write(iter_type out, std::ios_base& ios, CharType fill, const icu::UnicodeString& text) const;
 
     std::shared_ptr<const formatters> formatters_;

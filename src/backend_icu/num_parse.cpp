@@ -1,7 +1,6 @@
 #include "backend_icu/num_parse.hpp"
 
 #include "backend_icu/stream_date_format.hpp"
-#include "formatting/store_amount.hpp"
 #include "formatting/stream_info.hpp"
 
 #include <halyx/locale/encoding_errors.hpp>
@@ -11,6 +10,8 @@
 #include <unicode/parsepos.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 namespace halyx {
@@ -60,15 +61,20 @@ bool to_unicode(const icu_codec& codec, const std::basic_string<CharType>& text,
     }
 }
 
-number_style number_style_of(const ios_info& info)
+/// An integer in classic spelling, all 64 bits kept.
+std::string integer_text(std::int64_t v)
 {
-    if (info.display_flags() == display_percent)
-        return number_style::percent;
-    if (info.display_flags() != display_currency)
-        return number_style::decimal;
-    const std::uint64_t style = info.currency_flags();
-    const bool intl = style != currency_style_default && style != currency_style_national;
-    return intl ? number_style::currency_iso : number_style::currency;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+    return buf;
+}
+
+/// A double in classic spelling that reads back as the same double.
+std::string real_text(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
 }
 
 } // namespace
@@ -80,77 +86,73 @@ num_parse<CharType>::num_parse(std::shared_ptr<const formatters> f, icu_locale d
 {
 }
 
-#define HALYX_ICU_NUM_PARSE_GET(type)                                                                      \
-    template<typename CharType>                                                                            \
-    auto num_parse<CharType>::do_get(iter_type in, iter_type end, std::ios_base& ios,                      \
-                                     std::ios_base::iostate& err, type& val) const -> iter_type            \
-    {                                                                                                      \
-        return get_value(in, end, ios, err, val);                                                          \
+template<typename CharType>
+auto num_parse<CharType>::do_read_number(std::uint64_t display, iter_type in, iter_type end, std::ios_base& ios,
+                                         std::ios_base::iostate& err, bool real,
+                                         util::parsed_number& result) const -> iter_type
+{
+    switch (display) {
+    case display_number: return read_number(number_style::decimal, in, end, err, result);
+    case display_percent: return read_number(number_style::percent, in, end, err, result);
+    case display_date:
+    case display_time:
+    case display_date_time:
+    case display_pattern: return read_time(in, end, ios, err, result);
+    default: return base::do_read_number(display, in, end, ios, err, real, result);
     }
-
-HALYX_ICU_NUM_PARSE_GET(long)
-HALYX_ICU_NUM_PARSE_GET(long long)
-HALYX_ICU_NUM_PARSE_GET(unsigned short)
-HALYX_ICU_NUM_PARSE_GET(unsigned int)
-HALYX_ICU_NUM_PARSE_GET(unsigned long)
-HALYX_ICU_NUM_PARSE_GET(unsigned long long)
-HALYX_ICU_NUM_PARSE_GET(float)
-HALYX_ICU_NUM_PARSE_GET(double)
-HALYX_ICU_NUM_PARSE_GET(long double)
-
-#undef HALYX_ICU_NUM_PARSE_GET
+}
 
 template<typename CharType>
-template<typename ValueType>
-auto num_parse<CharType>::get_value(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                                    ValueType& val) const -> iter_type
+auto num_parse<CharType>::do_read_currency(bool intl, iter_type in, iter_type end, std::ios_base&,
+                                           std::ios_base::iostate& err, util::parsed_number& result) const
+    -> iter_type
 {
-    const ios_info& info = locale::impl::stream_info(ios);
-    const std::uint64_t display = info.display_flags();
-    const bool timed = display == display_date || display == display_time || display == display_date_time ||
-                       display == display_pattern;
-    const bool numeric = display == display_number || display == display_currency || display == display_percent;
-    const std::ios_base::fmtflags basefield = ios.flags() & std::ios_base::basefield;
-    if ((!timed && !numeric) ||
-        (display == display_number && (basefield == std::ios_base::hex || basefield == std::ios_base::oct)))
-        return base::do_get(in, end, ios, err, val);
+    return read_number(intl ? number_style::currency_iso : number_style::currency, in, end, err, result);
+}
 
-    err = std::ios_base::goodbit;
+template<typename CharType>
+auto num_parse<CharType>::read_number(number_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
+                                      util::parsed_number& result) const -> iter_type
+{
+    const icu::UnicodeSet& chars = formatters_->number_chars(style);
+    const bool wide_chars = has_non_ascii(chars);
     std::basic_string<CharType> text;
-    if (numeric) {
-        const icu::UnicodeSet& chars = formatters_->number_chars(number_style_of(info));
-        const bool wide_chars = has_non_ascii(chars);
-        for (; in != end && continues_number(chars, wide_chars, *in); ++in)
-            text += *in;
-    } else {
-        // As many words as the locale writes for one value; the blanks after
-        // the last one stay on the stream.
-        const std::size_t words = words_per_time(ios);
-        std::size_t seen = 0;
-        bool in_word = false;
-        for (; in != end; ++in) {
-            const bool blank = is_blank(code_of(*in));
-            if (blank && in_word && seen == words)
-                break;
-            if (!blank && !in_word)
-                ++seen;
-            in_word = !blank;
-            text += *in;
-        }
+    for (; in != end && continues_number(chars, wide_chars, *in); ++in)
+        text += *in;
+    if (in == end)
+        err |= std::ios_base::eofbit;
+    result.status = parse_number(style, text, result.classic) ? util::parsed_number::ok : util::parsed_number::invalid;
+    return in;
+}
+
+template<typename CharType>
+auto num_parse<CharType>::read_time(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
+                                    util::parsed_number& result) const -> iter_type
+{
+    // As many words as the locale writes for one value; the blanks after
+    // the last one stay on the stream.
+    const std::size_t words = words_per_time(ios);
+    std::size_t seen = 0;
+    bool in_word = false;
+    std::basic_string<CharType> text;
+    for (; in != end; ++in) {
+        const bool blank = is_blank(code_of(*in));
+        if (blank && in_word && seen == words)
+            break;
+        if (!blank && !in_word)
+            ++seen;
+        in_word = !blank;
+        text += *in;
     }
     if (in == end)
         err |= std::ios_base::eofbit;
-
-    long double value = 0;
-    const bool parsed = timed ? parse_time(ios, text, value) : parse_number(number_style_of(info), text, value);
-    if (!parsed || !util::impl::store_amount(value, val))
-        err |= std::ios_base::failbit;
+    result.status = parse_time(ios, text, result.classic) ? util::parsed_number::ok : util::parsed_number::invalid;
     return in;
 }
 
 template<typename CharType>
 bool num_parse<CharType>::parse_number(number_style style, const std::basic_string<CharType>& text,
-                                       long double& value) const
+                                       std::string& classic) const
 {
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
@@ -163,17 +165,25 @@ bool num_parse<CharType>::parse_number(number_style style, const std::basic_stri
         return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Formattable::Type type = result.getType();
-    // Whole numbers keep all 64 bits; a double would round them.
-    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64)
-        value = static_cast<long double>(result.getInt64(status));
-    else
-        value = result.getDouble(status);
+    // Whole numbers keep all 64 bits, and other amounts ICU's decimal digits:
+    // a double would round both.
+    if (type == icu::Formattable::kLong || type == icu::Formattable::kInt64) {
+        classic = integer_text(result.getInt64(status));
+        return U_SUCCESS(status);
+    }
+    const icu::StringPiece digits = result.getDecimalNumber(status);
+    if (U_SUCCESS(status) && digits.size() > 0 && (digits.data()[0] == '-' || (digits.data()[0] >= '0' && digits.data()[0] <= '9'))) {
+        classic.assign(digits.data(), static_cast<std::size_t>(digits.size()));
+        return true;
+    }
+    status = U_ZERO_ERROR;
+    classic = real_text(result.getDouble(status));
     return U_SUCCESS(status);
 }
 
 template<typename CharType>
 bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string<CharType>& text,
-                                     long double& value) const
+                                     std::string& classic) const
 {
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
@@ -186,7 +196,7 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
     const UDate date = f.slot->format->parse(u, pos);
     if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length())
         return false;
-    value = std::floor(date / 1000.0);
+    classic = real_text(std::floor(date / 1000.0));
     return true;
 }
 

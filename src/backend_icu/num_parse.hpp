@@ -7,6 +7,7 @@
 #include "formatting/formatting_facets.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <memory>
 #include <string>
@@ -15,13 +16,12 @@ namespace halyx {
 namespace locale {
 namespace impl_icu {
 
-/// The number input facet over ICU: numbers, currency amounts, percentages
-/// and dates and times (in the stream's style and zone) are read as this
-/// locale writes them. A number is taken off the stream as far as its
-/// characters can belong to one; a date or time as many blank-separated
-/// words as the locale writes for one. Text that is not a whole value sets
-/// failbit and stores nothing. Classic input, hexadecimal and octal, and
-/// spelled-out or ordinal modes are the base facet's.
+/// The number reader over ICU for the library's number front end: numbers,
+/// currency amounts, percentages and dates and times (in the stream's style
+/// and zone) are read as this locale writes them. A number is taken off the
+/// stream as far as its characters can belong to one; a date or time as
+/// many blank-separated words as the locale writes for one. Hexadecimal and
+/// octal, and spelled-out or ordinal modes are the base reader's.
 template<typename CharType>
 class num_parse : public util::base_num_parse<CharType> {
 public:
@@ -31,32 +31,19 @@ public:
     num_parse(std::shared_ptr<const formatters> f, icu_locale data, std::size_t refs = 0);
 
 protected:
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     long& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     long long& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     unsigned short& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     unsigned int& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     unsigned long& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     unsigned long long& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     float& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     double& val) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                     long double& val) const override;
+    iter_type do_read_number(std::uint64_t display, iter_type in, iter_type end, std::ios_base& ios,
+                             std::ios_base::iostate& err, bool real, util::parsed_number& result) const override;
+    iter_type do_read_currency(bool intl, iter_type in, iter_type end, std::ios_base& ios,
+                               std::ios_base::iostate& err, util::parsed_number& result) const override;
 
 private:
-    template<typename ValueType>
-    iter_type get_value(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
-                        ValueType& val) const;
-    /// The value of the text, false when it is not one whole value.
-    bool parse_number(number_style style, const std::basic_string<CharType>& text, long double& value) const;
-    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, long double& value) const;
+    iter_type read_number(number_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
+                          util::parsed_number& result) const;
+    iter_type read_time(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
+                        util::parsed_number& result) const;
+    /// The value of the text in classic spelling, false when it is not one whole value.
+    bool parse_number(number_style style, const std::basic_string<CharType>& text, std::string& classic) const;
+    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic) const;
     std::size_t words_per_time(std::ios_base& ios) const;
 
     std::shared_ptr<const formatters> formatters_;

@@ -8,8 +8,9 @@ namespace halyx {
 namespace locale {
 namespace impl_posix {
 
-/// The library's number output with currency amounts written by strfmon_l,
-/// as the C library writes them, padded to the stream's width.
+/// The posix number writer: the base writer's numbers and dates, currency
+/// amounts as strfmon_l writes them (integers exactly), padded to the
+/// stream's width in characters.
 template<typename CharType>
 class num_format : public util::base_num_format<CharType> {
 public:
@@ -19,8 +20,8 @@ public:
     num_format(posix_locale lc, bool multibyte_punctuation, std::size_t refs = 0);
 
 protected:
-    iter_type do_format_currency(bool intl, iter_type out, std::ios_base& ios, CharType fill,
-                                 long double value) const override;
+    bool do_format_currency(bool intl, iter_type& out, std::ios_base& ios, CharType fill,
+                            const util::number_value& value) const override;
 
 private:
     /// Writes strfmon_l's text (in the locale's code set) padded to the width.

@@ -47,9 +47,10 @@ utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source,
 
 template<bool Intl>
 utf8_moneypunct_from_wide<Intl>::utf8_moneypunct_from_wide(const std::locale& wide_source, std::size_t refs)
-    : std::moneypunct<char, Intl>(refs)
+    : util::impl::moneypunct_text<char, Intl>(refs)
 {
     const auto& wide = std::use_facet<std::moneypunct<wchar_t, Intl>>(wide_source);
+    this->texts_ = util::impl::money_texts_of<char>(wide, to_utf8);
     currency_symbol_ = to_utf8(wide.curr_symbol());
     positive_text_ = to_utf8(wide.positive_sign());
     negative_text_ = to_utf8(wide.negative_sign());
@@ -63,6 +64,10 @@ utf8_moneypunct_from_wide<Intl>::utf8_moneypunct_from_wide(const std::locale& wi
     thousands_char_ = sep.thousands_char;
     decimal_char_ = sep.decimal_char;
     group_sizes_ = std::move(sep.group_sizes);
+    // What std::money_put writes with the single characters reads back too.
+    this->texts_.frac_digits = fraction_digits_;
+    if (this->texts_.decimal_point != std::string(1, decimal_char_))
+        this->texts_.decimal_point_alt.assign(1, decimal_char_);
 }
 
 template class utf8_moneypunct_from_wide<true>;

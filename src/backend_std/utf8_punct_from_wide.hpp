@@ -3,6 +3,7 @@
 
 #include <halyx/locale/config.hpp>
 
+#include "formatting/moneypunct_text.hpp"
 #include "formatting/numpunct_text.hpp"
 
 #include <locale>
@@ -40,9 +41,10 @@ private:
 };
 
 /// Narrow monetary punctuation for a UTF-8 locale, taken from the wide
-/// facet of the same standard locale in the same way.
+/// facet of the same standard locale in the same way, with the whole UTF-8
+/// texts kept for the library's currency reader.
 template<bool Intl>
-class utf8_moneypunct_from_wide : public std::moneypunct<char, Intl> {
+class utf8_moneypunct_from_wide : public util::impl::moneypunct_text<char, Intl> {
 public:
     using pattern = std::money_base::pattern;
 

@@ -1,5 +1,6 @@
 #include "core/catalog_problem_log.hpp"
 
+#include <halyx/locale/category_names.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
 
@@ -231,6 +232,16 @@ std::locale generator::generate(const std::locale& base, const std::string& name
     if (d->cache_enabled)
         d->cache.insert(configuration, name, result); // keeps an entry another thread stored first
     return result;
+}
+
+std::locale generator::generate(const category_names& names) const
+{
+    return generate(names.str());
+}
+
+std::locale generator::generate(const std::locale& base, const category_names& names) const
+{
+    return generate(base, names.str());
 }
 
 std::vector<generator::catalog_problem> generator::catalog_problems() const

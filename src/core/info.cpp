@@ -7,6 +7,16 @@ namespace locale {
 
 info::~info() = default;
 
+std::string info::get_category_name(category_mask) const
+{
+    return name();
+}
+
+bool info::get_category_available(category_mask) const
+{
+    return available();
+}
+
 namespace util {
 
 std::string get_system_locale(bool /*use_utf8_on_windows*/)
@@ -21,13 +31,35 @@ std::string get_system_locale(bool /*use_utf8_on_windows*/)
 }
 
 simple_info::simple_info(const std::string& name, std::size_t refs)
-    : info(refs), data_(name), locale_name_(name)
+    : info(refs), data_(name), locale_name_(name), names_(name)
 {
+    category_available_.fill(true);
 }
 
 simple_info::simple_info(const std::string& name, const locale_data& data, std::size_t refs, bool available)
-    : info(refs), data_(data), locale_name_(name), available_(available)
+    : info(refs), data_(data), locale_name_(name), available_(available), names_(name)
 {
+    category_available_.fill(available);
+}
+
+simple_info::simple_info(const category_names& names, const locale_data& ctype, const std::array<bool, 6>& available)
+    : info(0),
+      data_(ctype),
+      locale_name_(names.get(posix_category::ctype)),
+      available_(available[0]),
+      names_(names),
+      category_available_(available)
+{
+}
+
+std::string simple_info::get_category_name(category_mask cat) const
+{
+    return names_.name_of(cat);
+}
+
+bool simple_info::get_category_available(category_mask cat) const
+{
+    return category_available_[static_cast<std::size_t>(category_names::source_of(cat))];
 }
 
 std::string simple_info::get_string_property(string_property v) const
@@ -59,6 +91,12 @@ std::locale create_info(const std::locale& in, const std::string& name)
 std::locale create_info(const std::locale& in, const std::string& name, const locale_data& data, bool available)
 {
     return std::locale(in, new simple_info(name, data, 0, available));
+}
+
+std::locale create_info(const std::locale& in, const category_names& names, const locale_data& ctype,
+                        const std::array<bool, 6>& available)
+{
+    return std::locale(in, new simple_info(names, ctype, available));
 }
 
 } // namespace util

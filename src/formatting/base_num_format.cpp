@@ -9,7 +9,9 @@
 #include "formatting/strftime_flags.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -21,34 +23,27 @@ namespace {
 
 /// `v` as a time_t, false when it lies outside time_t (or is NaN): the plain
 /// conversion would be undefined there.
-template<typename ValueType>
-bool to_time(ValueType v, std::time_t& t)
+bool to_time(const number_value& v, std::time_t& t)
 {
     using limits = std::numeric_limits<std::time_t>;
-    if constexpr (std::is_floating_point<ValueType>::value) {
-        // Both bounds are powers of two, so exact in any floating type.
-        const long double low = static_cast<long double>(limits::min());
-        if (!(v >= low && v < -low))
+    static_assert(sizeof(long long) <= sizeof(std::time_t), "time_t narrower than the value");
+    switch (v.kind) {
+    case number_value::signed_integer: t = static_cast<std::time_t>(v.i); return true;
+    case number_value::unsigned_integer:
+        if (v.u > static_cast<std::make_unsigned_t<std::time_t>>(limits::max()))
             return false;
-    } else if constexpr (std::is_unsigned<ValueType>::value) {
-        if (v > static_cast<std::make_unsigned_t<std::time_t>>(limits::max()))
-            return false;
-    } else {
-        static_assert(sizeof(ValueType) <= sizeof(std::time_t), "time_t narrower than the value");
+        t = static_cast<std::time_t>(v.u);
+        return true;
+    case number_value::floating:
+    case number_value::long_floating: break;
     }
+    // Both bounds are powers of two, so exact in any floating type.
+    const long double low = static_cast<long double>(limits::min());
+    if (!(v.f >= low && v.f < -low))
+        return false;
     // A fraction is dropped towards the past, as date_time drops it.
-    if constexpr (std::is_floating_point<ValueType>::value)
-        t = static_cast<std::time_t>(std::floor(v));
-    else
-        t = static_cast<std::time_t>(v);
+    t = static_cast<std::time_t>(std::floor(v.f));
     return true;
-}
-
-template<typename CharType>
-void set_failbit(std::ios_base& ios)
-{
-    if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
-        s->setstate(std::ios_base::failbit);
 }
 
 /// The pattern's characters as the standard time_put::put reads them: a
@@ -120,6 +115,13 @@ bool decimal_form(std::ios_base::fmtflags flags, ValueType)
     }
 }
 
+/// Whether a real is written in the default notation, neither fixed nor
+/// scientific nor hexadecimal.
+bool default_notation(std::ios_base::fmtflags flags)
+{
+    return (flags & std::ios_base::floatfield) == std::ios_base::fmtflags(0);
+}
+
 /// A locale number through the classic text, then grouped and pointed with
 /// the locale's whole texts and padded by display positions.
 template<typename ValueType>
@@ -161,10 +163,104 @@ std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out
     return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
 }
 
+/// The fraction digits a locale number in the default notation keeps, in
+/// every backend: what ICU's number format for a locale shows.
+constexpr int default_fraction_digits = 3;
+
+/// A real in the default notation of locale numbers: rounded to three
+/// fraction digits, trailing zeros dropped, never an exponent; grouped and
+/// pointed with the locale's texts and padded by characters.
+template<typename CharType, typename RealType>
+std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                                    CharType fill, RealType val,
+                                                    const impl::basic_number_texts<CharType>& texts)
+{
+    const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
+    char local[64];
+    std::string heap;
+    const char* classic = local;
+    const char* end = local;
+#if defined(__cpp_lib_to_chars)
+    if constexpr (!std::is_same<RealType, long double>::value) {
+        // Correctly rounded like printf's %.3f, at a fraction of its cost.
+        char* p = local;
+        if (showpos && !std::signbit(val) && !std::isnan(val))
+            *p++ = '+';
+        const auto r = std::to_chars(p, local + sizeof local, val, std::chars_format::fixed, default_fraction_digits);
+        if (r.ec == std::errc()) {
+            end = r.ptr;
+        } else {
+            heap.resize(400); // the longest double in fixed notation has 309 digits
+            const auto h = std::to_chars(&heap[0], &heap[0] + heap.size(), val, std::chars_format::fixed,
+                                         default_fraction_digits);
+            heap.resize(static_cast<std::size_t>(h.ptr - heap.data()));
+            if (showpos && !std::signbit(val) && !std::isnan(val))
+                heap.insert(heap.begin(), '+');
+            classic = heap.data();
+            end = classic + heap.size();
+        }
+    } else
+#endif
+    {
+        constexpr bool is_long = std::is_same<RealType, long double>::value;
+        const char* const format = is_long ? (showpos ? "%+.*Lf" : "%.*Lf") : (showpos ? "%+.*f" : "%.*f");
+        int n = std::snprintf(local, sizeof local, format, default_fraction_digits, val);
+        if (n < 0)
+            n = 0;
+        if (static_cast<std::size_t>(n) >= sizeof local) {
+            heap.resize(static_cast<std::size_t>(n) + 1);
+            std::snprintf(&heap[0], heap.size(), format, default_fraction_digits, val);
+            classic = heap.data();
+        }
+        end = classic + n;
+    }
+    if (std::find(classic, end, '.') != end) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
+    const auto length = static_cast<std::size_t>(end - classic);
+    CharType text_local[128];
+    std::basic_string<CharType> text_heap;
+    CharType* text = text_local;
+    if (length * (longest + 1) > sizeof text_local / sizeof text_local[0]) {
+        text_heap.resize(length * (longest + 1));
+        text = &text_heap[0];
+    }
+    const CharType* const text_end = impl::localize_number(classic, end, texts, text);
+    const std::size_t sign = classic != end && (*classic == '-' || *classic == '+') ? 1 : 0;
+    return impl::write_padded(out, ios, fill, static_cast<const CharType*>(text), text_end, sign);
+}
+
+/// The decimal digits of an integer in currency units, with a '-' in front
+/// and `frac` zeros appended: the amount in the smallest unit, exactly.
+template<typename CharType>
+std::basic_string<CharType> smallest_units(const number_value& v, int frac)
+{
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    const char* begin = v.kind == number_value::signed_integer ? impl::decimal_digits(v.i, false, end)
+                                                                : impl::decimal_digits(v.u, false, end);
+    std::basic_string<CharType> units(begin, static_cast<const char*>(end));
+    if (units != std::basic_string<CharType>(1, CharType('0')))
+        units.append(static_cast<std::size_t>(frac > 0 ? frac : 0), CharType('0'));
+    return units;
+}
+
 template<typename CharType>
 std::basic_string<CharType> widen_pattern(const char* p)
 {
     return std::basic_string<CharType>(p, p + std::char_traits<char>::length(p));
+}
+
+template<typename CharType>
+void set_failbit(std::ios_base& ios)
+{
+    ios.width(0);
+    if (auto* s = dynamic_cast<std::basic_ios<CharType>*>(&ios))
+        s->setstate(std::ios_base::failbit);
 }
 
 } // namespace
@@ -230,7 +326,6 @@ template<typename ValueType>
 auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, char_type fill, ValueType val) const
     -> iter_type
 {
-    const std::num_put<CharType>& std_put = impl::standard_num_put<CharType>();
     const ios_info& info = locale::impl::stream_info(ios);
     const std::uint64_t display = info.display_flags();
     if (display == display_classic) {
@@ -244,72 +339,143 @@ auto base_num_format<CharType>::do_real_put(iter_type out, std::ios_base& ios, c
                 impl::scratch_lease<CharType> scratch;
                 std::basic_ios<CharType>& classic = scratch.classic_like(ios);
                 classic.width(ios.width());
-                result = std_put.put(out, classic, fill, val);
+                result = impl::standard_num_put<CharType>().put(out, classic, fill, val);
             }
             ios.width(0);
             return result;
         }
     }
-    if (display == display_currency) {
+    const number_value v(val);
+    bool written = false;
+    switch (display) {
+    case display_currency: {
         const std::uint64_t style = info.currency_flags();
         const bool intl = style != currency_style_default && style != currency_style_national;
-        return do_format_currency(intl, out, ios, fill, static_cast<long double>(val));
+        written = do_format_currency(intl, out, ios, fill, v);
+        break;
     }
-    const char* pattern = nullptr;
-    switch (display) {
-    case display_date: pattern = "%x"; break;
-    case display_time: pattern = "%X"; break;
-    case display_date_time: pattern = "%c"; break;
-    case display_pattern: break;
-    default:
-        if constexpr (std::is_same<CharType, char>::value)
-            if (multibyte_punctuation_ && decimal_form(ios.flags(), val)) {
-                impl::scratch_lease<char> scratch;
-                if (const impl::number_texts* texts = scratch.number_texts_of(locale::impl::stream_locale(ios)))
-                    return put_with_texts(out, ios, fill, val, scratch, *texts);
-            }
-        return std::num_put<CharType>::do_put(out, ios, fill, val);
+    case display_date:
+    case display_time:
+    case display_date_time:
+    case display_pattern: written = do_format_time(display, out, ios, fill, v); break;
+    default: written = do_format_number(display, out, ios, fill, v); break;
     }
-    const string_type format =
-        pattern ? widen_pattern<CharType>(pattern) : info.date_time_pattern_set().template get<CharType>();
-    std::time_t t = 0;
-    if (!to_time(val, t)) {
-        ios.width(0);
+    if (!written)
         set_failbit<CharType>(ios);
-        return out;
+    return out;
+}
+
+/// A locale number: the stream's numpunct (or, for narrow text, the whole
+/// texts of a backend whose separators take several bytes) and flags.
+template<typename CharType>
+template<typename ValueType>
+auto base_num_format<CharType>::put_locale_number(iter_type out, std::ios_base& ios, char_type fill,
+                                                  ValueType val) const -> iter_type
+{
+    const std::locale& loc = locale::impl::stream_locale(ios);
+    if constexpr (std::is_same<CharType, char>::value) {
+        if (multibyte_punctuation_ && decimal_form(ios.flags(), val)) {
+            impl::scratch_lease<char> scratch;
+            if (const impl::number_texts* whole = scratch.number_texts_of(loc)) {
+                if constexpr (std::is_floating_point<ValueType>::value)
+                    if (default_notation(ios.flags()))
+                        return put_default_real(out, ios, fill, val, *whole);
+                return put_with_texts(out, ios, fill, val, scratch, *whole);
+            }
+        }
     }
-    return format_time(out, ios, fill, t, format);
+    if constexpr (std::is_floating_point<ValueType>::value)
+        if (default_notation(ios.flags()))
+            return put_default_real(out, ios, fill, val,
+                                    impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc)));
+    return std::num_put<CharType>::do_put(out, ios, fill, val);
 }
 
 template<typename CharType>
-auto base_num_format<CharType>::do_format_currency(bool intl, iter_type out, std::ios_base& ios, char_type fill,
-                                                   long double val) const -> iter_type
+bool base_num_format<CharType>::do_format_number(std::uint64_t, iter_type& out, std::ios_base& ios, char_type fill,
+                                                 const number_value& val) const
 {
-    return intl ? format_currency<true>(out, ios, fill, val) : format_currency<false>(out, ios, fill, val);
+    switch (val.kind) {
+    case number_value::signed_integer: out = put_locale_number(out, ios, fill, val.i); break;
+    case number_value::unsigned_integer: out = put_locale_number(out, ios, fill, val.u); break;
+    case number_value::floating: out = put_locale_number(out, ios, fill, static_cast<double>(val.f)); break;
+    case number_value::long_floating: out = put_locale_number(out, ios, fill, val.f); break;
+    }
+    return true;
+}
+
+template<typename CharType>
+bool base_num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::ios_base& ios, char_type fill,
+                                                   const number_value& val) const
+{
+    out = intl ? format_currency<true>(out, ios, fill, val) : format_currency<false>(out, ios, fill, val);
+    return true;
 }
 
 template<typename CharType>
 template<bool intl>
 auto base_num_format<CharType>::format_currency(iter_type out, std::ios_base& ios, char_type fill,
-                                                long double val) const -> iter_type
+                                                const number_value& val) const -> iter_type
 {
     const std::locale& loc = ios.getloc();
     const int digits = std::use_facet<std::moneypunct<CharType, intl>>(loc).frac_digits();
-    for (int i = 0; i < digits; ++i)
-        val *= 10;
+    const std::money_put<CharType>& put = std::use_facet<std::money_put<CharType>>(loc);
 
-    struct flags_guard {
+    // std::money_put pads by code units; the text is padded here by characters.
+    struct state_guard {
         std::ios_base& ios;
-        std::ios_base::fmtflags saved;
-        ~flags_guard() { ios.flags(saved); }
-    } guard{ios, ios.flags()};
+        std::ios_base::fmtflags flags;
+        std::streamsize width;
+        ~state_guard()
+        {
+            ios.flags(flags);
+            ios.width(width);
+        }
+    } guard{ios, ios.flags(), ios.width()};
     ios.setf(std::ios_base::showbase);
-    return std::use_facet<std::money_put<CharType>>(loc).put(out, intl, ios, fill, val);
+    ios.width(0);
+    impl::scratch_lease<CharType> scratch;
+    impl::text_buf<CharType>& text = scratch.text();
+    // libstdc++ writes the fill for the pattern's space; without a width
+    // that is a space.
+    const CharType space(' ');
+    if (val.is_integer()) {
+        // Integers go as digits: a long double would round those beyond 2^64
+        // and std::money_put's own rounding of large ones.
+        put.put(iter_type(&text), intl, ios, space, smallest_units<CharType>(val, digits));
+    } else {
+        long double units = val.f;
+        for (int i = 0; i < digits; ++i)
+            units *= 10;
+        put.put(iter_type(&text), intl, ios, space, units);
+    }
+    ios.flags(guard.flags);
+    ios.width(guard.width);
+    return impl::write_padded(out, ios, fill, text.begin(), text.end());
 }
 
 template<typename CharType>
-auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, char_type fill, std::time_t time,
-                                            const string_type& format) const -> iter_type
+bool base_num_format<CharType>::do_format_time(std::uint64_t display, iter_type& out, std::ios_base& ios,
+                                               char_type fill, const number_value& val) const
+{
+    const char* pattern = nullptr;
+    switch (display) {
+    case display_date: pattern = "%x"; break;
+    case display_time: pattern = "%X"; break;
+    case display_date_time: pattern = "%c"; break;
+    default: break;
+    }
+    const string_type format = pattern ? widen_pattern<CharType>(pattern)
+                                       : locale::impl::stream_info(ios).date_time_pattern_set().template get<CharType>();
+    std::time_t t = 0;
+    if (!to_time(val, t))
+        return false;
+    return format_time(out, ios, fill, t, format);
+}
+
+template<typename CharType>
+bool base_num_format<CharType>::format_time(iter_type& out, std::ios_base& ios, char_type fill, std::time_t time,
+                                            const string_type& format) const
 {
     const std::string tz = locale::impl::stream_info(ios).time_zone();
     std::tm tm{};
@@ -327,23 +493,21 @@ auto base_num_format<CharType>::format_time(iter_type out, std::ios_base& ios, c
     } else {
         ok = localtime_r(&time, &tm) != nullptr;
     }
-    if (!ok) {
-        // The year of this instant does not fit the broken-down time.
-        ios.width(0);
-        set_failbit<CharType>(ios);
-        return out;
-    }
+    if (!ok) // the year of this instant does not fit the broken-down time
+        return false;
 
     const std::locale& loc = ios.getloc();
     const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
     if (ios.width() <= 0) { // nothing to measure: the text can go straight out
         ios.width(0);
-        return put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
+        out = put_pattern(facet, out, scratch.fresh_default(), fill, tm, format);
+        return true;
     }
     impl::text_buf<CharType>& text = scratch.text();
     put_pattern(facet, iter_type(&text), scratch.fresh_default(), fill, tm, format);
-    return impl::write_padded(out, ios, fill, text.begin(), text.end());
+    out = impl::write_padded(out, ios, fill, text.begin(), text.end());
+    return true;
 }
 
 template class base_num_format<char>;

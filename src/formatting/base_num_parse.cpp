@@ -4,7 +4,7 @@
 #include "formatting/number_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
-#include "formatting/store_amount.hpp"
+#include "formatting/store_parsed.hpp"
 #include "formatting/stream_info.hpp"
 
 namespace halyx {
@@ -12,40 +12,21 @@ namespace locale {
 namespace util {
 namespace {
 
-/// Whether a value of this type is read in decimal with these flags: the
-/// form whose grouping and decimal point the locale's texts describe.
-template<typename ValueType>
-bool decimal_form(std::ios_base::fmtflags flags)
+/// Whether an integer is read in decimal with these flags: the form whose
+/// grouping the locale's texts describe.
+bool decimal_integers(std::ios_base::fmtflags flags)
 {
-    return std::is_floating_point<ValueType>::value || (flags & std::ios_base::basefield) == std::ios_base::dec;
+    return (flags & std::ios_base::basefield) == std::ios_base::dec;
 }
 
-/// A locale number read with the locale's whole texts: its classic
-/// spelling is handed to the standard reader, which converts it as it
-/// converts any number (range errors included). Text that cannot be such a
-/// number fails without storing anything.
-template<typename ValueType>
-std::istreambuf_iterator<char> get_with_texts(std::istreambuf_iterator<char> in, std::istreambuf_iterator<char> end,
-                                              std::ios_base& ios, std::ios_base::iostate& err, ValueType& val,
-                                              const impl::number_texts& texts)
+parsed_number::status_type status_of(impl::read_status s)
 {
-    std::string classic;
-    const bool ok = impl::read_localized_number(in, end, texts, std::is_floating_point<ValueType>::value, classic);
-    if (in == end)
-        err |= std::ios_base::eofbit;
-    if (!ok) {
-        err |= std::ios_base::failbit;
-        return in;
+    switch (s) {
+    case impl::read_status::ok: return parsed_number::ok;
+    case impl::read_status::bad_grouping: return parsed_number::bad_grouping;
+    case impl::read_status::invalid: break;
     }
-    impl::char_span_buf span(classic.data(), classic.data() + classic.size());
-    std::ios_base::iostate classic_err = std::ios_base::goodbit;
-    impl::scratch_lease<char> scratch;
-    impl::standard_num_get<char>().get(std::istreambuf_iterator<char>(&span), std::istreambuf_iterator<char>(),
-                                       scratch.classic_like(ios), classic_err, val);
-    // The classic text is whole: the number must take all of it.
-    if ((classic_err & std::ios_base::failbit) || span.in_avail() > 0)
-        err |= std::ios_base::failbit;
-    return in;
+    return parsed_number::invalid;
 }
 
 } // namespace
@@ -89,49 +70,68 @@ template<typename ValueType>
 auto base_num_parse<CharType>::do_real_get(iter_type in, iter_type end, std::ios_base& ios,
                                            std::ios_base::iostate& err, ValueType& val) const -> iter_type
 {
-    const std::num_get<CharType>& std_get = impl::standard_num_get<CharType>();
     const ios_info& info = locale::impl::stream_info(ios);
     const std::uint64_t display = info.display_flags();
+    constexpr bool real = std::is_floating_point<ValueType>::value;
+    if (display == display_classic) {
+        impl::scratch_lease<CharType> scratch;
+        return impl::standard_num_get<CharType>().get(in, end, scratch.classic_like(ios), err, val);
+    }
+    if (display != display_currency && !real && !decimal_integers(ios.flags()))
+        return impl::standard_num_get<CharType>().get(in, end, ios, err, val);
+    parsed_number parsed;
     if (display == display_currency) {
         const std::uint64_t style = info.currency_flags();
         const bool intl = style != currency_style_default && style != currency_style_national;
-        long double amount = 0;
-        in = intl ? parse_currency<true>(in, end, ios, err, amount) : parse_currency<false>(in, end, ios, err, amount);
-        if (!(err & std::ios_base::failbit) && !impl::store_amount(amount, val))
-            err |= std::ios_base::failbit;
-        return in;
+        in = do_read_currency(intl, in, end, ios, err, parsed);
+    } else {
+        in = do_read_number(display, in, end, ios, err, real, parsed);
     }
-    if (display == display_classic) {
-        impl::scratch_lease<CharType> scratch;
-        return std_get.get(in, end, scratch.classic_like(ios), err, val);
-    }
-    if constexpr (std::is_same<CharType, char>::value)
-        if (multibyte_punctuation_ && decimal_form<ValueType>(ios.flags()))
-            if (const impl::number_texts* texts = impl::stream_number_texts<char>(ios.getloc()))
-                return get_with_texts(in, end, ios, err, val, *texts);
-    return std_get.get(in, end, ios, err, val);
+    impl::store_parsed(parsed, err, val);
+    return in;
 }
 
 template<typename CharType>
-template<bool intl>
-auto base_num_parse<CharType>::parse_currency(iter_type in, iter_type end, std::ios_base& ios,
-                                              std::ios_base::iostate& err, long double& amount) const -> iter_type
+auto base_num_parse<CharType>::do_read_number(std::uint64_t, iter_type in, iter_type end, std::ios_base& ios,
+                                              std::ios_base::iostate& err, bool real,
+                                              parsed_number& result) const -> iter_type
+{
+    impl::read_status status = impl::read_status::invalid;
+    const std::locale& loc = locale::impl::stream_locale(ios);
+    const impl::number_texts* whole = nullptr;
+    if constexpr (std::is_same<CharType, char>::value)
+        if (multibyte_punctuation_)
+            whole = impl::stream_number_texts<char>(loc);
+    if (whole != nullptr) {
+        status = impl::read_localized_number(in, end, *whole, real, result.classic);
+    } else {
+        const impl::basic_number_texts<CharType> texts =
+            impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc));
+        status = impl::read_localized_number(in, end, texts, real, result.classic);
+    }
+    if (in == end)
+        err |= std::ios_base::eofbit;
+    result.status = status_of(status);
+    return in;
+}
+
+template<typename CharType>
+auto base_num_parse<CharType>::do_read_currency(bool intl, iter_type in, iter_type end, std::ios_base& ios,
+                                                std::ios_base::iostate& err, parsed_number& result) const
+    -> iter_type
 {
     // Read with the same texts the locale's currency output writes: whole
     // separators, exact fraction digits, the symbol optional. std::money_get
     // would take "1234.50" in de_DE as 123450 groupless units, or stop at a
     // separator of more than one byte and report success.
     impl::money_texts<CharType> storage;
-    const impl::money_texts<CharType>& texts =
-        impl::stream_money_texts<CharType, intl>(locale::impl::stream_locale(ios), storage);
-    long double value = 0;
-    const bool ok = impl::read_money(in, end, texts, value);
+    const std::locale& loc = locale::impl::stream_locale(ios);
+    const impl::money_texts<CharType>& texts = intl ? impl::stream_money_texts<CharType, true>(loc, storage)
+                                                    : impl::stream_money_texts<CharType, false>(loc, storage);
+    const impl::read_status status = impl::read_money(in, end, texts, result.classic);
     if (in == end)
         err |= std::ios_base::eofbit;
-    if (!ok)
-        err |= std::ios_base::failbit;
-    else
-        amount = value;
+    result.status = status_of(status);
     return in;
 }
 

@@ -4,8 +4,6 @@
 #include "formatting/moneypunct_text.hpp"
 #include "formatting/number_text.hpp"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,15 +32,16 @@ struct money_spaces<wchar_t> {
 /// Reads a currency amount written with `texts`: sign and symbol where the
 /// locale puts them (the symbol optional), spaces around them, grouped
 /// digits and exactly the locale's number of fraction digits, or none.
-/// Stores the amount in currency units and returns true; returns false
-/// (storing nothing) on anything whose digits could give another value than
-/// the text means. Text after a complete amount stays in the input.
+/// Gives the amount in currency units in its classic spelling (exact, no
+/// floating point on the way); invalid on anything whose digits could give
+/// another value than the text means, bad_grouping when only the groups are
+/// wrong. Text after a complete amount stays in the input.
 template<typename CharType, typename Iter>
-bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double& amount)
+read_status read_money(Iter& in, Iter end, const money_texts<CharType>& t, std::string& classic)
 {
     using string_type = std::basic_string<CharType>;
     static const string_type open(1, CharType('(')), close(1, CharType(')')), space(1, CharType(' '));
-    enum { symbol, positive, negative, opening, closing, blank, nbsp, narrow_nbsp, separator, point, count };
+    enum { symbol, positive, negative, opening, closing, blank, nbsp, narrow_nbsp, separator, point, point_alt, count };
     const bool sep_is_space = t.thousands_sep == space || t.thousands_sep == money_spaces<CharType>::nbsp() ||
                               t.thousands_sep == money_spaces<CharType>::narrow_nbsp();
     const string_type* around[count] = {&t.symbol,
@@ -54,7 +53,8 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
                                         &money_spaces<CharType>::nbsp(),
                                         &money_spaces<CharType>::narrow_nbsp(),
                                         sep_is_space ? &t.thousands_sep : nullptr,
-                                        t.frac_digits > 0 ? &t.decimal_point : nullptr};
+                                        t.frac_digits > 0 ? &t.decimal_point : nullptr,
+                                        t.frac_digits > 0 && !t.decimal_point_alt.empty() ? &t.decimal_point_alt : nullptr};
     bool have_symbol = false, have_sign = false, is_negative = false, parenthesised = false, closed = false;
     // Applies one of the texts around the digits; false when it cannot be there.
     auto take = [&](int m) {
@@ -98,24 +98,25 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
     bool decimal = false;
     for (;;) {
         if (in == end)
-            return false;
+            return read_status::invalid;
         if (is_ascii_digit(*in))
             break;
         bool consumed = false;
         const int m = match_text(in, end, around, count, consumed);
-        if (m == point) {
+        if (m == point || m == point_alt) {
             decimal = true;
             break;
         }
         if (!take(m))
-            return false;
+            return read_status::invalid;
     }
 
     std::string digits;
-    std::vector<unsigned> groups;
+    digit_groups groups;
     unsigned current = 0;
-    const string_type* inside[2] = {t.grouping.empty() ? nullptr : &t.thousands_sep,
-                                    t.frac_digits > 0 ? &t.decimal_point : nullptr};
+    const string_type* inside[3] = {t.grouping.empty() ? nullptr : &t.thousands_sep,
+                                    t.frac_digits > 0 ? &t.decimal_point : nullptr,
+                                    t.frac_digits > 0 ? &t.decimal_point_alt : nullptr};
     while (!decimal && in != end) {
         if (is_ascii_digit(*in)) {
             digits += static_cast<char>(*in);
@@ -124,7 +125,7 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
             continue;
         }
         bool consumed = false;
-        const int m = match_text(in, end, inside, 2, consumed);
+        const int m = match_text(in, end, inside, 3, consumed);
         if (m == 0) {
             if (in != end && is_ascii_digit(*in)) {
                 groups.push_back(current);
@@ -132,27 +133,28 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
                 continue;
             }
             if (!sep_is_space) // a separator is not where an amount ends
-                return false;
+                return read_status::invalid;
             break; // the space after the amount
         }
-        if (m == 1)
+        if (m == 1 || m == 2)
             decimal = true;
         else if (consumed)
-            return false;
+            return read_status::invalid;
         break;
     }
+    bool grouping_ok = true;
     if (!groups.empty()) {
         groups.push_back(current);
-        if (!grouping_matches(t.grouping, groups))
-            return false;
+        grouping_ok = grouping_matches(t.grouping, groups);
     }
+    const std::size_t integer_digits = digits.size();
     const int frac = t.frac_digits > 0 ? t.frac_digits : 0;
     if (decimal) {
         int n = 0;
         for (; in != end && is_ascii_digit(*in); ++in, ++n)
             digits += static_cast<char>(*in);
         if (n != frac)
-            return false;
+            return read_status::invalid;
     } else {
         digits.append(static_cast<std::size_t>(frac), '0');
     }
@@ -163,26 +165,30 @@ bool read_money(Iter& in, Iter end, const money_texts<CharType>& t, long double&
     around[opening] = nullptr;
     around[closing] = parenthesised ? &close : nullptr;
     around[point] = nullptr;
+    around[point_alt] = nullptr;
     while (in != end) {
         bool consumed = false;
         const int m = match_text(in, end, around, count, consumed);
         if (m < 0) {
             if (consumed)
-                return false;
+                return read_status::invalid;
             break;
         }
         if (!take(m))
-            return false;
+            return read_status::invalid;
     }
     if (parenthesised != closed || (parenthesised && have_sign))
-        return false;
-    long double value = std::strtold(digits.c_str(), nullptr);
-    for (int i = 0; i < frac; ++i)
-        value /= 10;
-    if (!std::isfinite(value))
-        return false;
-    amount = parenthesised || is_negative ? -value : value;
-    return true;
+        return read_status::invalid;
+    if (parenthesised || is_negative)
+        classic += '-';
+    if (integer_digits == 0)
+        classic += '0';
+    classic.append(digits, 0, integer_digits);
+    if (digits.size() > integer_digits) {
+        classic += '.';
+        classic.append(digits, integer_digits, std::string::npos);
+    }
+    return grouping_ok ? read_status::ok : read_status::bad_grouping;
 }
 
 } // namespace impl

@@ -3,6 +3,7 @@
 
 #include <locale>
 #include <string>
+#include <type_traits>
 
 namespace halyx {
 namespace locale {
@@ -18,6 +19,7 @@ struct money_texts {
     string_type negative_sign;
     bool negative_in_parentheses = false;
     string_type decimal_point;
+    string_type decimal_point_alt; ///< also read as the decimal point (what a single-character facet writes)
     string_type thousands_sep; ///< empty: no separators
     std::string grouping;
     int frac_digits = 0;
@@ -64,9 +66,34 @@ inline bool sign_after_value(const std::money_base::pattern& p)
     return sign_at > value_at;
 }
 
+/// The texts of a std::moneypunct of any character type, each turned into
+/// CharType text by `to_text` (a negative sign "()" standing for
+/// parentheses). A thousands separator counts only with a grouping.
+template<typename CharType, typename Source, typename ToText>
+money_texts<CharType> money_texts_of(const Source& mp, ToText to_text)
+{
+    using source_string = std::remove_const_t<decltype(mp.curr_symbol())>;
+    using source_char = typename source_string::value_type;
+    money_texts<CharType> t;
+    t.symbol = trim_spaces(to_text(mp.curr_symbol()));
+    t.positive_sign = to_text(mp.positive_sign());
+    const source_string negative = mp.negative_sign();
+    if (negative.size() == 2 && negative[0] == source_char('(') && negative[1] == source_char(')'))
+        t.negative_in_parentheses = true;
+    else
+        t.negative_sign = to_text(negative);
+    t.decimal_point = to_text(source_string(1, mp.decimal_point()));
+    t.grouping = mp.grouping();
+    if (!t.grouping.empty() && mp.thousands_sep() != source_char())
+        t.thousands_sep = to_text(source_string(1, mp.thousands_sep()));
+    t.frac_digits = mp.frac_digits();
+    t.positive_sign_after_value = sign_after_value(mp.pos_format());
+    t.negative_sign_after_value = sign_after_value(mp.neg_format());
+    return t;
+}
+
 /// The texts a locale's moneypunct writes amounts with: kept whole by the
-/// library's own facets, else taken from the standard interface (a
-/// negative sign "()" standing for parentheses).
+/// library's own facets, else taken from the standard interface.
 /// `storage` holds them when they have to be built.
 template<typename CharType, bool Intl>
 const money_texts<CharType>& stream_money_texts(const std::locale& loc, money_texts<CharType>& storage)
@@ -74,22 +101,8 @@ const money_texts<CharType>& stream_money_texts(const std::locale& loc, money_te
     const auto& mp = std::use_facet<std::moneypunct<CharType, Intl>>(loc);
     if (const auto* own = dynamic_cast<const moneypunct_text<CharType, Intl>*>(&mp))
         return own->texts();
-    money_texts<CharType>& t = storage;
-    t.symbol = trim_spaces(mp.curr_symbol());
-    t.positive_sign = mp.positive_sign();
-    t.negative_sign = mp.negative_sign();
-    if (t.negative_sign.size() == 2 && t.negative_sign[0] == CharType('(') && t.negative_sign[1] == CharType(')')) {
-        t.negative_sign.clear();
-        t.negative_in_parentheses = true;
-    }
-    t.decimal_point.assign(1, mp.decimal_point());
-    t.grouping = mp.grouping();
-    if (!t.grouping.empty() && mp.thousands_sep() != CharType())
-        t.thousands_sep.assign(1, mp.thousands_sep());
-    t.frac_digits = mp.frac_digits();
-    t.positive_sign_after_value = sign_after_value(mp.pos_format());
-    t.negative_sign_after_value = sign_after_value(mp.neg_format());
-    return t;
+    storage = money_texts_of<CharType>(mp, [](std::basic_string<CharType> s) { return s; });
+    return storage;
 }
 
 } // namespace impl

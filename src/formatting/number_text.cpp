@@ -5,7 +5,7 @@ namespace locale {
 namespace util {
 namespace impl {
 
-bool grouping_matches(const std::string& grouping, const std::vector<unsigned>& groups)
+bool grouping_matches(const std::string& grouping, const digit_groups& groups)
 {
     if (groups.size() < 2)
         return true;

@@ -41,51 +41,80 @@ void for_each_group_cut(const std::string& grouping, std::size_t digits, Cut cut
     }
 }
 
+/// The sizes of the digit groups read so far, leftmost first: on the stack
+/// for every number a reader meets in practice.
+class digit_groups {
+public:
+    void push_back(unsigned size)
+    {
+        if (count_ < inline_size)
+            local_[count_] = size;
+        else
+            spill_.push_back(size);
+        ++count_;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    unsigned operator[](std::size_t i) const { return i < inline_size ? local_[i] : spill_[i - inline_size]; }
+
+private:
+    static constexpr std::size_t inline_size = 24;
+    unsigned local_[inline_size] = {};
+    std::vector<unsigned> spill_;
+    std::size_t count_ = 0;
+};
+
 /// Whether digit groups of these sizes, leftmost first, are what `grouping`
 /// writes: every group but the leftmost exactly its size, the leftmost at
 /// most its size. One group (no separator) is always right.
-bool grouping_matches(const std::string& grouping, const std::vector<unsigned>& groups);
+bool grouping_matches(const std::string& grouping, const digit_groups& groups);
 
 /// Writes a number written in the classic locale (sign, digits, '.', the
 /// rest) in the locale's texts: digits grouped with the whole separator,
 /// the decimal point's whole text. Plain loops: the pieces are a few bytes.
-template<typename Out>
-Out localize_number(const char* begin, const char* end, const number_texts& texts, Out out)
+template<typename Out, typename CharType>
+Out localize_number(const char* begin, const char* end, const basic_number_texts<CharType>& texts, Out out)
 {
     auto put = [&out](const char* b, const char* e) {
         for (; b != e; ++b)
-            *out++ = *b;
+            *out++ = static_cast<CharType>(*b);
+    };
+    auto put_text = [&out](const std::basic_string<CharType>& t) {
+        for (const CharType c : t)
+            *out++ = c;
     };
     const char* p = begin;
     if (p != end && (*p == '+' || *p == '-'))
-        *out++ = *p++;
+        *out++ = static_cast<CharType>(*p++);
     const char* digits = p;
     while (p != end && is_ascii_digit(*p))
         ++p;
     const std::size_t n = static_cast<std::size_t>(p - digits);
-    const char* const sep = texts.thousands_sep.data();
-    const char* const sep_end = sep + texts.thousands_sep.size();
-    if (sep == sep_end) {
+    if (texts.thousands_sep.empty()) {
         put(digits, p);
     } else {
         // Cuts come from the right; write left to right between them.
-        std::size_t cuts[64];
+        // At most one cut per digit; huge reals have thousands of digits.
+        std::size_t local[64];
+        std::vector<std::size_t> heap;
+        std::size_t* cuts = local;
+        if (n > 64) {
+            heap.resize(n);
+            cuts = heap.data();
+        }
         std::size_t count = 0;
-        for_each_group_cut(texts.grouping, n, [&](std::size_t from_right) {
-            if (count < 64)
-                cuts[count++] = from_right;
-        });
+        for_each_group_cut(texts.grouping, n, [&](std::size_t from_right) { cuts[count++] = from_right; });
         const char* q = digits;
         for (std::size_t i = count; i-- > 0;) {
             const char* cut = digits + (n - cuts[i]);
             put(q, cut);
-            put(sep, sep_end);
+            put_text(texts.thousands_sep);
             q = cut;
         }
         put(q, p);
     }
     if (p != end && *p == '.') {
-        put(texts.decimal_point.data(), texts.decimal_point.data() + texts.decimal_point.size());
+        put_text(texts.decimal_point);
         ++p;
     }
     put(p, end);
@@ -176,26 +205,33 @@ int match_text(Iter& in, Iter end, const String* const* candidates, std::size_t 
     return matched;
 }
 
+/// How a locale number read off a stream stands.
+enum class read_status { invalid, bad_grouping, ok };
+
 /// Reads a number as the locale writes it with `texts` (sign, grouped
 /// digits, for a real the decimal point, fraction and exponent) and gives
-/// its classic spelling in `classic`. False when the text cannot be such a
-/// number: a separator not between digits, groups the grouping does not
-/// write, a separator broken off.
-template<typename Iter>
-bool read_localized_number(Iter& in, Iter end, const number_texts& texts, bool real, std::string& classic)
+/// its classic spelling in `classic`, as std::num_get reads: invalid when
+/// the text cannot be such a number (a separator before any digit, one
+/// broken off), bad_grouping when the digits stand in groups the grouping
+/// does not write (or a separator ends them).
+template<typename Iter, typename Texts>
+read_status read_localized_number(Iter& in, Iter end, const Texts& texts, bool real, std::string& classic)
 {
     if (in != end && (*in == '+' || *in == '-')) {
-        classic += *in;
+        classic += static_cast<char>(*in);
         ++in;
     }
     const bool grouped = !texts.thousands_sep.empty() && !texts.grouping.empty();
-    const std::string* candidates[2] = {grouped ? &texts.thousands_sep : nullptr, real ? &texts.decimal_point : nullptr};
-    std::vector<unsigned> groups;
+    using string_type = std::remove_const_t<std::remove_reference_t<decltype(texts.decimal_point)>>;
+    const string_type* candidates[2] = {grouped ? &texts.thousands_sep : nullptr,
+                                        real ? &texts.decimal_point : nullptr};
+    digit_groups groups;
     unsigned current = 0;
     bool decimal = false;
+    bool broken_group = false;
     while (in != end) {
         if (is_ascii_digit(*in)) {
-            classic += *in;
+            classic += static_cast<char>(*in);
             ++in;
             ++current;
             continue;
@@ -203,41 +239,45 @@ bool read_localized_number(Iter& in, Iter end, const number_texts& texts, bool r
         bool consumed = false;
         const int m = match_text(in, end, candidates, 2, consumed);
         if (m == 0) {
-            if (current == 0 || in == end || !is_ascii_digit(*in))
-                return false;
+            if (current == 0)
+                return read_status::invalid;
             groups.push_back(current);
             current = 0;
+            if (in == end || !is_ascii_digit(*in)) {
+                broken_group = true;
+                break;
+            }
             continue;
         }
         if (m == 1)
             decimal = true;
         else if (consumed)
-            return false;
+            return read_status::invalid;
         break;
     }
-    if (!groups.empty()) {
+    bool grouping_ok = !broken_group;
+    if (!groups.empty() && grouping_ok) {
         groups.push_back(current);
-        if (!grouping_matches(texts.grouping, groups))
-            return false;
+        grouping_ok = grouping_matches(texts.grouping, groups);
     }
-    if (!real)
-        return true;
-    if (decimal) {
-        classic += '.';
-        for (; in != end && is_ascii_digit(*in); ++in)
-            classic += *in;
-    }
-    if (in != end && (*in == 'e' || *in == 'E')) {
-        classic += 'e';
-        ++in;
-        if (in != end && (*in == '+' || *in == '-')) {
-            classic += *in;
-            ++in;
+    if (real && !broken_group) {
+        if (decimal) {
+            classic += '.';
+            for (; in != end && is_ascii_digit(*in); ++in)
+                classic += static_cast<char>(*in);
         }
-        for (; in != end && is_ascii_digit(*in); ++in)
-            classic += *in;
+        if (in != end && (*in == 'e' || *in == 'E')) {
+            classic += 'e';
+            ++in;
+            if (in != end && (*in == '+' || *in == '-')) {
+                classic += static_cast<char>(*in);
+                ++in;
+            }
+            for (; in != end && is_ascii_digit(*in); ++in)
+                classic += static_cast<char>(*in);
+        }
     }
-    return true;
+    return grouping_ok ? read_status::ok : read_status::bad_grouping;
 }
 
 } // namespace impl

@@ -10,12 +10,27 @@ namespace locale {
 namespace util {
 namespace impl {
 
-/// A locale's narrow number punctuation as whole texts.
-struct number_texts {
-    std::string decimal_point;
-    std::string thousands_sep; ///< empty: no separators, whatever the grouping
-    std::string grouping;      ///< std::numpunct format
+/// A locale's number punctuation as whole texts.
+template<typename CharType>
+struct basic_number_texts {
+    std::basic_string<CharType> decimal_point;
+    std::basic_string<CharType> thousands_sep; ///< empty: no separators, whatever the grouping
+    std::string grouping;                      ///< std::numpunct format
 };
+
+using number_texts = basic_number_texts<char>;
+
+/// The texts of a numpunct's single characters.
+template<typename CharType>
+basic_number_texts<CharType> single_char_texts(const std::numpunct<CharType>& np)
+{
+    basic_number_texts<CharType> t;
+    t.decimal_point.assign(1, np.decimal_point());
+    t.grouping = np.grouping();
+    if (!t.grouping.empty() && np.thousands_sep() != CharType())
+        t.thousands_sep.assign(1, np.thousands_sep());
+    return t;
+}
 
 /// A std::numpunct that also knows its separators as whole texts.
 /// std::numpunct<char> holds one byte per separator, which cannot say U+202F

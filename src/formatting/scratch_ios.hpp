@@ -124,6 +124,15 @@ public:
         return s_->classic;
     }
 
+    /// Classic-locale state with exactly these flags.
+    std::basic_ios<CharType>& classic_with(std::ios_base::fmtflags flags)
+    {
+        s_->classic.flags(flags);
+        s_->classic.precision(6);
+        s_->classic.width(0);
+        return s_->classic;
+    }
+
     /// A state as a new string stream has it, with the current global locale.
     std::basic_ios<CharType>& fresh_default()
     {

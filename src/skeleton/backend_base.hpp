@@ -3,9 +3,11 @@
 
 #include "backend_posix/posix_locale.hpp"
 
+#include <halyx/locale/category_names.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/util/locale_data.hpp>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,19 +35,38 @@ struct backend_options {
 
 /// The locale a backend is asked for, opened once per sequence of installs.
 struct opened_locale {
-    /// The option "locale", or the environment's name when that is empty.
+    /// The option "locale", or the environment's names when that is empty:
+    /// one name, or the mixed form of category_names::str() for names that
+    /// differ by category, each as opened (a name the C library lacks is
+    /// "C", one in another code set than the ctype name's is that locale in
+    /// the ctype code set where there is one). `std::locale` and `newlocale`
+    /// accept it as it is.
     std::string name;
-    /// `name` parsed, with the C library's code set where it names none.
+    /// The ctype name parsed, with the C library's code set where it names none.
     util::locale_data data;
-    /// The C library's locale for `name`, or "C" when it does not know the name.
+    /// The C library's locale for `name`: every POSIX category from its own
+    /// name, "C" for a name it does not know.
     impl_posix::posix_locale platform;
-    /// Whether the C library knows `name`.
+    /// Whether the C library knows the ctype name.
     bool platform_has_locale = false;
+    /// The names asked for, by category (all the same for a plain name).
+    category_names requested;
+    /// Whether the C library knows each category's name, in posix_category order.
+    std::array<bool, 6> category_available{};
+    /// The name library category `cat` (one bit) follows, parsed, in the
+    /// ctype name's encoding: what its catalogs, calendar and info describe.
+    util::locale_data data_for(category_mask cat) const;
+    /// Whether the C library knows the name library category `cat` follows.
+    bool available_for(category_mask cat) const
+    {
+        return category_available[static_cast<std::size_t>(category_names::source_of(cat))];
+    }
 };
 
 /// `name` opened as every backend opens it: the C library's locale_t for
 /// it (or for "C"), and the name parsed with that locale's code set where
-/// it names none. Throws std::runtime_error when not even "C" opens.
+/// it names none; a mixed name (category_names::str()) opens each
+/// category's name. Throws std::runtime_error when not even "C" opens.
 opened_locale open_locale(const std::string& name);
 
 /// Makes the facets of one category: `base` with them added for one

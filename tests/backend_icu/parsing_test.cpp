@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(locales, icu_parsing, ::testing::ValuesIn(icu_test::ora
                              return std::string(p.param.icu);
                          });
 
-TEST(icu_parsing_examples, incomplete_text_stores_nothing)
+TEST(icu_parsing_examples, incomplete_text_stores_zero)
 {
     const std::locale de = icu_test::icu_locale("de_DE.UTF-8");
     struct row {
@@ -127,7 +127,7 @@ TEST(icu_parsing_examples, incomplete_text_stores_nothing)
     for (const row& r : rows) {
         double v = 7;
         EXPECT_FALSE(read(de, r.mode, keep, std::string(r.text), v)) << r.text;
-        EXPECT_EQ(v, 7) << r.text;
+        EXPECT_EQ(v, *r.text ? 0 : 7) << r.text; // the stream's sentry fails on no text
     }
 }
 
@@ -159,14 +159,16 @@ TEST(icu_parsing_examples, several_values_in_one_stream)
     EXPECT_TRUE(in.eof());
 }
 
-TEST(icu_parsing_examples, integers_out_of_range_fail)
+TEST(icu_parsing_examples, integers_out_of_range_store_the_limit)
 {
     const std::locale en = icu_test::icu_locale("en_US.UTF-8");
     short s = 3;
     EXPECT_FALSE(read(en, as::number, keep, std::string("70,000"), s));
+    EXPECT_EQ(s, 32767);
+    // std::num_get negates in the unsigned type, as strtoull does
     unsigned u = 3;
-    EXPECT_FALSE(read(en, as::number, keep, std::string("-1"), u));
-    EXPECT_EQ(u, 3u);
+    EXPECT_TRUE(read(en, as::number, keep, std::string("-1"), u));
+    EXPECT_EQ(u, 4294967295u);
     int i = 0;
     EXPECT_TRUE(read(en, as::currency, keep, std::string("$12.99"), i));
     EXPECT_EQ(i, 12);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -107,6 +108,8 @@ TEST_F(parsing, currency_amounts_into_integers_and_floating_values)
 struct bad_amount {
     const char* text;
     const char* target;
+    long double stored; ///< what std::num_get stores for the same failure
+    bool fails;
 };
 
 void PrintTo(const bad_amount& c, std::ostream* os)
@@ -117,16 +120,17 @@ void PrintTo(const bad_amount& c, std::ostream* os)
 class unreadable_amounts : public testing::TestWithParam<bad_amount> {};
 
 template<typename T>
-void expect_untouched(std::istream& in, T sentinel)
+void expect_stored(std::istream& in, const bad_amount& c)
 {
-    T value = sentinel;
+    T value = 77;
     in >> value;
-    EXPECT_TRUE(in.fail());
-    EXPECT_EQ(value, sentinel);
+    EXPECT_EQ(in.fail(), c.fails);
+    EXPECT_EQ(value, static_cast<T>(c.stored));
 }
 
-// Malformed amounts and amounts the target cannot hold set failbit and leave it as it was.
-TEST_P(unreadable_amounts, set_failbit_and_leave_the_target)
+// Malformed amounts store 0 and amounts the target cannot hold its limit,
+// with failbit, as std::num_get does for numbers.
+TEST_P(unreadable_amounts, store_what_the_standard_reader_stores)
 {
     HALYX_REQUIRE_LOCALE("en_US.UTF-8");
     std::istringstream in(GetParam().text);
@@ -134,30 +138,33 @@ TEST_P(unreadable_amounts, set_failbit_and_leave_the_target)
     in >> as::currency;
     const std::string target = GetParam().target;
     if (target == "long")
-        expect_untouched<long>(in, 77);
+        expect_stored<long>(in, GetParam());
     else if (target == "unsigned long long")
-        expect_untouched<unsigned long long>(in, 77);
+        expect_stored<unsigned long long>(in, GetParam());
     else if (target == "unsigned short")
-        expect_untouched<unsigned short>(in, 77);
+        expect_stored<unsigned short>(in, GetParam());
     else if (target == "unsigned")
-        expect_untouched<unsigned>(in, 77);
+        expect_stored<unsigned>(in, GetParam());
     else if (target == "float")
-        expect_untouched<float>(in, 77);
+        expect_stored<float>(in, GetParam());
     else
-        expect_untouched<double>(in, 77);
+        expect_stored<double>(in, GetParam());
 }
 
+constexpr long double ull_max = static_cast<long double>(std::numeric_limits<unsigned long long>::max());
+
 INSTANTIATE_TEST_SUITE_P(amounts, unreadable_amounts, testing::Values(
-    bad_amount{"abc", "double"},
-    bad_amount{"", "long"},
-    bad_amount{"$", "long"},
-    bad_amount{"10000000000000000000.00", "long"},
-    bad_amount{"-10000000000000000000.00", "long"},
-    bad_amount{"20000000000000000000.00", "unsigned long long"},
-    bad_amount{"-1.00", "unsigned long long"},
-    bad_amount{"65536.00", "unsigned short"},
-    bad_amount{"4294967296.00", "unsigned"},
-    bad_amount{"1000000000000000000000000000000000000000000.00", "float"}));
+    bad_amount{"abc", "double", 0, true},
+    bad_amount{"", "long", 77, true}, // the stream's sentry fails first
+    bad_amount{"$", "long", 0, true},
+    bad_amount{"10000000000000000000.00", "long", static_cast<long double>(LONG_MAX), true},
+    bad_amount{"-10000000000000000000.00", "long", static_cast<long double>(LONG_MIN), true},
+    bad_amount{"20000000000000000000.00", "unsigned long long", ull_max, true},
+    // std::num_get negates in the unsigned type, as strtoull does
+    bad_amount{"-1.00", "unsigned long long", ull_max, false},
+    bad_amount{"65536.00", "unsigned short", 65535, true},
+    bad_amount{"4294967296.00", "unsigned", 4294967295.0L, true},
+    bad_amount{"1000000000000000000000000000000000000000000.00", "float", std::numeric_limits<float>::max(), true}));
 
 TEST(parsing_limits, amounts_at_the_edge_of_the_target_fit)
 {

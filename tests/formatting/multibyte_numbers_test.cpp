@@ -125,7 +125,7 @@ struct read_case {
     const char* locale;
     const char* text;
     bool ok;
-    double value; ///< when ok
+    double value; ///< what is stored: on failure what std::num_get stores
 };
 
 void PrintTo(const read_case& c, std::ostream* os)
@@ -135,7 +135,7 @@ void PrintTo(const read_case& c, std::ostream* os)
 
 class multibyte_reading : public ::testing::TestWithParam<read_case> {};
 
-TEST_P(multibyte_reading, takes_what_is_written_and_never_a_wrong_value)
+TEST_P(multibyte_reading, takes_what_is_written_and_fails_as_num_get_fails)
 {
     const read_case& c = GetParam();
     HALYX_REQUIRE_LOCALE(c.locale);
@@ -144,10 +144,7 @@ TEST_P(multibyte_reading, takes_what_is_written_and_never_a_wrong_value)
     double v = -7;
     in >> as::number >> v;
     EXPECT_EQ(!in.fail(), c.ok);
-    if (c.ok)
-        EXPECT_EQ(v, c.value);
-    else
-        EXPECT_EQ(v, -7) << "a failed read stores nothing";
+    EXPECT_EQ(v, c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, multibyte_reading, ::testing::Values(
@@ -158,13 +155,14 @@ INSTANTIATE_TEST_SUITE_P(cases, multibyte_reading, ::testing::Values(
     read_case{"posix", "ps_AF.UTF-8", "1\u066c234\u066b5", true, 1234.5},
     read_case{"std", "ps_AF.UTF-8", "1\u066c234\u066b5", true, 1234.5},
     read_case{"posix", "fr_FR.UTF-8", "1,5e3", true, 1500},
-    // A misplaced group, a separator not followed by digits, one broken off.
-    read_case{"posix", "fr_FR.UTF-8", "12\u202f34", false, 0},
-    read_case{"std", "fr_FR.UTF-8", "1\u202f2345", false, 0},
-    read_case{"posix", "fr_FR.UTF-8", "1\u202f234\u202f", false, 0},
-    read_case{"posix", "fr_FR.UTF-8", "1\u202f", false, 0},
+    // A misplaced group and a separator not followed by digits keep the
+    // digits, as std::num_get does; a separator broken off is no number.
+    read_case{"posix", "fr_FR.UTF-8", "12\u202f34", false, 1234},
+    read_case{"std", "fr_FR.UTF-8", "1\u202f2345", false, 12345},
+    read_case{"posix", "fr_FR.UTF-8", "1\u202f234\u202f", false, 1234},
+    read_case{"posix", "fr_FR.UTF-8", "1\u202f", false, 1},
     read_case{"posix", "fr_FR.UTF-8", "1\xe2\x80", false, 0},
-    read_case{"posix", "ps_AF.UTF-8", "1\u066c23", false, 0}));
+    read_case{"posix", "ps_AF.UTF-8", "1\u066c23", false, 123}));
 
 TEST(multibyte_numbers_padding, width_counts_code_points_and_fill_goes_where_adjustment_says)
 {

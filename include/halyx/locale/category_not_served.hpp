@@ -17,6 +17,7 @@ namespace locale {
 /// std::use_facet would throw, that says which category is missing.
 class HALYX_LOCALE_API category_not_served : public std::bad_cast {
 public:
+    /// The error for the one category bit `category`.
     explicit category_not_served(category_mask category) noexcept : category_(category) {}
 
     /// The one category bit whose facet is missing.

@@ -35,11 +35,13 @@ public:
 template<typename CharType>
 class HALYX_LOCALE_API collator : public std::collate<CharType>, public collator_base {
 public:
+    /// The string type of keys.
     using string_type = std::basic_string<CharType>;
     using std::collate<CharType>::compare;
     using std::collate<CharType>::transform;
     using std::collate<CharType>::hash;
 
+    /// `refs` as std::locale::facet takes it.
     explicit collator(std::size_t refs = 0) : std::collate<CharType>(refs) {}
 
     /// Negative, zero or positive as [b1, e1) sorts before, with or after [b2, e2) at `level`.
@@ -61,10 +63,13 @@ protected:
     using std::collate<CharType>::do_transform;
     using std::collate<CharType>::do_hash;
 
+    /// What compare, transform and hash at a level answer; the backend's part.
+    ///@{
     virtual int do_compare(level_type level, const CharType* b1, const CharType* e1, const CharType* b2,
                            const CharType* e2) const = 0;
     virtual string_type do_transform(level_type level, const CharType* b, const CharType* e) const = 0;
     virtual long do_hash(level_type level, const CharType* b, const CharType* e) const = 0;
+///@}
 };
 
 /// Whether the locale's collation answers at every level (it does when
@@ -98,22 +103,27 @@ const collator<CharType>& level_collator(const std::locale& loc)
 template<typename CharType>
 class comparator {
 public:
+    /// The strings compared.
     using string_type = std::basic_string<CharType>;
 
+    /// The order of `loc`'s collation, at its standard strength.
     explicit comparator(const std::locale& loc = std::locale())
         : loc_(loc), facet_(&std::use_facet<std::collate<CharType>>(loc_))
     {}
+    /// The order at `level`; std::invalid_argument when `loc` has no collation levels.
     comparator(const std::locale& loc, collator_base::level_type level)
         : loc_(loc), facet_(&std::use_facet<std::collate<CharType>>(loc_)),
           levels_(&details::level_collator<CharType>(loc_)), level_(level)
     {}
 
+    /// Whether `a` sorts before `b`.
     bool operator()(const string_type& a, const string_type& b) const
     {
         if (levels_ != nullptr)
             return levels_->compare(level_, a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
         return facet_->compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
     }
+    /// The locale compared in.
     const std::locale& getloc() const { return loc_; }
 
 private:

@@ -25,6 +25,7 @@ namespace locale {
 /// keeps bytes (or wchar_t units) that are not valid text where they are.
 class converter_base {
 public:
+    /// What converter::convert does.
     enum conversion_type {
         normalization = 0,      ///< Unicode normalization; the form is the `flags` value
         to_upper_case = 1,
@@ -46,8 +47,10 @@ public:
 template<typename CharType>
 class HALYX_LOCALE_API converter : public converter_base, public std::locale::facet {
 public:
+    /// The facet identity.
     static std::locale::id id;
 
+    /// `refs` as std::locale::facet takes it.
     explicit converter(std::size_t refs = 0) : std::locale::facet(refs) {}
 
     /// The converted copy of [begin, end). `flags` is the normalization_form
@@ -56,9 +59,12 @@ public:
     convert(conversion_type how, const CharType* begin, const CharType* end, int flags = 0) const = 0;
 };
 
+/// The identities, defined in the library.
+///@{
 template<> HALYX_LOCALE_API std::locale::id converter<char>::id;
 template<> HALYX_LOCALE_API std::locale::id converter<wchar_t>::id;
 
+///@}
 // Case conversion of whole strings through the locale's `converter` facet.
 // A locale without that facet (generated without cat_convert, or not by the
 // generator) makes them throw category_not_served. Each takes its text as a

@@ -24,11 +24,16 @@ namespace period {
 /// Names one calendar field.
 class period_type {
 public:
+    /// The field `m` (none by default).
     period_type(marks::period_mark m = marks::mark_invalid) : mark_(m) {}
+    /// The field's mark.
     marks::period_mark mark() const { return mark_; }
+    /// Whether two names name the same field.
+    ///@{
     bool operator==(const period_type& other) const { return mark_ == other.mark_; }
     bool operator!=(const period_type& other) const { return mark_ != other.mark_; }
 
+///@}
 private:
     marks::period_mark mark_;
 };
@@ -37,7 +42,9 @@ private:
 
 /// This field, this many units.
 struct date_time_period {
+    /// The field.
     period::period_type type;
+    /// How many units of it.
     int value;
     /// One unit of `f` unless told otherwise, so a field name serves as a period.
     date_time_period(period::period_type f = period::period_type(), int v = 1) : type(f), value(v) {}
@@ -47,6 +54,7 @@ struct date_time_period {
 class date_time_period_set {
 public:
     date_time_period_set() = default;
+    /// A list of the one period `p`.
     date_time_period_set(const date_time_period& p) { add(p); }
 
     /// Appends `p`; a period without a field is dropped, it would end the list.
@@ -61,6 +69,7 @@ public:
             periods_.push_back(p);
     }
 
+    /// How many periods the list holds.
     std::size_t size() const
     {
         for (std::size_t i = 0; i < 4; ++i)
@@ -69,6 +78,7 @@ public:
         return 4 + periods_.size();
     }
 
+    /// The `n`th period; std::out_of_range beyond size().
     const date_time_period& operator[](std::size_t n) const
     {
         if (n >= size())
@@ -194,6 +204,7 @@ class HALYX_LOCALE_API calendar {
 public:
     /// The stream's locale and its time zone.
     explicit calendar(std::ios_base& ios);
+    /// `l` in `zone` (empty: the process's local time).
     calendar(const std::locale& l, const std::string& zone);
     /// The global locale in `zone`.
     explicit calendar(const std::string& zone);
@@ -201,24 +212,40 @@ public:
     explicit calendar(const std::locale& l);
     /// The global locale in the default time zone.
     calendar();
+    /// Copies the rules, locale and zone.
+    ///@{
     calendar(const calendar& other);
     calendar& operator=(const calendar& other);
+    ///@}
+    /// Releases the calendar engine.
     ~calendar();
 
+    /// The locale, and the time zone name, the calendar was made with.
+    ///@{
     std::locale get_locale() const;
     std::string get_time_zone() const;
+    ///@}
+    /// Whether the rules are the Gregorian calendar's.
     bool is_gregorian() const;
 
+    /// The smallest and greatest values `f` ever takes (minimum, maximum), and
+    /// the greatest minimum and least maximum over all instants (so 28 is the
+    /// least maximum of a Gregorian day of the month, 31 its maximum).
+    ///@{
     int minimum(period::period_type f) const;
     int greatest_minimum(period::period_type f) const;
+    /// The greatest value of `f` at this instant.
     int maximum(period::period_type f) const;
     int least_maximum(period::period_type f) const;
+    ///@}
     /// 1 = Sunday .. 7 = Saturday.
     int first_day_of_week() const;
 
     /// Same rules and offset; locale and zone names are not compared.
+    ///@{
     bool operator==(const calendar& other) const;
     bool operator!=(const calendar& other) const;
+    ///@}
 
 private:
     friend class date_time;
@@ -255,13 +282,17 @@ public:
     date_time();
     /// Seconds since the epoch, under the global locale's calendar.
     explicit date_time(double t);
+    /// Seconds since the epoch, under `cal`.
     date_time(double t, const calendar& cal);
     /// The calendar's own instant.
     explicit date_time(const calendar& cal);
     /// Now with the fields of `s` set, in order.
     explicit date_time(const date_time_period_set& s);
+    /// Now under `cal`, with the fields of `s` set, in order.
     date_time(const date_time_period_set& s, const calendar& cal);
+    /// A copy of `other`, instant and calendar.
     date_time(const date_time& other);
+    /// `other` with the fields of `s` set, in order.
     date_time(const date_time& other, const date_time_period_set& s);
     /// A system_clock time point of any integral unit (system_clock::now(),
     /// sys_seconds, sys_days), under the global locale's calendar or `cal`.
@@ -273,19 +304,32 @@ public:
         set_time(impl::to_posix_time(t.time_since_epoch()));
     }
     template<typename Duration, typename = std::enable_if_t<std::is_integral<typename Duration::rep>::value>>
+    /// A system_clock time point under `cal`.
     date_time(std::chrono::time_point<std::chrono::system_clock, Duration> t, const calendar& cal) : date_time(cal)
     {
         set_time(impl::to_posix_time(t.time_since_epoch()));
     }
+    /// Takes `other`'s instant and calendar.
     date_time& operator=(const date_time& other);
+    /// Sets the fields of `s`, in order.
     date_time& operator=(const date_time_period_set& s);
+    /// Releases the calendar engine.
     ~date_time();
 
+    /// Exchanges instant and calendar with `other`.
     void swap(date_time& other);
 
+    /// Sets field `f` to `v`; the other fields follow as the calendar computes them.
     void set(period::period_type f, int v);
+    /// The value of field `f` (months count from 0).
     int get(period::period_type f) const;
 
+    /// Arithmetic with one period: `+` and `-` add and subtract it (a month's
+    /// overflow carries: 31 January plus one month is 3 March), `<<` and `>>`
+    /// roll the field forward and back within the next larger one (December
+    /// rolled by a month is January of the same year). The assigning forms
+    /// change this date_time.
+    ///@{
     date_time operator+(const date_time_period& p) const;
     date_time operator-(const date_time_period& p) const;
     date_time operator<<(const date_time_period& p) const;
@@ -295,6 +339,9 @@ public:
     date_time& operator<<=(const date_time_period& p);
     date_time& operator>>=(const date_time_period& p);
 
+    ///@}
+    /// Arithmetic with every period of `s`, in order, as with one period.
+    ///@{
     date_time operator+(const date_time_period_set& s) const;
     date_time operator-(const date_time_period_set& s) const;
     date_time operator<<(const date_time_period_set& s) const;
@@ -304,8 +351,10 @@ public:
     date_time& operator<<=(const date_time_period_set& s);
     date_time& operator>>=(const date_time_period_set& s);
 
+    ///@}
     /// Seconds since the epoch.
     double time() const;
+    /// Moves to `t` seconds since the epoch.
     void time(double t);
 
     /// The instant as a system_clock time point; date_time_error when it lies
@@ -314,6 +363,8 @@ public:
     /// The instant in whole seconds, rounded down (std::chrono::sys_seconds).
     std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds> to_sys_seconds() const;
 
+    /// Compares the instants; the calendars are not compared.
+    ///@{
     bool operator==(const date_time& other) const;
     bool operator!=(const date_time& other) const;
     bool operator<(const date_time& other) const;
@@ -321,11 +372,14 @@ public:
     bool operator>(const date_time& other) const;
     bool operator>=(const date_time& other) const;
 
+    ///@}
     /// Whole units of `f` from this instant to `other`.
     int difference(const date_time& other, period::period_type f) const;
     /// The range of `f` at this instant (e.g. 1..28 for days in February 2023).
     int minimum(period::period_type f) const;
+    /// The greatest value of `f` at this instant.
     int maximum(period::period_type f) const;
+    /// Whether the calendar's time zone is on daylight saving time at this instant.
     bool is_in_daylight_saving_time() const;
 
 private:

@@ -77,12 +77,14 @@ public:
         failure,     ///< any other failure of the platform's converter; see system_error
     };
 
+    /// What one call of convert did.
     struct result {
         std::size_t read = 0;    ///< input bytes consumed
         std::size_t written = 0; ///< output bytes produced
         /// Characters converted without an exact equivalent (a substitute
         /// or transliteration); counted only by calls that end in `done`.
         std::size_t inexact = 0;
+        /// Why the call stopped.
         stop reason = stop::done;
         int system_error = 0; ///< the errno value of a `failure`
     };
@@ -92,6 +94,7 @@ public:
     incremental_converter(const std::string& to_charset, const std::string& from_charset);
     /// A moved-from converter may only be assigned to or destroyed.
     incremental_converter(incremental_converter&& other) noexcept;
+    /// Takes over `other`'s conversion state.
     incremental_converter& operator=(incremental_converter&& other) noexcept;
     ~incremental_converter();
 

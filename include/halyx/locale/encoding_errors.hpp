@@ -26,6 +26,7 @@ public:
 /// A character set iconv does not know; what() names it.
 class HALYX_LOCALE_API invalid_charset_error : public std::runtime_error {
 public:
+    /// The error for `charset`.
     explicit invalid_charset_error(const std::string& charset);
 };
 

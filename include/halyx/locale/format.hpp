@@ -87,6 +87,21 @@ private:
     T value_;
 };
 
+/// Writes text padded to the stream's width in characters (code points in a
+/// UTF-8 locale), as the library's number facets pad.
+HALYX_LOCALE_API void write_text(std::basic_ostream<char>& out, const std::string& text);
+HALYX_LOCALE_API void write_text(std::basic_ostream<wchar_t>& out, const std::wstring& text);
+
+template<typename CharType>
+class format_value<CharType, std::basic_string<CharType>> final : public format_argument<CharType> {
+public:
+    explicit format_value(std::basic_string<CharType> v) : value_(std::move(v)) {}
+    void write(std::basic_ostream<CharType>& out) const override { write_text(out, value_); }
+
+private:
+    std::basic_string<CharType> value_;
+};
+
 /// Text of the other character type, copied when bound and converted
 /// through the encoding of the stream's locale when written (UTF-8 for a
 /// locale without the library's info facet); what does not convert is dropped.
@@ -159,12 +174,18 @@ HALYX_LOCALE_API void write_format(std::basic_ostream<wchar_t>& out,
 template<typename CharType>
 class basic_format {
 public:
+    /// The character type, its string, and the message a format may be made of.
+    ///@{
     using char_type = CharType;
     using string_type = std::basic_string<CharType>;
     using message_type = basic_message<CharType>;
 
+    ///@}
+    /// A format of the text `text`, copied (a null pointer is empty).
     explicit basic_format(const char_type* text) : text_(text ? text : string_type()) {}
+    /// A format of the text `text`.
     explicit basic_format(string_type text) : text_(std::move(text)) {}
+    /// A format of a message, translated by the stream it is written to.
     explicit basic_format(message_type text) : message_(std::move(text)), translated_(true) {}
 
     /// Binds the next argument: the first `%` gives `{1}`.
@@ -177,6 +198,7 @@ public:
         return *this;
     }
 
+    /// Writes the text with the bound arguments to `out`, in its locale.
     void write(std::basic_ostream<CharType>& out) const
     {
         const string_type text =

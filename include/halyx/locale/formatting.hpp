@@ -55,11 +55,16 @@ public:
     class HALYX_LOCALE_API string_set {
     public:
         string_set() = default;
+        /// Copies, assigns and exchanges the stored string.
+        ///@{
         string_set(const string_set& other);
         string_set& operator=(const string_set& other);
+        ///@}
         ~string_set();
+        /// Exchanges the stored strings.
         void swap(string_set& other) noexcept;
 
+        /// Stores a copy of the NUL-terminated `s`, remembering its character type.
         template<typename CharType>
         void set(const CharType* s)
         {
@@ -94,10 +99,17 @@ public:
     };
 
     ios_info();
+    /// Copies the whole formatting state.
+    ///@{
     ios_info(const ios_info& other);
     ios_info& operator=(const ios_info& other);
+    ///@}
     ~ios_info();
 
+    /// The display mode (`display_number`, `display_date`, ...), the currency
+    /// style, the date style and the time style: each setter clears its field
+    /// and ORs in the value as given, each getter answers its field alone.
+    ///@{
     // Each setter clears its field and ORs in the value as given.
     void display_flags(std::uint64_t flags);
     void currency_flags(std::uint64_t flags);
@@ -108,15 +120,25 @@ public:
     std::uint64_t date_flags() const { return flags_ & date_mask; }
     std::uint64_t time_flags() const { return flags_ & time_mask; }
 
+    ///@}
+    /// The id of the catalog domain translated output uses, and its setter.
+    ///@{
     void domain_id(int id) { domain_id_ = id; }
     int domain_id() const { return domain_id_; }
 
+    ///@}
+    /// The time zone times are written and read in (empty: the process's local time).
+    ///@{
     void time_zone(const std::string& tz) { time_zone_ = tz; }
     std::string time_zone() const { return time_zone_; }
 
+    ///@}
+    /// The strftime-style pattern as::ftime set.
+    ///@{
     string_set& date_time_pattern_set() { return datetime_; }
     const string_set& date_time_pattern_set() const { return datetime_; }
 
+    ///@}
     /// Called when the owning stream is imbued.
     void on_imbue() {}
 

@@ -19,34 +19,47 @@ namespace gnu_gettext {
 struct HALYX_LOCALE_API messages_info {
     /// A message domain and the encoding its message ids are written in.
     struct HALYX_LOCALE_API domain {
+        /// The domain's name: catalogs are DOMAIN.mo.
         std::string domain_name;
+        /// The encoding the program writes the domain's message ids in.
         std::string keys_encoding = "UTF-8";
 
         domain() = default;
         /// "name/encoding"; a name without '/' has UTF-8 ids.
         domain(const std::string& name);
 
+        /// Whether two domains have the same name and encoding.
+        ///@{
         bool operator==(const domain& other) const
         {
             return domain_name == other.domain_name && keys_encoding == other.keys_encoding;
         }
         bool operator!=(const domain& other) const { return !(*this == other); }
+    ///@}
     };
 
     /// Reads a whole catalog file given its path and the locale's encoding;
     /// an empty result means there is no such file.
     using callback_type = std::function<std::vector<char>(const std::string& file_name, const std::string& encoding)>;
 
+    /// The locale's language, country and variant, which name the catalog directories searched.
+    ///@{
     std::string locale_language = "C";
     std::string locale_country;
     std::string locale_variant;
+    ///@}
+    /// The encoding translations are converted to.
     std::string locale_encoding;
+    /// The directory between the locale's and the catalog: PATH/LANG/LC_MESSAGES/DOMAIN.mo.
     std::string category_folder = "LC_MESSAGES";
+    /// The domains, the first the default one.
     std::vector<domain> domain_list;
+    /// The directories searched, in order.
     std::vector<std::string> search_paths;
+    /// Reads catalogs instead of the file system when set.
     callback_type file_loader;
     /// When not empty, the names searched instead of the locale's own, in
-    /// order, each language[_COUNTRY][.codeset][@modifier] and expanded into
+    /// order, each `language[_COUNTRY][.codeset][@modifier]` and expanded into
     /// its variants as the locale's name is (the form of LANGUAGE).
     std::vector<std::string> languages;
     /// Told of each catalog file that is there but cannot be used (not a
@@ -74,6 +87,7 @@ class catalog;
 ///     if (!c.usable()) std::cerr << c.problem() << '\n';
 class HALYX_LOCALE_API catalog_inspection {
 public:
+    /// What the loader makes of the file.
     enum class file_state {
         usable,      ///< the loader serves it
         absent,      ///< nothing can be opened there: error() is the errno
@@ -85,11 +99,11 @@ public:
     /// One entry as a lookup meets it.
     struct entry {
         bool readable = false;      ///< inside the file; otherwise `fault` says why
-        std::string fault;
+        std::string fault;          ///< why the entry cannot be read
         std::string key;            ///< stored key: "context\4id" or "id"
         bool plural = false;        ///< has a plural id
         std::string translation;    ///< every form, NUL-separated
-        std::size_t forms = 0;
+        std::size_t forms = 0;      ///< how many forms the translation has
         bool valid = false;         ///< valid in the catalog's charset (always, without one)
         bool found = false;         ///< a lookup of its key finds this entry
     };
@@ -99,15 +113,22 @@ public:
     /// Bytes read elsewhere (standard input), judged as file_loader bytes are.
     static catalog_inspection from_bytes(std::vector<char> bytes);
 
+    /// The loader's verdict, whether it serves the file, and the errno of
+    /// an absent or unreadable file.
+    ///@{
     file_state state() const { return state_; }
     bool usable() const { return state_ == file_state::usable; }
     int error() const { return error_; }
+    ///@}
     /// Why the loader skips the file, in words; empty when usable.
     const std::string& problem() const { return problem_; }
 
     // The rest is known for a usable catalog only.
+    /// How many entries the catalog has, and whether its numbers are big-endian.
+    ///@{
     std::size_t entry_count() const;
     bool big_endian() const;
+    ///@}
     /// Slots of the file's own hash table; 0 when it has none.
     std::uint32_t hash_slots() const;
     /// The header's charset; empty when it names none (or "CHARSET"):

@@ -16,13 +16,19 @@ namespace locale {
 class HALYX_LOCALE_API localization_backend {
 public:
     localization_backend() = default;
+    /// Backends copy as values; clone() copies through the base.
+    ///@{
     localization_backend(const localization_backend&) = default;
     localization_backend& operator=(const localization_backend&) = default;
+    ///@}
     virtual ~localization_backend();
 
     /// A new heap copy with the same options; the caller owns it.
     virtual localization_backend* clone() const = 0;
+    /// Sets one option ("locale", "message_path", "message_application", ...);
+    /// unknown options are ignored.
     virtual void set_option(const std::string& name, const std::string& value) = 0;
+    /// Forgets every option.
     virtual void clear_options() = 0;
     /// `base` plus the facets of one category bit and one character-type bit
     /// (0 for categories without a character type); unsupported combinations
@@ -37,8 +43,11 @@ public:
     class impl;
 
     localization_backend_manager();
+    /// Deep copies: every backend is cloned.
+    ///@{
     localization_backend_manager(const localization_backend_manager& other);
     localization_backend_manager& operator=(const localization_backend_manager& other);
+    ///@}
     ~localization_backend_manager();
 
     /// A new composite backend that forwards each category to its routed backend.
@@ -51,7 +60,9 @@ public:
     void add_backend(const std::string& name, std::unique_ptr<localization_backend> backend);
     /// As add_backend, taking ownership of `backend`.
     [[deprecated("use add_backend")]] void adopt_backend(const std::string& name, localization_backend* backend);
+    /// Forgets every backend and route.
     void remove_all_backends();
+    /// The names of the registered backends, in registration order.
     std::vector<std::string> get_all_backends() const;
     /// Routes every category bit of `mask` to `name`. A name not registered
     /// (names are case-sensitive: "icu", never "ICU") throws

@@ -18,20 +18,29 @@ namespace locale {
 template<typename CharType>
 class HALYX_LOCALE_API base_message_format : public std::locale::facet {
 public:
+    /// The facet identity of the catalog facets.
     static std::locale::id id;
+    /// `refs` as std::locale::facet takes it (0: the locale owns the facet).
     explicit base_message_format(std::size_t refs = 0) : std::locale::facet(refs) {}
 };
 
+/// The identities, defined in the library.
+///@{
 template<> HALYX_LOCALE_API std::locale::id base_message_format<char>::id;
 template<> HALYX_LOCALE_API std::locale::id base_message_format<wchar_t>::id;
 
+///@}
 /// The catalog facet: translations by domain id, context and count.
 template<typename CharType>
 class HALYX_LOCALE_API message_format : public base_message_format<CharType> {
 public:
+    /// The character type and its string.
+    ///@{
     using char_type = CharType;
     using string_type = std::basic_string<CharType>;
 
+    ///@}
+    /// `refs` as std::locale::facet takes it.
     explicit message_format(std::size_t refs = 0) : base_message_format<CharType>(refs) {}
 
     /// The translation of `id` in `context` (null for none), or null when absent.
@@ -114,10 +123,17 @@ const CharType* text_or_empty(const CharType* s)
 template<typename CharType>
 class basic_message {
 public:
+    /// The character type and its string.
+    ///@{
     using char_type = CharType;
     using string_type = std::basic_string<CharType>;
 
+    ///@}
     basic_message() = default;
+    /// A message of an id, an id in a context, a plural message (singular,
+    /// plural and the count that picks the form) or a plural message in a
+    /// context; the texts are copied.
+    ///@{
     explicit basic_message(const char_type* id) : singular_(text(id)) {}
     basic_message(const char_type* context, const char_type* id)
         : context_(text(context)), singular_(text(id)), has_context_(context != nullptr)
@@ -140,6 +156,7 @@ public:
         : context_(context), singular_(single), plural_(plural), count_(n), has_context_(true), has_plural_(true)
     {}
 
+    ///@}
     /// The text in the global locale's default domain.
     string_type str() const { return str(std::locale(), 0); }
     /// The text in `loc`'s default domain.
@@ -164,6 +181,9 @@ public:
         out << translated(catalogs(out.getloc()), details::stream_domain_id(out));
     }
 
+    /// What the message was made of: the (singular) id, the plural id, the
+    /// context, whether it has a context and a plural form, and the count.
+    ///@{
     const string_type& id() const { return singular_; }
     const string_type& plural_id() const { return plural_; }
     const string_type& context() const { return context_; }
@@ -171,6 +191,7 @@ public:
     bool has_plural() const { return has_plural_; }
     long long count() const { return count_; }
 
+///@}
 private:
     static string_type text(const char_type* s) { return s ? string_type(s) : string_type(); }
 
@@ -311,13 +332,16 @@ namespace as {
 /// Without a catalog facet in the stream's locale it changes nothing.
 class domain {
 public:
+    /// The domain `name`.
     explicit domain(std::string name) : name_(std::move(name)) {}
+    /// The domain's name.
     const std::string& name() const { return name_; }
 
 private:
     std::string name_;
 };
 
+/// Sets the stream's domain.
 template<typename CharType>
 std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, const domain& d)
 {

@@ -28,6 +28,7 @@ struct utf_traits;
 /// the bytes so far are well-formed.
 template<typename CharType>
 struct utf_traits<CharType, 1> {
+    /// The most code units one code point takes.
     static constexpr int max_width = 4;
 
     /// Bytes the encoding of a valid code point takes.

@@ -18,7 +18,9 @@ namespace boundary {
 /// opened on. One finder serves one thread at a time.
 class HALYX_LOCALE_API break_finder {
 public:
+    /// No boundary: the offset following() and preceding() give past either end.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    /// Releases the iterator and any decoded copy of the text.
     virtual ~break_finder() = default;
 
     /// The first boundary after `pos` and the rule of the segment it ends;
@@ -35,7 +37,9 @@ public:
 template<typename CharType>
 class HALYX_LOCALE_API boundary_indexing : public std::locale::facet {
 public:
+    /// The facet identity.
     static std::locale::id id;
+    /// `refs` as std::locale::facet takes it.
     explicit boundary_indexing(std::size_t refs = 0) : std::locale::facet(refs) {}
 
     /// A finder over [begin, end), which must outlive it. Offsets count
@@ -57,8 +61,11 @@ public:
     }
 };
 
+/// The identities, defined in the library.
+///@{
 template<> HALYX_LOCALE_API std::locale::id boundary_indexing<char>::id;
 template<> HALYX_LOCALE_API std::locale::id boundary_indexing<wchar_t>::id;
+///@}
 
 } // namespace boundary
 } // namespace locale

@@ -21,28 +21,39 @@ namespace boundary {
 template<typename CharType>
 class segment {
 public:
+    /// The view type of the text.
     using string_view_type = std::basic_string_view<CharType>;
 
     segment() = default;
+    /// The piece `text` at `offset`, ended by a boundary of `rule`.
     segment(string_view_type text, std::size_t offset, rule_type rule) : text_(text), offset_(offset), rule_(rule) {}
 
+    /// The segment's text, as a view of the caller's text and as a copy.
+    ///@{
     string_view_type text() const noexcept { return text_; }
     std::basic_string<CharType> str() const { return std::basic_string<CharType>(text_); }
+    ///@}
     /// Code units from the start of the text to the first of this segment.
     std::size_t offset() const noexcept { return offset_; }
+    /// Its length in code units.
     std::size_t length() const noexcept { return text_.size(); }
+    /// The rule of the boundary that ends it (`word_letter`, `line_hard`, ...).
     rule_type rule() const noexcept { return rule_; }
     /// Whether the rule has any bit of `mask`: `seg.is(word_any)`.
     bool is(rule_type mask) const noexcept { return (rule_ & mask) != 0; }
 
+    /// The segment's text, as text().
     operator string_view_type() const noexcept { return text_; }
 
+    /// Whether two segments cover the same place with the same rule.
+    ///@{
     friend bool operator==(const segment& a, const segment& b)
     {
         return a.offset_ == b.offset_ && a.text_.size() == b.text_.size() && a.rule_ == b.rule_;
     }
     friend bool operator!=(const segment& a, const segment& b) { return !(a == b); }
 
+///@}
 private:
     string_view_type text_;
     std::size_t offset_ = 0;
@@ -65,24 +76,36 @@ private:
 template<typename CharType>
 class segment_index {
 public:
+    /// The character type, the view type of the text, and the segment type.
+    ///@{
     using char_type = CharType;
     using string_view_type = std::basic_string_view<CharType>;
     using segment_type = segment<CharType>;
+    ///@}
+    /// No position: what following() and preceding() answer past either end.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     /// Bidirectional iterator over the segments the rule mask selects.
     class const_iterator {
     public:
+        /// The standard iterator types.
+        ///@{
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = segment_type;
         using difference_type = std::ptrdiff_t;
         using pointer = const segment_type*;
         using reference = const segment_type&;
 
+        ///@}
         const_iterator() = default;
 
+        /// The segment the iterator is at.
+        ///@{
         reference operator*() const { return current_; }
         pointer operator->() const { return &current_; }
+        ///@}
+        /// To the next selected segment, and (the `--` forms) to the one before.
+        ///@{
         const_iterator& operator++()
         {
             *this = index_->first_selected_from(to_);
@@ -105,9 +128,13 @@ public:
             --*this;
             return old;
         }
+        ///@}
+        /// Whether two iterators of one index stand at the same segment.
+        ///@{
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.to_ == b.to_; }
         friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.to_ != b.to_; }
 
+    ///@}
     private:
         friend class segment_index;
         explicit const_iterator(const segment_index* index) : index_(index) {}
@@ -121,8 +148,10 @@ public:
         std::size_t to_ = npos; // where the segment ends; npos past the last one
         segment_type current_;
     };
+    /// The iterator, as const_iterator.
     using iterator = const_iterator;
 
+    /// The boundaries of `type` in `text`, in `loc`.
     segment_index(boundary_type type, string_view_type text, const std::locale& loc = std::locale())
         : text_(text),
           finder_(details::use_served_facet<boundary_indexing<CharType>>(loc, cat_boundary)
@@ -146,11 +175,15 @@ public:
     /// Only segments whose rule has a bit of `mask` are iterated; every
     /// segment by default.
     void rule(rule_type mask) noexcept { mask_ = mask; }
+    /// The mask rule(mask) set.
     rule_type rule() const noexcept { return mask_; }
 
+    /// The first selected segment, and the end.
+    ///@{
     const_iterator begin() const { return first_selected_from(0); }
     const_iterator end() const { return const_iterator(this); }
 
+    ///@}
     /// The selected segment that holds code unit `pos`, or end().
     const_iterator find(std::size_t pos) const
     {
@@ -171,6 +204,7 @@ public:
             out.push_back(b);
         return out;
     }
+    /// Whether `pos` is a boundary.
     bool is_boundary(std::size_t pos) const
     {
         if (pos == 0 || pos > text_.size())
@@ -186,6 +220,7 @@ public:
     /// `pos` when it is a boundary, else the one after it.
     std::size_t at_or_following(std::size_t pos) const { return is_boundary(pos) ? pos : following(pos); }
 
+    /// The text the index was built over.
     string_view_type text() const noexcept { return text_; }
 
 private:

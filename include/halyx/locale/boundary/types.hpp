@@ -46,7 +46,9 @@ constexpr rule_type character_any = 0x200;
 /// One boundary: the offset in code units (bytes for `char`) where a segment
 /// ends and the rule of that segment. The first boundary, offset 0, has rule 0.
 struct break_info {
+    /// Where the segment ends.
     std::size_t offset = 0;
+    /// The segment's rule.
     rule_type rule = 0;
 };
 

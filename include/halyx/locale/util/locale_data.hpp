@@ -13,15 +13,22 @@ namespace util {
 /// parse() never throws: a part that does not fit leaves its fields at the defaults.
 class HALYX_LOCALE_API locale_data {
 public:
+    /// The language, lowered ("C" when the name has none).
     std::string lang_code = "C";
+    /// The country, raised.
     std::string country_code;
+    /// The text after '@', lowered.
     std::string variant_tag;
+    /// The encoding, lowered ("us-ascii" when the name has none).
     std::string charset_name = "us-ascii";
+    /// Whether the encoding is UTF-8 in any spelling.
     bool is_utf8 = false;
 
     locale_data() = default;
+    /// The parts of `name`.
     explicit locale_data(const std::string& name) { parse(name); }
 
+    /// Resets every field and parses `name` into them.
     void parse(const std::string& name);
 
     /// Sets charset_name and is_utf8 as an encoding part of a name would;
