@@ -116,6 +116,13 @@ TEST(icu_backend, info_says_whether_icu_has_the_locale)
     const row rows[] = {
         {"de_AT.UTF-8", true, "utf-8"},    // the C library lacks it; ICU has it
         {"xx_YY.UTF-8", false, "utf-8"},   // ICU has no such language
+        {"de_US.UTF-8", false, "utf-8"},   // the language but not the country: ICU falls back to de
+        {"en_XK.UTF-8", false, "utf-8"},
+        {"sw_KE.UTF-8", true, "utf-8"},
+        {"sr_RS.UTF-8", true, "utf-8"},    // the script ICU's likely subtags add
+        {"sr_RS.UTF-8@latin", true, "utf-8"},
+        {"uz_UZ.UTF-8@cyrillic", true, "utf-8"},
+        {"en_GB.UTF-8@devanagari", false, "utf-8"}, // no such script for the language
         {"de_DE.no-such-charset", false, "no-such-charset"},
         {"de_DE@euro", true, "iso-8859-15"}, // the platform's code set
         {"C", true, "ansi_x3.4-1968"},
