@@ -154,3 +154,36 @@ TEST(icu_backend, options_are_cloned_and_an_empty_name_is_the_environments)
 }
 
 } // namespace
+
+namespace {
+
+// Names the test locales lack go to icu when the registry opts in; names
+// the C library opens keep their routes.
+TEST(icu_backend, fallback_serves_names_the_c_library_cannot_open)
+{
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("posix");
+    EXPECT_EQ(m.fallback(), "");
+    m.fallback("icu");
+    EXPECT_EQ(m.fallback(), "icu");
+    const std::string strasse = "stra\xc3\x9f" "e";
+    struct row {
+        const char* name;
+        const char* upper;
+    };
+    const row rows[] = {
+        {"de_AT.UTF-8", "STRASSE"},                 // absent: ICU's full mapping
+        {"sw_KE.UTF-8", "STRASSE"},
+        {"de_DE.UTF-8", "STRA\xc3\x9f" "E"},         // present: posix maps one to one
+    };
+    for (const row& r : rows) {
+        const std::locale l = hl::generator(m)(r.name);
+        EXPECT_EQ(hl::to_upper(strasse, l), r.upper) << r.name;
+        EXPECT_TRUE(std::use_facet<hl::info>(l).available()) << r.name;
+    }
+    m.fallback("");
+    EXPECT_FALSE(std::use_facet<hl::info>(hl::generator(m)("de_AT.UTF-8")).available()) << "without the fallback: C";
+    EXPECT_THROW(m.fallback("ICU"), std::invalid_argument);
+}
+
+} // namespace
