@@ -6,6 +6,7 @@
 // regular file, too large or damaged is a problem of that file, never the
 // end of the run, and each kind of problem is one line however many entries
 // have it.
+#include "format_placeholders.hpp"
 #include "input.hpp"
 #include "output.hpp"
 #include "tool.hpp"
@@ -15,9 +16,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 #include <memory>
 
 namespace tool {
@@ -187,6 +190,14 @@ private:
 
     void check_entries(const gg::catalog_inspection& c)
     {
+        // A system-dependent entry may expand to the key of a plain one; a
+        // lookup of that key finds the plain entry, as GNU gettext's does.
+        std::set<std::string> found_keys;
+        for (std::size_t i = 1; i < c.entry_count() && c.hash_slots() != 0; ++i) {
+            const gg::catalog_inspection::entry e = c.entry_at(i);
+            if (e.readable && e.found)
+                found_keys.insert(e.key);
+        }
         for (std::size_t i = 0; i < c.entry_count(); ++i) {
             const gg::catalog_inspection::entry e = c.entry_at(i);
             if (!e.readable) {
@@ -199,10 +210,51 @@ private:
                               shown(e.key) + " with " + std::to_string(e.forms) + " of " + std::to_string(forms_needed_));
             if (!e.valid)
                 entry_problem("entries that are not valid " + c.charset(), shown(e.key));
-            if (i > 0 && c.hash_slots() != 0 && !e.found)
+            if (i > 0 && c.hash_slots() != 0 && !e.found && !found_keys.count(e.key))
                 entry_problem("entries the hash table cannot find", shown(e.key));
+            if (i > 0)
+                check_placeholders(e);
         }
         report_entry_problems();
+    }
+
+    // A message id written in the library's format syntax (a numbered
+    // placeholder, every brace parsing) must keep its placeholders in every
+    // translation: the same set, each parsing. (The
+    // plural id is not at hand: a plural entry's forms may drop the id's
+    // placeholders but not name others.)
+    void check_placeholders(const gg::catalog_inspection::entry& e)
+    {
+        const std::size_t eot = e.key.find('\4');
+        const std::string id = eot == std::string::npos ? e.key : e.key.substr(eot + 1);
+        const placeholders wanted = placeholders_of(id);
+        if (!wanted.parses || !wanted.numbered || wanted.positions.empty())
+            return;  // not written for the library's format strings
+        std::string_view forms(e.translation);
+        for (std::size_t form = 0; form < std::max<std::size_t>(e.forms, 1); ++form) {
+            const std::size_t end = std::min(forms.size(), forms.find('\0'));
+            const std::string_view text = forms.substr(0, end);
+            forms.remove_prefix(std::min(forms.size(), end + 1));
+            if (text.empty())
+                continue;  // untranslated: the id is shown
+            const placeholders got = placeholders_of(text);
+            const std::string where = shown(e.key) + (e.plural ? " form " + std::to_string(form) : std::string());
+            if (!got.parses || !got.numbered) {
+                entry_problem("translations with placeholders the library cannot parse", where + ": " + shown(std::string(text)));
+                continue;
+            }
+            std::string extra, missing;
+            for (const std::string& p : got.positions)
+                if (!wanted.positions.count(p))
+                    extra += " {" + p + "}";
+            for (const std::string& p : wanted.positions)
+                if (!got.positions.count(p) && !e.plural)
+                    missing += " {" + p + "}";
+            if (!extra.empty() || !missing.empty())
+                entry_problem("translations whose placeholders differ from the message id's",
+                              where + (extra.empty() ? "" : ": not in the id:" + extra) +
+                                  (missing.empty() ? "" : ": missing:" + missing));
+        }
     }
 
     std::string path_;

@@ -1,9 +1,12 @@
 // Helpers shared by the subcommands.
 #include "tool.hpp"
 
+#include <halyx/locale/category_names.hpp>
+
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
+#include <halyx/locale/utf.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +19,17 @@
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tool {
 
 c_locale::c_locale(const std::string& name)
     : handle_(newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0)))
-{}
+{
+    utf8_ = handle_ && langinfo(CODESET) == "UTF-8";
+    single_byte_ = max_char_bytes() == 1;
+}
 
 c_locale::~c_locale()
 {
@@ -36,14 +43,14 @@ std::string c_locale::langinfo(int item) const
     return s ? s : "";
 }
 
+void report_error(const std::string& message)
+{
+    std::cerr << "halyx-locale: " << message << '\n';
+}
+
 std::string environment_locale()
 {
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value && *value)
-            return value;
-    }
-    return "C";
+    return halyx::locale::category_names::from_environment().str();
 }
 
 bool looks_like_locale(const std::string& s)
@@ -63,10 +70,25 @@ bool looks_like_locale(const std::string& s)
     return !s.empty() && s.find('/') == std::string::npos && c_locale(s);
 }
 
+namespace {
+std::size_t after_double_dash = 0;
+} // namespace
+
+void set_operands_after_double_dash(std::size_t n)
+{
+    after_double_dash = n;
+}
+
+bool may_be_locale(const std::vector<std::string>& operands)
+{
+    struct stat st {};
+    return operands.size() > after_double_dash && stat(operands.front().c_str(), &st) != 0;
+}
+
 std::string take_locale(std::vector<std::string>& operands)
 {
-    if (operands.empty() || !looks_like_locale(operands.front()))
-        return environment_locale();
+    if (!may_be_locale(operands) || !looks_like_locale(operands.front()))
+        return std::string();
     std::string name = operands.front();
     operands.erase(operands.begin());
     return name;
@@ -90,6 +112,25 @@ bool c_locale::is_alnum(int byte) const
     return handle_ && isalnum_l(byte, static_cast<locale_t>(handle_));
 }
 
+bool c_locale::is_print(int byte) const
+{
+    return handle_ && isprint_l(byte, static_cast<locale_t>(handle_));
+}
+
+int c_locale::to_upper(int byte) const
+{
+    return handle_ ? toupper_l(byte, static_cast<locale_t>(handle_)) : byte;
+}
+
+long double c_locale::to_long_double(const std::string& text, std::size_t& used) const
+{
+    char* end = nullptr;
+    const long double x = handle_ ? strtold_l(text.c_str(), &end, static_cast<locale_t>(handle_))
+                                  : std::strtold(text.c_str(), &end);
+    used = static_cast<std::size_t>(end - text.c_str());
+    return x;
+}
+
 bool c_locale::is_wide_alnum(wchar_t c) const
 {
     return handle_ && iswalnum_l(static_cast<wint_t>(c), static_cast<locale_t>(handle_));
@@ -105,23 +146,38 @@ std::size_t c_locale::max_char_bytes() const
     return n;
 }
 
-bool c_locale::decodes(std::string_view text) const
+std::size_t c_locale::valid_prefix(std::string_view text) const
 {
     if (!handle_)
-        return false;
+        return 0;
+    if (utf8_) {
+        for (auto p = text.begin(); p != text.end();) {
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                ++p;
+                continue;
+            }
+            const auto start = p;
+            const auto cp = halyx::locale::utf::utf_traits<char>::decode(p, text.end());
+            if (cp == halyx::locale::utf::illegal || cp == halyx::locale::utf::incomplete)
+                return static_cast<std::size_t>(start - text.begin());
+        }
+        return text.size();
+    }
+    // Every byte is a character of a single-byte code set ("C" included,
+    // whose C library decoder refuses bytes above 0x7F).
+    if (single_byte_)
+        return text.size();
     const locale_t previous = uselocale(static_cast<locale_t>(handle_));
     std::mbstate_t state{};
-    bool ok = true;
-    for (std::size_t at = 0; at < text.size();) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         const std::size_t n = std::mbrtowc(nullptr, text.data() + at, text.size() - at, &state);
-        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-            ok = false;
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2))
             break;
-        }
         at += n == 0 ? 1 : n;
     }
     uselocale(previous);
-    return ok;
+    return at;
 }
 
 halyx::locale::localization_backend_manager routed_to(const std::string& backend)
@@ -143,7 +199,12 @@ void add_backend_option(CLI::App* app, std::string& backend)
 
 std::locale make_locale(const std::string& requested, const std::string& backend)
 {
-    const std::string name = requested.empty() ? environment_locale() : requested;
+    halyx::locale::generator gen(routed_to(backend));
+    // The environment's names, each category its own, fall back to "C" one
+    // by one as setlocale's do.
+    if (requested.empty())
+        return gen(requested);
+    const std::string& name = requested;
     // The library falls back to "C" for names the C library lacks; a user
     // who typed a name wants to hear about it. ICU keywords in the variant
     // (@calendar=hebrew) are the icu backend's, not the C library's.
@@ -151,7 +212,6 @@ std::locale make_locale(const std::string& requested, const std::string& backend
     const bool keywords = at != std::string::npos && name.find('=', at) != std::string::npos;
     if (!c_locale(keywords ? name.substr(0, at) : name))
         throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
-    halyx::locale::generator gen(routed_to(backend));
     return gen(name);
 }
 
@@ -176,7 +236,7 @@ std::locale make_icu_locale(const std::string& requested, const std::string& com
     hl::localization_backend_manager m = hl::localization_backend_manager::global();
     m.select("icu");
     hl::generator gen(m);
-    return gen(requested.empty() ? environment_locale() : requested);
+    return gen(requested);
 }
 
 std::locale make_locale_with_catalog(const std::string& name, const std::string& backend)

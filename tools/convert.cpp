@@ -1,8 +1,9 @@
 // convert: text between two charsets, like iconv(1), in bounded memory. The
 // library converts whole strings; a stream needs the conversion state across
-// buffer boundaries, so this drives iconv itself. Invalid input is dropped
-// as iconv -c drops it (glibc's own IGNORE handling, one call per buffer) or,
-// with --strict, stops the conversion with exit status 1.
+// buffer boundaries, so this drives iconv itself. As iconv(1), it stops at
+// the first invalid or unconvertible input with exit status 1; with -c or a
+// //IGNORE target such input is dropped (glibc's own IGNORE handling, one
+// call per buffer).
 #include "input.hpp"
 #include "output.hpp"
 #include "progress.hpp"
@@ -66,24 +67,33 @@ incremental_converter open_converter(const std::string& to, const std::string& f
         return incremental_converter(target, from);
     const bool to_ok = opens(to, "UTF-8"), from_ok = opens("UTF-8", from);
     if (!to_ok && !from_ok)
-        throw error("unsupported charsets: " + from + " and " + to);
+        throw error("unsupported charsets: " + from + " and " + to, findings);
     if (!from_ok || !to_ok)
-        throw error("unsupported charset: " + (from_ok ? to : from));
-    throw error("no conversion from " + from + " to " + to);
+        throw error("unsupported charset: " + (from_ok ? to : from), findings);
+    throw error("no conversion from " + from + " to " + to, findings);
 }
+
+// What iconv(1) says and does about input it cannot convert.
+struct conversion_stop : error {
+    using error::error;
+};
 
 class stream_converter {
 public:
     stream_converter(const convert_options& o, output& out)
-        : cd_(open_converter(o.to, o.from, o.strict)), out_(out), strict_(o.strict),
-          exact_(!has_suffix(o.to, "TRANSLIT")), count_lines_(newline_is_one_byte(o.from))
+        : strict_(!o.drop && !has_suffix(o.to, "IGNORE")), cd_(open_converter(o.to, o.from, strict_)), out_(out),
+          report_drops_(!o.drop)
     {}
 
+    // Converts one input to its end. Throws conversion_stop at what iconv
+    // stops on: invalid or unconvertible input (unless dropped), a
+    // character cut off by the end, and, for //IGNORE without -c, input
+    // that was dropped (reported once the input is done, with its length).
     void convert(input& in, progress& shown)
     {
         std::size_t carried = 0;  // bytes of a character cut by the buffer's end
-        offset_ = 0;              // of in_[0] in the input
-        line_ = 1;
+        std::size_t offset = 0;   // of in_[0] in the input
+        bool dropped = false;
         for (;;) {
             const std::size_t n = in.read(in_.data() + carried, in_.size() - carried);
             shown.advance(n);
@@ -92,50 +102,57 @@ public:
             std::size_t left = carried + n;
             carried = 0;
             while (left > 0) {
-                const char* before = p;
                 const std::size_t window = std::min(left, window_);
                 const incremental_converter::result r = cd_.convert(p, window, converted_.data(), converted_.size());
                 p += r.read;
                 left -= r.read;
-                count(before, p);
                 out_.write(converted_.data(), r.written);
                 const bool progressed = r.read != 0 || r.written != 0;
                 if (r.reason == stop::done) {
-                    if (r.inexact > 0 && strict_ && exact_)
-                        fail(in, p, "characters without an exact equivalent in the target charset");
                     window_ = std::min(window_ * 2, in_.size());
                     continue;
                 }
-                if (r.reason == stop::output_full || (r.reason == stop::invalid && progressed))
-                    continue;  // glibc's IGNORE reports EILSEQ after it dropped something
+                if (r.reason == stop::output_full)
+                    continue;
+                if (r.reason == stop::invalid && progressed && !strict()) {
+                    dropped = true;  // glibc's IGNORE reports EILSEQ after it dropped something
+                    continue;
+                }
                 if (r.reason == stop::incomplete && window - r.read < left) {
                     window_ = std::min(window_ * 2, in_.size());  // the window cut the character
                     continue;
                 }
                 if (r.reason == stop::incomplete && !at_end) {
                     std::memmove(in_.data(), p, left);
-                    offset_ += static_cast<std::size_t>(p - in_.data());
+                    offset += static_cast<std::size_t>(p - in_.data());
                     carried = left;
                     break;
                 }
+                if (r.reason == stop::incomplete)
+                    throw conversion_stop(in.name() + ": incomplete character or shift sequence at end of buffer",
+                                          findings);
                 if (r.reason == stop::failure)
-                    fail(in, p, std::strerror(r.system_error));
-                if (strict_)
-                    fail(in, p,
-                         r.reason == stop::incomplete ? "input ends inside a character" : "invalid or unconvertible input");
+                    throw conversion_stop(in.name() + ": " + std::strerror(r.system_error), findings);
+                if (strict())
+                    throw conversion_stop(in.name() + ": illegal input sequence at position " +
+                                              std::to_string(offset + static_cast<std::size_t>(p - in_.data())),
+                                          findings);
                 // Drop one byte; the next calls get a small window, widened
                 // again as they succeed, so that iconv does not start over
                 // on the whole rest of the buffer for every byte dropped.
-                count(p, p + 1);
+                dropped = true;
                 ++p;
                 --left;
                 window_ = small_window;
             }
             if (carried == 0)
-                offset_ += static_cast<std::size_t>(p - in_.data());
+                offset += static_cast<std::size_t>(p - in_.data());
             if (at_end)
-                return;
+                break;
         }
+        if (dropped && report_drops_)
+            throw conversion_stop(in.name() + ": illegal input sequence at position " + std::to_string(offset),
+                                  findings);
     }
 
     void finish()
@@ -146,37 +163,12 @@ public:
 private:
     static constexpr std::size_t small_window = 64;
 
-    static bool newline_is_one_byte(const std::string& from)
-    {
-        try {
-            return halyx::locale::conv::between("\n", from, "UTF-8", halyx::locale::conv::stop_on_invalid) == "\n";
-        } catch (const std::runtime_error&) {
-            return false;  // no such charset, or no exact newline in it
-        }
-    }
+    bool strict() const { return strict_; }
 
-    void count(const char* begin, const char* end)
-    {
-        if (count_lines_)
-            line_ += static_cast<std::size_t>(std::count(begin, end, '\n'));
-    }
-
-    [[noreturn]] void fail(const input& in, const char* p, const std::string& what)
-    {
-        std::string where = in.name() + ": ";
-        if (count_lines_)
-            where += "line " + std::to_string(line_) + ", ";
-        where += "byte " + std::to_string(offset_ + static_cast<std::size_t>(p - in_.data()));
-        throw error(where + ": " + what, findings);
-    }
-
+    bool strict_;  // stop at the first input that does not convert
     incremental_converter cd_;
     output& out_;
-    bool strict_;
-    bool exact_;
-    bool count_lines_;
-    std::size_t offset_ = 0;
-    std::size_t line_ = 1;
+    bool report_drops_;
     std::vector<char> in_ = std::vector<char>(1 << 18);
     std::vector<char> converted_ = std::vector<char>(1 << 18);
     std::size_t window_ = 1 << 18;
@@ -247,14 +239,26 @@ int run_convert(convert_options& o)
         o.to = environment_codeset();
     stream_converter converter(o, target.get());
     progress shown("convert");
+    // As iconv(1): an input that cannot be opened or read is reported and
+    // the others are converted; input that does not convert ends it all.
+    int status = ok;
     for (const std::string& f : operands_or_stdin(o.files)) {
-        input in(f);
-        converter.convert(in, shown);
+        try {
+            input in(f);
+            converter.convert(in, shown);
+        } catch (const conversion_stop&) {
+            shown.finish();
+            target.close();
+            throw;
+        } catch (const input_error& e) {
+            report_error(e.what());
+            status = findings;
+        }
     }
     converter.finish();
     shown.finish();
     target.close();
-    return ok;
+    return status;
 }
 
 } // namespace
@@ -267,17 +271,17 @@ command add_convert(CLI::App& parent)
     app->add_option("-f,--from-code,--from", o->from, "charset of the input (default: the environment's)");
     app->add_option("-t,--to-code,--to", o->to,
                     "charset of the output (default: the environment's); //TRANSLIT and //IGNORE as iconv takes them");
-    CLI::Option* drop = app->add_flag("-c", o->drop, "drop invalid or unconvertible input (the default)");
+    CLI::Option* drop = app->add_flag("-c", o->drop, "drop invalid or unconvertible input and go on (exit status 0)");
     app->add_flag("--strict", o->strict,
-                  "stop at invalid or unconvertible input, naming where, with exit status 1")
+                  "stop at invalid or unconvertible input, naming its position, with exit status 1 (the default)")
         ->excludes(drop);
     app->add_flag("-l,--list", o->list, "list the charsets the C library converts");
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
     app->add_option("FILE", o->files, "input files (default: standard input; - is standard input)");
     add_examples(app, {"halyx-locale convert -f ISO-8859-1 -t UTF-8 old.txt > new.txt",
-                       "halyx-locale convert -t ASCII//TRANSLIT --strict -o plain.txt notes.txt",
+                       "halyx-locale convert -c -t ASCII//TRANSLIT -o plain.txt notes.txt",
                        "halyx-locale convert -l | grep -i koi8"});
-    return {app, [o] { return run_convert(*o); }};
+    return {app, [o] { return run_convert(*o); }, &o->files};
 }
 
 } // namespace tool

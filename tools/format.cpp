@@ -7,6 +7,7 @@
 #include <halyx/locale/manipulators.hpp>
 #include <halyx/locale/time_zone.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -126,18 +127,31 @@ std::time_t parse_time(const std::string& s, const std::locale& loc, const std::
     return static_cast<std::time_t>(first);
 }
 
-// As many decimals as the user wrote, so that 1234567.25 stays whole.
+// As many decimals as the user wrote, so that 1234567.25 stays whole and
+// 1e20 is written in full, as printf("%'.0f") writes it; hexadecimal,
+// infinite and NaN values as the stream writes them.
 void write_real(std::ostream& out, const std::string& text, double x)
 {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || text.find_first_of("eEpPxX") != std::string::npos) {
+    const std::size_t e = text.find_first_of("eE");
+    const bool decimal = text.find_first_of("pPxXiInN") == std::string::npos;
+    if (!decimal) {
         out << x;
         return;
     }
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t dot = mantissa.find('.');
+    long long decimals = dot == std::string::npos ? 0 : static_cast<long long>(mantissa.size() - dot - 1);
+    if (e != std::string::npos) {
+        errno = 0;
+        const long long exponent = std::strtoll(text.c_str() + e + 1, nullptr, 10);
+        decimals = errno == ERANGE ? 0 : std::max(0LL, decimals - std::max(-400LL, std::min(400LL, exponent)));
+    }
+    // Beyond the digits a double holds, more decimals are noise.
+    decimals = std::min(decimals, 400LL);
     const auto flags = out.flags();
     const auto precision = out.precision();
     out << std::fixed;
-    out.precision(static_cast<std::streamsize>(text.size() - dot - 1));
+    out.precision(static_cast<std::streamsize>(decimals));
     out << x;
     out.flags(flags);
     out.precision(precision);
@@ -256,8 +270,7 @@ command add_format(CLI::App& parent)
                     "daylight saving change is refused, one it shows twice is the earlier instant");
     add_backend_option(app, o->backend);
     app->add_option("operands", o->values,
-                    "[NAME] VALUE...: the locale (default: the environment's), then the values to write")
-        ->required();
+                    "[NAME] VALUE...: the locale (default: the environment's), then the values to write");
     add_examples(app, {"halyx-locale format de_DE.UTF-8 --currency --iso 1234.5",
                        "halyx-locale format de_DE.UTF-8 --backend icu --spellout 1234",
                        "halyx-locale format en_US.UTF-8 --backend icu --date --style full --tz America/New_York "
@@ -265,7 +278,8 @@ command add_format(CLI::App& parent)
     return {app, [o, app] {
                 o->has_tz = app->count("--tz") > 0;
                 return run_format(*o);
-            }};
+            },
+            &o->values};
 }
 
 } // namespace tool

@@ -73,7 +73,7 @@ command add_info(CLI::App& parent)
     auto backend = std::make_shared<std::string>("posix");
     CLI::App* app = parent.add_subcommand("info", "Show what the library's info facet and the C library report for "
                                                   "a locale; exit status 1 when the platform lacks it.");
-    app->add_option("NAME", *name, "locale (default: the environment's: LC_ALL, LC_CTYPE, LANG)");
+    app->add_option("NAME", *name, "locale (default: the environment's, each category from LC_ALL, its own LC_ variable, LANG)");
     add_backend_option(app, *backend);
     add_examples(app, {"halyx-locale info de_DE.ISO-8859-1", "LANG=ja_JP.UTF-8 halyx-locale info"});
     return {app, [name, backend] { return run_info(*name, *backend); }};

@@ -15,7 +15,7 @@ input::input(const std::string& path)
       fd_(path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC))
 {
     if (fd_ < 0)
-        throw error("cannot open " + path + ": " + std::strerror(errno));
+        throw input_error(path + ": " + std::strerror(errno));
 }
 
 input::~input()
@@ -31,7 +31,7 @@ std::size_t input::read(char* data, std::size_t size)
         if (n >= 0)
             return static_cast<std::size_t>(n);
         if (errno != EINTR)
-            throw error("cannot read " + name_ + ": " + std::strerror(errno));
+            throw input_error(name_ + ": " + std::strerror(errno));
     }
 }
 

@@ -2,11 +2,20 @@
 #ifndef HALYX_TOOLS_INPUT_HPP
 #define HALYX_TOOLS_INPUT_HPP
 
+#include "tool.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tool {
+
+/// An input that cannot be opened or read: "NAME: reason", exit status 2
+/// unless the command goes on with its other inputs.
+class input_error : public error {
+public:
+    using error::error;
+};
 
 /// One input operand, opened for reading; errors name it.
 class input {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <queue>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ std::uint32_t checked_size(std::size_t n, const char* what)
         throw error(std::string("sort: ") + what + " longer than 4 GiB");
     return static_cast<std::uint32_t>(n);
 }
+
+constexpr std::size_t longest_keyed_line = std::size_t(64) << 10;
 
 } // namespace
 
@@ -38,8 +41,14 @@ std::uint64_t key_prefix(const char* key, std::size_t size)
 // of the full key (a key that was a prefix stays one).
 std::uint32_t line_order::make_key(std::string_view line, std::string& key) const
 {
+    if (!keyed())
+        return sort_record::no_key;
     std::string_view text = key_text(line);
     text = text.substr(0, std::min(text.size(), text.find('\0')));  // sort(1) compares up to NUL first
+    // A key several times as long as a huge line would cost more memory
+    // than the comparisons it saves.
+    if (text.size() > longest_keyed_line)
+        return sort_record::no_key;
     const auto kind = s_.classify ? s_.classify(text) : sort_settings::valid;
     if (kind == sort_settings::invalid)
         return sort_record::no_key;
@@ -100,7 +109,7 @@ int line_order::exact(std::string_view a, std::string_view b) const
 {
     const std::string_view ka = key_text(a), kb = key_text(b);
     const int c = ka == kb ? 0 : collate_segments(ka, kb);
-    if (c != 0 || s_.unique || !s_.key)
+    if (c != 0 || s_.unique || s_.stable || s_.keys.empty())
         return c;
     return a == b ? 0 : collate_segments(a, b);
 }
@@ -128,8 +137,44 @@ int line_order::by_keys(const sort_record& a, const sort_record& b) const
     return primary_equal ? 0 : c;
 }
 
+int line_order::compare_key(const key_field& k, std::string_view a, std::string_view b) const
+{
+    const key_options& o = k.options();
+    const ordering_tables& t = *s_.ordering;
+    if (o.numeric)
+        return t.numeric(a, b);
+    if (o.general_numeric)
+        return t.general_numeric(a, b);
+    if (o.human)
+        return t.human(a, b);
+    if (o.month)
+        return t.month(a, b);
+    if (o.version)
+        return version_compare(a, b);
+    if (o.fold || o.dictionary || o.printable)
+        return collate_segments(t.translated(a, o), t.translated(b, o));
+    return a == b ? 0 : collate_segments(a, b);
+}
+
+// Key after key, each with its own letters, then (unless -s or -u) the
+// whole lines, reversed by -r only.
+int line_order::key_by_key(std::string_view a, std::string_view b) const
+{
+    for (const key_field& k : s_.keys) {
+        const int c = compare_key(k, k.of(a), k.of(b));
+        if (c != 0)
+            return k.options().reverse ? -c : c;
+    }
+    if (s_.unique || s_.stable)
+        return 0;
+    const int c = a == b ? 0 : collate_segments(a, b);
+    return s_.reverse ? -c : c;
+}
+
 int line_order::compare(const sort_record& a, const sort_record& b) const
 {
+    if (!keyed())
+        return key_by_key(std::string_view(a.line, a.line_size), std::string_view(b.line, b.line_size));
     int c = (a.key_size | b.key_size) & sort_record::no_key ? 0 : (a.prefix < b.prefix ? -1 : (a.prefix > b.prefix ? 1 : 0));
     if (c == 0)
         c = by_keys(a, b);
@@ -141,13 +186,15 @@ int line_order::compare(const sort_record& a, const sort_record& b) const
 // Keys of one thread, in blocks that never move.
 class line_sorter::key_store {
 public:
+    explicit key_store(std::size_t block_size) : block_size_(block_size) {}
+
     const char* store(const std::string& key)
     {
         static const char empty = 0;
         if (key.empty())
             return &empty;
         if (room_ < key.size()) {
-            const std::size_t size = std::max(block_size, key.size());
+            const std::size_t size = std::max(block_size_, key.size());
             blocks_.push_back(std::make_unique<char[]>(size));
             cursor_ = blocks_.back().get();
             room_ = size;
@@ -160,28 +207,90 @@ public:
     }
 
 private:
-    static constexpr std::size_t block_size = std::size_t(1) << 20;
-
+    std::size_t block_size_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* cursor_ = nullptr;
     std::size_t room_ = 0;
 };
 
-// A sorted run in an unlinked temporary file: written once, read once.
-class line_sorter::run_file {
+// Every sorted run lives in one unlinked temporary file, one after the
+// other, so that open files stay three whatever the number of runs; a run
+// merged into a longer one gives its disk space back.
+class line_sorter::spill_file {
 public:
-    explicit run_file(const std::string& directory) : directory_(directory)
+    explicit spill_file(const std::string& directory) : directory_(directory)
     {
         std::string path = directory + "/halyx-locale-sort.XXXXXX";
         fd_ = mkstemp(&path[0]);
         if (fd_ < 0)
             throw error("sort: cannot create a temporary file in " + directory + ": " + std::strerror(errno));
         unlink(path.c_str());
-        buffer_.reserve(capacity);
     }
-    ~run_file() { close(fd_); }
-    run_file(const run_file&) = delete;
-    run_file& operator=(const run_file&) = delete;
+    ~spill_file() { close(fd_); }
+    spill_file(const spill_file&) = delete;
+    spill_file& operator=(const spill_file&) = delete;
+
+    std::uint64_t end() const { return end_; }
+
+    void append(const char* p, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t w = ::pwrite(fd_, p, n, static_cast<off_t>(end_));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                fail("write");
+            p += w;
+            n -= static_cast<std::size_t>(w);
+            end_ += static_cast<std::uint64_t>(w);
+        }
+    }
+
+    std::size_t read(std::uint64_t at, char* p, std::size_t n) const
+    {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(at));
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                fail("read");
+        }
+    }
+
+    // Where the file system cannot punch holes the space stays in use
+    // until the end, which is all.
+    void release(const run& r) const
+    {
+#ifdef FALLOC_FL_PUNCH_HOLE
+        if (r.size > 0)
+            (void)fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(r.begin),
+                            static_cast<off_t>(r.size));
+#else
+        (void)r;
+#endif
+    }
+
+    [[noreturn]] void fail(const char* what) const
+    {
+        throw error(std::string("sort: cannot ") + what + " a temporary file in " + directory_ + ": " +
+                    std::strerror(errno));
+    }
+
+    const std::string& directory() const { return directory_; }
+
+private:
+    std::string directory_;
+    int fd_ = -1;
+    std::uint64_t end_ = 0;
+};
+
+// Writes one run at the end of the spill file.
+class line_sorter::run_writer {
+public:
+    run_writer(spill_file& file, std::size_t buffer) : file_(file), begin_(file.end()), capacity_(buffer)
+    {
+        buffer_.reserve(capacity_);
+    }
 
     void append(const sort_record& r)
     {
@@ -190,96 +299,91 @@ public:
         put(r.line, r.line_size);
         put(r.key, r.key_bytes());
     }
-    // Ends writing; reading starts at the first record.
-    void rewind()
+    run finish()
     {
         flush();
-        if (lseek(fd_, 0, SEEK_SET) != 0)
-            fail("read");
-        buffer_.clear();
-        at_ = 0;
+        return {begin_, file_.end() - begin_};
     }
+
+private:
+    void put(const char* p, std::size_t n)
+    {
+        if (buffer_.size() + n > capacity_)
+            flush();
+        if (n > capacity_)
+            file_.append(p, n);
+        else
+            buffer_.insert(buffer_.end(), p, p + n);
+    }
+    void flush()
+    {
+        file_.append(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+    spill_file& file_;
+    std::uint64_t begin_;
+    std::size_t capacity_;
+    std::vector<char> buffer_;
+};
+
+// Reads one run back, record by record, through its own buffer.
+class line_sorter::run_reader {
+public:
+    run_reader(const spill_file& file, const run& r, std::size_t buffer)
+        : file_(file), at_(r.begin), end_(r.begin + r.size), capacity_(buffer)
+    {}
+
     // The next record, valid until the next call; false at the end.
     bool next(sort_record& r)
     {
         if (!fill(8))
             return false;
         std::uint32_t sizes[2];
-        std::memcpy(sizes, buffer_.data() + at_, sizeof sizes);
+        std::memcpy(sizes, buffer_.data() + used_, sizeof sizes);
         const std::size_t total = 8 + std::size_t(sizes[0]) + (sizes[1] & ~sort_record::flags);
         if (!fill(total))
-            throw error("sort: a temporary file in " + directory_ + " was cut short");
-        r.line = buffer_.data() + at_ + 8;
+            throw error("sort: a temporary file in " + file_.directory() + " was cut short");
+        r.line = buffer_.data() + used_ + 8;
         r.line_size = sizes[0];
         r.key = r.line + sizes[0];
         r.key_size = sizes[1];
         r.prefix = key_prefix(r.key, r.key_bytes());
-        at_ += total;
+        used_ += total;
         return true;
     }
 
 private:
-    static constexpr std::size_t capacity = std::size_t(1) << 20;
-
-    [[noreturn]] void fail(const char* what) const
-    {
-        throw error(std::string("sort: cannot ") + what + " a temporary file in " + directory_ + ": " +
-                    std::strerror(errno));
-    }
-    void put(const char* p, std::size_t n)
-    {
-        if (buffer_.size() + n > capacity)
-            flush();
-        if (n > capacity)
-            write_all(p, n);
-        else
-            buffer_.insert(buffer_.end(), p, p + n);
-    }
-    void flush()
-    {
-        write_all(buffer_.data(), buffer_.size());
-        buffer_.clear();
-    }
-    void write_all(const char* p, std::size_t n)
-    {
-        while (n > 0) {
-            const ssize_t w = ::write(fd_, p, n);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                fail("write");
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        }
-    }
-    // At least `n` unread bytes in the buffer, or false at the end.
+    // At least `n` unread bytes in the buffer, or false at the end. A
+    // record longer than the buffer (one huge line) gets a buffer of its
+    // size, given back once the reader moves past it.
     bool fill(std::size_t n)
     {
-        if (buffer_.size() - at_ >= n)
+        if (buffer_.size() - used_ >= n)
             return true;
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at_));
-        at_ = 0;
-        while (buffer_.size() < n) {
-            const std::size_t used = buffer_.size();
-            buffer_.resize(std::max(used + capacity, n));
-            const ssize_t got = ::read(fd_, buffer_.data() + used, buffer_.size() - used);
-            if (got < 0 && errno == EINTR) {
-                buffer_.resize(used);
-                continue;
-            }
-            if (got < 0)
-                fail("read");
-            buffer_.resize(used + static_cast<std::size_t>(got));
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+        used_ = 0;
+        if (buffer_.capacity() > 2 * capacity_ && n <= capacity_ && buffer_.size() <= capacity_)
+            std::vector<char>(buffer_.begin(), buffer_.end()).swap(buffer_);
+        while (buffer_.size() < n && at_ < end_) {
+            const std::size_t have = buffer_.size();
+            const std::size_t want = static_cast<std::size_t>(
+                std::min<std::uint64_t>(std::max(capacity_, n) - have, end_ - at_));
+            buffer_.resize(have + want);
+            const std::size_t got = file_.read(at_, buffer_.data() + have, want);
+            buffer_.resize(have + got);
+            at_ += got;
             if (got == 0)
                 break;
         }
         return buffer_.size() >= n;
     }
 
-    std::string directory_;
-    int fd_;
+    const spill_file& file_;
+    std::uint64_t at_, end_;
+    std::size_t capacity_;
     std::vector<char> buffer_;
-    std::size_t at_ = 0;
+    std::size_t used_ = 0;
 };
 
 namespace {
@@ -323,7 +427,7 @@ std::size_t line_sorter::chunk_limit() const
 {
     // Lines and records take a quarter of the budget; keys, up to about
     // 2.5 times the text, most of the rest.
-    return std::max<std::size_t>(s_.memory / 4, 4096);
+    return std::max<std::size_t>(s_.memory / 4, std::size_t(64) << 10);
 }
 
 void line_sorter::read(input& in, progress& shown)
@@ -333,15 +437,15 @@ void line_sorter::read(input& in, progress& shown)
     if (hint > 0)
         text_.reserve(std::min(text_.size() + hint + 1, chunk_limit() + block));
     for (;;) {
+        text_.reserve_more(block);
         const std::size_t used = text_.size();
-        text_.resize(used + block);
-        const std::size_t n = in.read(&text_[used], block);
-        text_.resize(used + n);
+        const std::size_t n = in.read(text_.data() + used, block);
         if (n == 0)
             break;
+        text_.grow(n);
         shown.advance(n);
-        lines_in_text_ += static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(used),
-                                                              text_.end(), s_.delimiter));
+        lines_in_text_ += static_cast<std::size_t>(std::count(text_.data() + used, text_.data() + used + n,
+                                                              s_.delimiter));
         if (text_.size() + sizeof(sort_record) * lines_in_text_ >= chunk_limit() && lines_in_text_ > 0)
             spill();
     }
@@ -363,10 +467,10 @@ void line_sorter::sort_chunk(std::size_t lines_end)
         records_.push_back({0, p, nullptr, checked_size(size, "a line"), 0});
         begin += size + 1;
     }
-    const std::size_t threads = worker_count(records_.size(), 4096);
+    const std::size_t threads = std::min(s_.threads, worker_count(records_.size(), 4096));
     keys_.clear();
     for (std::size_t t = 0; t < threads; ++t)
-        keys_.push_back(std::make_unique<key_store>());
+        keys_.push_back(std::make_unique<key_store>(io_buffer()));
     bounds_.clear();
     for (std::size_t t = 0; t <= threads; ++t)
         bounds_.push_back(records_.size() * t / threads);
@@ -415,23 +519,34 @@ void line_sorter::merge_sorted(const Emit& emit)
 
 void line_sorter::spill()
 {
-    const std::size_t end = text_.rfind(s_.delimiter) + 1;
+    const char* const last = static_cast<const char*>(memrchr(text_.data(), s_.delimiter, text_.size()));
+    const std::size_t end = static_cast<std::size_t>(last - text_.data()) + 1;
     sort_chunk(end);
-    auto run = std::make_unique<run_file>(s_.temporary_directory);
+    if (!spilled_)
+        spilled_ = std::make_unique<spill_file>(s_.temporary_directory);
+    run_writer run(*spilled_, io_buffer());
     emitter unique(order_, s_.unique);
-    merge_sorted([&](const sort_record& r) { unique(r, [&](const sort_record& x) { run->append(x); }); });
-    run->rewind();
-    runs_.push_back(std::move(run));
+    merge_sorted([&](const sort_record& r) { unique(r, [&](const sort_record& x) { run.append(x); }); });
+    runs_.push_back(run.finish());
     records_.clear();
     records_.shrink_to_fit();
     keys_.clear();
-    text_.erase(0, end);
-    lines_in_text_ = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), s_.delimiter));
+    text_.erase_front(end);
+    text_.shrink(chunk_limit() + (std::size_t(1) << 20));
+    lines_in_text_ = static_cast<std::size_t>(std::count(text_.data(), text_.data() + text_.size(), s_.delimiter));
+}
+
+std::size_t line_sorter::io_buffer() const
+{
+    return std::min(std::max(s_.memory / 64, std::size_t(16) << 10), std::size_t(1) << 20);
 }
 
 template <typename Emit>
-void line_sorter::merge_runs(std::vector<std::unique_ptr<run_file>>& runs, const Emit& emit)
+void line_sorter::merge_runs(const std::vector<run>& runs, const Emit& emit)
 {
+    std::vector<std::unique_ptr<run_reader>> readers;
+    for (const run& r : runs)
+        readers.push_back(std::make_unique<run_reader>(*spilled_, r, io_buffer()));
     struct head {
         sort_record record;
         std::size_t run;
@@ -441,16 +556,16 @@ void line_sorter::merge_runs(std::vector<std::unique_ptr<run_file>>& runs, const
         return c != 0 ? c > 0 : a.run > b.run;
     };
     std::priority_queue<head, std::vector<head>, decltype(later)> heads(later);
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (std::size_t i = 0; i < readers.size(); ++i) {
         head h{{}, i};
-        if (runs[i]->next(h.record))
+        if (readers[i]->next(h.record))
             heads.push(h);
     }
     while (!heads.empty()) {
         head h = heads.top();
         heads.pop();
         emit(h.record);
-        if (runs[h.run]->next(h.record))
+        if (readers[h.run]->next(h.record))
             heads.push(h);
     }
 }
@@ -470,20 +585,22 @@ void line_sorter::write(output& out)
     }
     if (!text_.empty())
         spill();
-    // Merge at most 32 runs at once, so that open files and buffers stay few.
-    const std::size_t fan_in = 32;
-    while (runs_.size() > fan_in) {
-        std::vector<std::unique_ptr<run_file>> group;
-        for (std::size_t i = 0; i < fan_in; ++i)
-            group.push_back(std::move(runs_[i]));
-        runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(fan_in));
-        auto merged = std::make_unique<run_file>(s_.temporary_directory);
+    // As sort(1): at most 16 runs merged at once, the earliest first, each
+    // merge appended as a new run, so that buffers stay few.
+    const std::size_t fan_in = 16;
+    std::size_t first = 0;
+    while (runs_.size() - first > fan_in) {
+        const std::vector<run> group(runs_.begin() + static_cast<std::ptrdiff_t>(first),
+                                     runs_.begin() + static_cast<std::ptrdiff_t>(first + fan_in));
+        first += fan_in;
+        run_writer merged(*spilled_, io_buffer());
         emitter group_unique(order_, s_.unique);
-        merge_runs(group, [&](const sort_record& r) { group_unique(r, [&](const sort_record& x) { merged->append(x); }); });
-        merged->rewind();
-        runs_.insert(runs_.begin(), std::move(merged));
+        merge_runs(group, [&](const sort_record& r) { group_unique(r, [&](const sort_record& x) { merged.append(x); }); });
+        runs_.push_back(merged.finish());
+        for (const run& r : group)
+            spilled_->release(r);
     }
-    merge_runs(runs_, emit);
+    merge_runs(std::vector<run>(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.end()), emit);
 }
 
 } // namespace tool

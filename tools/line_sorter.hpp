@@ -25,6 +25,7 @@
 #include "output.hpp"
 #include "progress.hpp"
 #include "sort_key_field.hpp"
+#include "text_buffer.hpp"
 
 #include <halyx/locale/collator.hpp>
 
@@ -48,10 +49,15 @@ struct sort_settings {
     /// letters and digits only.
     enum text_kind { invalid, valid, alphanumeric };
     std::function<text_kind(std::string_view)> classify;
-    std::optional<key_field> key;
+    /// Keys in order; with more than one, or any ordering letter, lines are
+    /// compared key by key as sort(1) compares them (`ordering` set).
+    std::vector<key_field> keys;
+    const ordering_tables* ordering = nullptr;
     char delimiter = '\n';
     bool reverse = false;
     bool unique = false;
+    bool stable = false;  ///< no last comparison of whole lines
+    std::size_t threads = 8;
     std::size_t memory = std::size_t(1) << 30;  ///< budget for lines, keys and records
     std::string temporary_directory;
 };
@@ -84,13 +90,19 @@ public:
     /// The compact key of one line, appended to `key`; returns its flags.
     std::uint32_t make_key(std::string_view line, std::string& key) const;
 
+    /// Whether lines get compact keys (one plain key at most); otherwise
+    /// every comparison goes key by key.
+    bool keyed() const { return s_.ordering == nullptr; }
+
 private:
     int by_keys(const sort_record& a, const sort_record& b) const;
+    int key_by_key(std::string_view a, std::string_view b) const;
+    int compare_key(const key_field& k, std::string_view a, std::string_view b) const;
     int exact(std::string_view a, std::string_view b) const;
     int collate_segments(std::string_view a, std::string_view b) const;
     int collate(std::string_view a, std::string_view b) const;
     std::string transform(std::string_view text) const;
-    std::string_view key_text(std::string_view line) const { return s_.key ? s_.key->of(line) : line; }
+    std::string_view key_text(std::string_view line) const { return s_.keys.empty() ? line : s_.keys[0].of(line); }
 
     const sort_settings& s_;
 };
@@ -110,23 +122,32 @@ public:
 
 private:
     class key_store;
-    class run_file;
+    class spill_file;
+    class run_writer;
+    class run_reader;
+    /// A sorted run: bytes [begin, begin + size) of the spill file.
+    struct run {
+        std::uint64_t begin, size;
+    };
 
     void sort_chunk(std::size_t lines_end);
     void spill();
     template <typename Emit>
     void merge_sorted(const Emit& emit);
     template <typename Emit>
-    void merge_runs(std::vector<std::unique_ptr<run_file>>& runs, const Emit& emit);
+    void merge_runs(const std::vector<run>& runs, const Emit& emit);
     std::size_t chunk_limit() const;
+    /// The buffer of each run written or read, and of each key block.
+    std::size_t io_buffer() const;
 
     const sort_settings& s_;
     line_order order_;
-    std::string text_;                      // the chunk's lines
+    text_buffer text_;                      // the chunk's lines
     std::vector<sort_record> records_;
     std::vector<std::size_t> bounds_;       // sorted ranges of records_
     std::vector<std::unique_ptr<key_store>> keys_;
-    std::vector<std::unique_ptr<run_file>> runs_;
+    std::unique_ptr<spill_file> spilled_;
+    std::vector<run> runs_;
     std::size_t lines_in_text_ = 0;
 };
 

@@ -1,10 +1,12 @@
 // halyx-locale: the library's capabilities from a shell.
+#include "documents.hpp"
 #include "output.hpp"
 #include "tool.hpp"
 
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/version.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <exception>
 #include <iostream>
@@ -64,6 +66,18 @@ int main(int argc, char** argv)
     for (auto& command : commands)
         command.app->set_version_flag("--version", version);
 
+    // The manual page and the completion, from the same options (build time).
+    if (argc == 2 && (std::string(argv[1]) == "--man-page" || std::string(argv[1]) == "--bash-completion")) {
+        if (std::string(argv[1]) == "--man-page")
+            tool::write_man_page(app, version.substr(0, version.find('\n')), std::cout);
+        else
+            tool::write_bash_completion(app, std::cout);
+        return guarded([] {
+            tool::finish_standard_output();
+            return tool::ok;
+        });
+    }
+
     // CLI11 would only say that a subcommand is required.
     bool known = argc < 2 || argv[1][0] == '-';
     for (const auto& command : commands)
@@ -72,9 +86,27 @@ int main(int argc, char** argv)
         std::cerr << "halyx-locale: unknown command: " << argv[1] << "\nRun with --help for the commands.\n";
         return tool::failure;
     }
+    // Operands after "--" go to the command as they are (CLI11 would read
+    // "-0.5" after it as an option).
+    std::vector<char*> args(argv, argv + argc);
+    std::vector<std::string> after_dash;
+    tool::command* chosen = nullptr;
+    for (auto& command : commands)
+        if (argc > 1 && command.app->check_name(argv[1]))
+            chosen = &command;
+    const auto dash = std::find_if(args.begin() + (argc > 1 ? 2 : 1), args.end(),
+                                   [](const char* a) { return std::string(a) == "--"; });
+    if (chosen && chosen->operands && dash != args.end()) {
+        after_dash.assign(dash + 1, args.end());
+        args.erase(dash, args.end());
+    }
     int status = tool::failure;
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(args.size()), args.data());
+        if (chosen && chosen->operands) {
+            chosen->operands->insert(chosen->operands->end(), after_dash.begin(), after_dash.end());
+            tool::set_operands_after_double_dash(after_dash.size());
+        }
         status = guarded([&] {
             for (auto& command : commands)
                 if (command.app->parsed())

@@ -29,10 +29,13 @@ int run_normalize(normalize_options& o)
                                : hl::converter_base::norm_nfkd;
     std::vector<std::string> operands = o.operands;
     const std::locale loc = make_icu_locale(take_locale(operands), "normalize");
-    // A newline starts a new combining sequence in every form, so each
-    // piece normalizes as it would inside the whole text.
-    write_each_piece(operands, o.output,
-                     [&](const std::string& text, output& out) { out.write(hl::normalize(text, form, loc)); });
+    // A newline, and an ASCII character after another, start a new
+    // combining sequence in every form (no ASCII character composes with
+    // what precedes it), so each piece normalizes as it would inside the
+    // whole text.
+    write_each_piece(
+        operands, o.output, [&](const std::string& text, output& out) { out.write(hl::normalize(text, form, loc)); },
+        between_ascii);
     return ok;
 }
 
@@ -54,7 +57,7 @@ command add_normalize(CLI::App& parent)
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output");
     add_examples(app, {"printf 'e\\xcc\\x81' | halyx-locale normalize en_US.UTF-8 --nfc | od -c",
                        "halyx-locale normalize de_DE.UTF-8 --nfkd -o plain.txt fancy.txt"});
-    return {app, [o] { return run_normalize(*o); }};
+    return {app, [o] { return run_normalize(*o); }, &o->operands};
 }
 
 } // namespace tool

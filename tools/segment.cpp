@@ -43,6 +43,41 @@ hb::rule_type parse_kinds(const std::string& list)
     return mask;
 }
 
+bool ascii_alnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Where a long line may be cut so that the pieces' segments are the whole
+// line's: characters break between two printable ASCII characters; words
+// and line-break pieces after blanks between ASCII letters or digits (no
+// rule looks across that). Sentences only end pieces at newlines: whether
+// "Mr. Smith" ends one depends on the locale's abbreviations.
+std::size_t cut_after_blanks(const std::string& text, std::size_t from)
+{
+    for (std::size_t i = text.size(); i > from && i >= 3; --i) {
+        if (!ascii_alnum(text[i - 1]) || text[i - 2] != ' ')
+            continue;
+        std::size_t b = i - 2;
+        while (b > 0 && text[b - 1] == ' ')
+            --b;
+        if (b > 0 && ascii_alnum(text[b - 1]))
+            return i - 1;
+    }
+    return 0;
+}
+
+cut_finder cut_for(hb::boundary_type type)
+{
+    switch (type) {
+    case hb::boundary_type::character: return between_ascii;
+    case hb::boundary_type::word:
+    case hb::boundary_type::line: return cut_after_blanks;
+    case hb::boundary_type::sentence: break;
+    }
+    return nullptr;
+}
+
 int run_segment(segment_options& o)
 {
     const int chosen = o.chars + o.words + o.sentences + o.lines;
@@ -59,14 +94,17 @@ int run_segment(segment_options& o)
     const std::locale loc = make_icu_locale(take_locale(operands), "segment");
     const char end = o.nul ? '\0' : '\n';
 
-    write_each_piece(operands, o.output, [&](const std::string& text, output& out) {
-        hb::segment_index<char> index(type, text, loc);
-        index.rule(mask);
-        for (const hb::segment<char>& s : index) {
-            out.write(s.text());
-            out.put(end);
-        }
-    });
+    write_each_piece(
+        operands, o.output,
+        [&](const std::string& text, output& out) {
+            hb::segment_index<char> index(type, text, loc);
+            index.rule(mask);
+            for (const hb::segment<char>& s : index) {
+                out.write(s.text());
+                out.put(end);
+            }
+        },
+        cut_for(type));
     return ok;
 }
 
@@ -94,7 +132,7 @@ command add_segment(CLI::App& parent)
     add_examples(app, {"echo \"Don't stop at 3.14.\" | halyx-locale segment en_US.UTF-8 --words --kind letter,number",
                        "halyx-locale segment th_TH.UTF-8 --words < thai.txt",
                        "halyx-locale segment en_US.UTF-8 --sentences -0 book.txt | xargs -0 -n1 echo"});
-    return {app, [o] { return run_segment(*o); }};
+    return {app, [o] { return run_segment(*o); }, &o->operands};
 }
 
 } // namespace tool

@@ -1,7 +1,9 @@
 // sort: lines in a locale's collation order, with the same output bytes as
 // sort(1) in that locale, faster and in less memory (see line_sorter.hpp).
 #include "input.hpp"
+#include "line_merge.hpp"
 #include "line_sorter.hpp"
+#include "sort_ordering.hpp"
 #include "output.hpp"
 #include "progress.hpp"
 #include "tool.hpp"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -25,11 +28,16 @@ struct sort_options {
     std::vector<std::string> operands;  // [NAME] [FILE...]
     std::string output = "-";
     bool unique = false;
-    bool reverse = false;
     bool zero = false;
-    std::string key;
+    bool stable = false;
+    bool merge = false;
+    bool check = false, quiet_check = false;
+    std::size_t parallel = 0;  // 0: as many threads as help
+    key_options global;        // -b -d -f -g -h -i -M -n -r -V
+    std::vector<std::string> keys;
     std::string separator;
     std::string memory;
+    bool memory_given = false;
     std::string temporary_directory;
     std::string backend = "posix";
     std::string level;  // empty: the locale's standard order
@@ -76,31 +84,55 @@ std::size_t default_memory()
     return static_cast<std::size_t>(std::max(size, 1024.0 * 1024));
 }
 
-// SIZE as sort -S takes it: a number with b, K (the default), M, G, T or %.
+// SIZE as sort -S takes it, and nothing else: optional blanks and '+', a
+// decimal whole number, then at most one of b, K (the default), M, G, T,
+// P, E, Z, Y (k, m, g, t too) or %; with sort(1)'s three messages.
 std::size_t parse_memory(const std::string& text)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double n = std::strtod(text.c_str(), &end);
-    const std::string unit = end ? std::string(end) : std::string();
-    double factor = 1024;
-    if (unit == "b")
-        factor = 1;
-    else if (unit == "K" || unit == "k")
-        factor = 1024;
-    else if (unit == "M" || unit == "m")
-        factor = 1024.0 * 1024;
-    else if (unit == "G" || unit == "g")
-        factor = 1024.0 * 1024 * 1024;
-    else if (unit == "T" || unit == "t")
-        factor = 1024.0 * 1024 * 1024 * 1024;
-    else if (unit == "%")
-        factor = meminfo("MemTotal:") / 100;
-    else if (!unit.empty())
-        throw error("sort: invalid -S size: " + text + " (a number with b, K, M, G, T or %)");
-    if (text.empty() || errno != 0 || !(n >= 0) || !std::isfinite(n * factor))
-        throw error("sort: invalid -S size: " + text);
-    return static_cast<std::size_t>(std::min(n * factor, 1e18));
+    const std::string quoted = "'" + text + "'";
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at < text.size() && text[at] == '+')
+        ++at;
+    const std::size_t digits = at;
+    unsigned long long n = 0;
+    bool overflow = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const unsigned d = static_cast<unsigned>(text[at] - '0');
+        overflow = overflow || n > (~0ULL - d) / 10;
+        n = n * 10 + d;
+    }
+    if (at == digits)
+        throw error("sort: invalid -S argument " + quoted);
+    const std::string suffix = text.substr(at);
+    if (overflow && suffix.empty())
+        throw error("sort: -S argument " + quoted + " too large");
+    static const std::string units = "bKMGTPEZY";
+    std::size_t power = 1;  // of 1024
+    bool percent = false;
+    if (suffix.size() > 1 || overflow)
+        throw error("sort: invalid suffix in -S argument " + quoted);
+    if (suffix == "%") {
+        percent = true;
+    } else if (!suffix.empty()) {
+        const char c = suffix[0];
+        const std::size_t u = units.find(c == 'k' || c == 'm' || c == 'g' || c == 't'
+                                             ? static_cast<char>(c - 'a' + 'A') : c);
+        if (u == std::string::npos)
+            throw error("sort: invalid suffix in -S argument " + quoted);
+        power = u;
+    }
+    if (percent) {
+        const double bytes = meminfo("MemTotal:") * static_cast<double>(n) / 100;
+        return static_cast<std::size_t>(std::min(bytes, 1e18));
+    }
+    for (std::size_t i = 0; i < power; ++i) {
+        if (n > ~0ULL / 1024)
+            throw error("sort: -S argument " + quoted + " too large");
+        n *= 1024;
+    }
+    return static_cast<std::size_t>(n);
 }
 
 std::string temporary_directory(const std::string& given)
@@ -127,28 +159,38 @@ int run_sort(const sort_options& o)
         s.level = level_named(o.level);
     }
     s.delimiter = o.zero ? '\0' : '\n';
-    s.reverse = o.reverse;
+    s.reverse = o.global.reverse;
+    s.stable = o.stable;
     s.unique = o.unique;
-    s.memory = o.memory.empty() ? default_memory() : parse_memory(o.memory);
+    s.memory = o.memory_given ? parse_memory(o.memory) : default_memory();
     s.temporary_directory = temporary_directory(o.temporary_directory);
     if (!o.separator.empty() && o.separator.size() != 1 && o.separator != "\\0")
         throw error("sort: the -t separator must be one byte, not " + o.separator);
-    if (!o.key.empty()) {
-        key_field key(o.key);
+    const std::string clash = o.global.incompatible();
+    if (!clash.empty())
+        throw error(clash);
+    const c_locale c(name);
+    const ordering_tables tables(c);
+    for (const std::string& k : o.keys)
+        s.keys.emplace_back(k, o.global);
+    // Without -k, ordering letters apply to the whole line (-r alone
+    // reverses the whole order anyway).
+    if (s.keys.empty() && o.global.any() && !(o.global.plain() && !o.global.skip_start_blanks))
+        s.keys.emplace_back(o.global);
+    for (key_field& key : s.keys) {
         if (!o.separator.empty())
             key.separator(o.separator == "\\0" ? 0 : static_cast<unsigned char>(o.separator[0]));
         // Blanks as sort(1) finds them: the locale's, and the newline.
-        std::array<bool, 256> blanks{};
-        const c_locale blank_test(name);
-        for (int b = 0; b < 256; ++b)
-            blanks[static_cast<std::size_t>(b)] = b == '\n' || blank_test.is_blank(b);
-        key.blanks(blanks);
-        s.key = key;
-    } else if (!o.separator.empty()) {
-        throw error("sort: -t needs a key field (-k)");
+        key.blanks(tables.blanks());
     }
+    // One plain key (or none) gets compact keys; anything else is compared
+    // key by key.
+    const bool plain = s.keys.empty() || (s.keys.size() == 1 && s.keys[0].options().plain() &&
+                                         s.keys[0].options().reverse == o.global.reverse);
+    if (!plain)
+        s.ordering = &tables;
+    s.threads = o.parallel > 0 ? o.parallel : 8;
 
-    const c_locale c(name);
     const bool utf8 = c.langinfo(CODESET) == "UTF-8";
     const bool single_byte = c.max_char_bytes() == 1;
     std::array<bool, 256> alnum{};
@@ -182,6 +224,10 @@ int run_sort(const sort_options& o)
         return kind;
     };
 
+    if (o.check || o.quiet_check)
+        return check_order(s, files, o.quiet_check);
+    if (o.merge)
+        return merge_inputs(s, files, o.output);
     line_sorter sorter(s);
     progress shown("sort: reading");
     for (const std::string& path : operands_or_stdin(files)) {
@@ -207,12 +253,31 @@ command add_sort(CLI::App& parent)
                     "[NAME] [FILE...]: the locale (default: the environment's) and the input files (default: "
                     "standard input; - is standard input)");
     app->add_option("-o,--output", o->output, "write to FILE instead of standard output; it may be an input");
-    app->add_flag("--unique,-u", o->unique, "print only the first of lines that collate equal");
-    app->add_flag("--reverse,-r", o->reverse, "reverse the order");
+    // -h is sort(1)'s human numbers here; help is --help.
+    app->set_help_flag("--help", "print this help and exit");
+    app->add_flag("--unique,-u", o->unique, "print only the first of lines that compare equal");
+    app->add_flag("--reverse,-r", o->global.reverse, "reverse the order");
+    app->add_flag("-b,--ignore-leading-blanks", o->global.skip_start_blanks, "ignore blanks before a key");
+    app->add_flag("-d,--dictionary-order", o->global.dictionary, "compare only blanks, letters and digits");
+    app->add_flag("-f,--ignore-case", o->global.fold, "fold lower case to upper case");
+    app->add_flag("-g,--general-numeric-sort", o->global.general_numeric,
+                  "compare as floating-point numbers (strtold in the locale)");
+    app->add_flag("-h,--human-numeric-sort", o->global.human, "compare numbers with SI prefixes: 2K, 1G");
+    app->add_flag("-i,--ignore-nonprinting", o->global.printable, "compare only printable bytes");
+    app->add_flag("-M,--month-sort", o->global.month, "compare the locale's month names: unknown < JAN < ... < DEC");
+    app->add_flag("-n,--numeric-sort", o->global.numeric,
+                  "compare numbers with the locale's decimal point and thousands separator");
+    app->add_flag("-V,--version-sort", o->global.version, "compare version numbers within text");
+    app->add_flag("-s,--stable", o->stable, "keep lines whose keys compare equal in input order");
+    app->add_flag("-c,--check", o->check, "check that the input is sorted; report the first disorder");
+    app->add_flag("-C", o->quiet_check, "check that the input is sorted, silently");
+    app->add_flag("-m,--merge", o->merge, "merge inputs that are sorted already");
+    app->add_option("--parallel", o->parallel, "sort on at most N threads")->check(CLI::PositiveNumber);
     app->add_flag("-z,--zero-terminated", o->zero, "lines end with NUL, not newline");
-    app->add_option("-k,--key", o->key,
-                    "sort by one key field POS1[,POS2], POS = F[.C] (fields and bytes count from 1; C 0 of POS2 is "
-                    "the field's end), as sort(1) takes it");
+    app->add_option("-k,--key", o->keys,
+                    "sort by a key POS1[,POS2], POS = F[.C][LETTERS] (fields and bytes count from 1; C 0 of POS2 is "
+                    "the field's end; LETTERS among bdfghiMnrV as the options), as sort(1) takes it; may be repeated")
+        ->take_all();
     app->add_option("-t,--field-separator", o->separator, "fields end at this byte, not at blanks");
     app->add_option("-S,--buffer-size", o->memory,
                     "memory for lines and keys before sorted runs go to temporary files: a number with b, K "
@@ -226,9 +291,14 @@ command add_sort(CLI::App& parent)
                     "their input order")
         ->check(CLI::IsMember({"primary", "secondary", "tertiary", "quaternary", "identical"}));
     add_examples(app, {"halyx-locale sort de_DE.UTF-8 words.txt > sorted.txt",
-                       "halyx-locale sort sv_SE.UTF-8 -t , -k 2,2 -o people.csv people.csv",
+                       "halyx-locale sort sv_SE.UTF-8 -t , -k 3,3n -k 2,2 -o people.csv people.csv",
                        "halyx-locale sort fr_FR.UTF-8 --backend icu --level primary -u < words"});
-    return {app, [o] { return run_sort(*o); }};
+    return {app,
+            [o, app] {
+                o->memory_given = app->count("-S") > 0;
+                return run_sort(*o);
+            },
+            &o->operands};
 }
 
 } // namespace tool

@@ -10,13 +10,13 @@ namespace tool {
 namespace {
 
 // The decimal number in `key` at `at`; advances `at` past it.
-std::size_t number(const std::string& key, std::size_t& at, const char* what)
+std::size_t number(const std::string& key, std::size_t& at, const std::string& what)
 {
     std::size_t end = at;
     while (end < key.size() && key[end] >= '0' && key[end] <= '9')
         ++end;
     if (end == at)
-        throw error("sort: invalid key " + key + ": " + what + " expected");
+        throw error(std::string("sort: ") + what);
     errno = 0;
     const unsigned long long v = std::strtoull(key.substr(at, end - at).c_str(), nullptr, 10);
     at = end;
@@ -26,31 +26,42 @@ std::size_t number(const std::string& key, std::size_t& at, const char* what)
 
 } // namespace
 
-key_field::key_field(const std::string& key)
+key_field::key_field(const std::string& key, const key_options& global)
 {
+    const std::string invalid_field = "invalid field specification '" + key + "'";
+    key_options own;
     std::size_t at = 0;
-    start_field_ = number(key, at, "a field number");
+    auto letters = [&](bool at_end) {
+        while (at < key.size() && key[at] != ',' && own.set(key[at], at_end))
+            ++at;
+    };
+    start_field_ = number(key, at, invalid_field);
     if (start_field_ == 0)
-        throw error("sort: invalid key " + key + ": fields count from 1");
+        throw error("sort: field number is zero: " + invalid_field);
     if (at < key.size() && key[at] == '.') {
         ++at;
-        start_char_ = number(key, at, "a character offset");
+        start_char_ = number(key, at, invalid_field);
         if (start_char_ == 0)
-            throw error("sort: invalid key " + key + ": characters count from 1");
+            throw error("sort: character offset is zero: " + invalid_field);
     }
+    letters(false);
     if (at < key.size() && key[at] == ',') {
         ++at;
-        end_field_ = number(key, at, "a field number");
+        end_field_ = number(key, at, invalid_field);
         if (end_field_ == 0)
-            throw error("sort: invalid key " + key + ": fields count from 1");
+            throw error("sort: field number is zero: " + invalid_field);
         if (at < key.size() && key[at] == '.') {
             ++at;
-            end_char_ = number(key, at, "a character offset");
+            end_char_ = number(key, at, invalid_field);
         }
+        letters(true);
     }
     if (at != key.size())
-        throw error("sort: invalid key " + key + ": only POS1[,POS2] with POS = F[.C] is supported, without "
-                                                  "ordering letters");
+        throw error("sort: stray character in field spec: " + invalid_field);
+    const std::string clash = own.incompatible();
+    if (!clash.empty())
+        throw error(clash);
+    options_ = own.any() ? own : global;
 }
 
 const char* key_field::skip_fields(const char* p, const char* end, std::size_t fields, bool past_last_separator) const
@@ -75,6 +86,9 @@ std::string_view key_field::of(std::string_view line) const
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     const char* first = skip_fields(begin, end, start_field_ - 1, true);
+    if (options_.skip_start_blanks)
+        while (first < end && blank(*first))
+            ++first;
     first += std::min<std::size_t>(static_cast<std::size_t>(end - first), start_char_ - 1);
     const char* last = end;
     if (end_field_ > 0) {
@@ -82,6 +96,9 @@ std::string_view key_field::of(std::string_view line) const
             last = skip_fields(begin, end, end_field_, false);
         } else {
             last = skip_fields(begin, end, end_field_ - 1, true);
+            if (options_.skip_end_blanks)
+                while (last < end && blank(*last))
+                    ++last;
             last += std::min<std::size_t>(static_cast<std::size_t>(end - last), end_char_);
         }
     }

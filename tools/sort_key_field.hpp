@@ -4,6 +4,8 @@
 #ifndef HALYX_TOOLS_SORT_KEY_FIELD_HPP
 #define HALYX_TOOLS_SORT_KEY_FIELD_HPP
 
+#include "sort_ordering.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -13,9 +15,14 @@ namespace tool {
 
 class key_field {
 public:
-    /// Parses POS1[,POS2], each F[.C] (C of POS2 may be 0: the field's
-    /// end); throws tool::error naming what is wrong.
-    explicit key_field(const std::string& key);
+    /// Parses POS1[,POS2], each F[.C][LETTERS] (C of POS2 may be 0: the
+    /// field's end); throws tool::error naming what is wrong. A key without
+    /// letters takes `global`.
+    key_field(const std::string& key, const key_options& global);
+    /// The whole line, with the global options.
+    explicit key_field(const key_options& global) : options_(global) {}
+
+    const key_options& options() const { return options_; }
 
     /// The separator byte, or none (blanks separate fields).
     void separator(int byte) { separator_ = byte; }
@@ -31,6 +38,7 @@ private:
     std::size_t start_field_ = 1, start_char_ = 1;
     std::size_t end_field_ = 0, end_char_ = 0;  // end_field_ 0: the line's end
     int separator_ = -1;
+    key_options options_;
     std::array<bool, 256> blanks_{};
 };
 

@@ -32,11 +32,22 @@ private:
     int status_;
 };
 
+/// "halyx-locale: MESSAGE" on standard error, for failures a command
+/// reports and goes on after.
+void report_error(const std::string& message);
+
 /// A subcommand: registered with its options, run once parsed.
 struct command {
     CLI::App* app;
     std::function<int()> run;
+    /// Where its operands go: those after "--" are appended here unparsed,
+    /// so that "-0.5" or "-file" is an operand (null: CLI11 sees "--").
+    std::vector<std::string>* operands = nullptr;
 };
+
+/// How many of the command's last operands came after "--"; none of them
+/// is ever taken for a locale.
+void set_operands_after_double_dash(std::size_t n);
 using command_factory = command (*)(CLI::App& parent);
 
 command add_tour(CLI::App& parent);
@@ -67,17 +78,29 @@ public:
     /// isalnum_l for one byte, iswalnum_l for a wide character.
     bool is_alnum(int byte) const;
     bool is_wide_alnum(wchar_t c) const;
+    /// isprint_l and toupper_l for one byte.
+    bool is_print(int byte) const;
+    int to_upper(int byte) const;
+    /// strtold_l of `text`; `used` is the number of bytes it read (0: none).
+    long double to_long_double(const std::string& text, std::size_t& used) const;
     /// The longest character of the locale's code set, in bytes (MB_CUR_MAX).
     std::size_t max_char_bytes() const;
     /// Whether the bytes are whole, valid characters of the code set.
-    bool decodes(std::string_view text) const;
+    bool decodes(std::string_view text) const { return valid_prefix(text) == text.size(); }
+    /// The length of the longest start of `text` made of whole, valid
+    /// characters of the code set.
+    std::size_t valid_prefix(std::string_view text) const;
 
 private:
     void* handle_;
+    bool utf8_ = false;
+    bool single_byte_ = true;
 };
 
-/// The environment's locale, as every POSIX tool finds it: LC_ALL, then
-/// LC_CTYPE, then LANG, else "C".
+/// The environment's locale as every POSIX tool finds it, each category from
+/// LC_ALL, its own variable, then LANG: one name, or the categories' names
+/// in setlocale's mixed form. For showing; the tool makes its locales from
+/// an empty name, which the library reads the same way.
 std::string environment_locale();
 
 /// Whether an operand names a locale rather than a file or a value: "C",
@@ -85,11 +108,16 @@ std::string environment_locale();
 /// C library knows.
 bool looks_like_locale(const std::string& operand);
 
-/// Takes the first operand when it names a locale; otherwise the
-/// environment's locale.
+/// Whether the first of `operands` may be a locale: it came before "--"
+/// and is not the name of an existing file.
+bool may_be_locale(const std::vector<std::string>& operands);
+
+/// Takes the first operand when it names a locale (looks_like_locale and
+/// may_be_locale); otherwise "", the environment's locale.
 std::string take_locale(std::vector<std::string>& operands);
 
-/// A complete locale by name (empty: the environment's); the name must be
+/// A complete locale by name (empty: the environment's, each category its own,
+/// falling back to "C" one by one as setlocale does); a name given must be
 /// one the C library knows, else tool::error (the library itself would fall
 /// back to "C").
 /// Every category comes from `backend` (posix, std or icu).

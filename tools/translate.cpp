@@ -13,10 +13,21 @@ namespace {
 
 struct translate_options {
     std::vector<std::string> operands;  // [NAME] ID [PLURAL N]
-    std::string locale, path, domain, context, id, plural;
+    std::vector<std::string> paths;
+    std::string locale, domain, context, id, plural;
     std::string backend = "posix";
     long long n = 1;
 };
+
+// Where GNU gettext looks without being told: the installation's message
+// directory, then the system's.
+std::vector<std::string> default_paths()
+{
+    std::vector<std::string> paths{HALYX_TOOL_LOCALEDIR};
+    if (paths.front() != "/usr/share/locale")
+        paths.emplace_back("/usr/share/locale");
+    return paths;
+}
 
 int run_translate(translate_options& o, CLI::App& app)
 {
@@ -34,12 +45,15 @@ int run_translate(translate_options& o, CLI::App& app)
         errno = 0;
         char* end = nullptr;
         o.n = std::strtoll(o.operands[2].c_str(), &end, 10);
-        if (o.operands[2].empty() || *end != '\0' || errno != 0)
+        if (o.operands[2].empty() || *end != '\0' || (errno != 0 && errno != ERANGE))
             throw error("translate: N must be a whole number, not " + o.operands[2]);
+        if (errno == ERANGE)
+            throw error("translate: N is too large: " + o.operands[2]);
     }
     make_locale(o.locale, o.backend);
     halyx::locale::generator gen(routed_to(o.backend));
-    gen.add_messages_path(o.path);
+    for (const std::string& path : o.paths.empty() ? default_paths() : o.paths)
+        gen.add_messages_path(path);
     gen.add_messages_domain(o.domain);
     const std::locale loc = gen(o.locale);
     const bool context = app.count("--context") > 0;
@@ -58,7 +72,11 @@ command add_translate(CLI::App& parent)
     CLI::App* app = parent.add_subcommand("translate", "Translate one message from catalogs in DIR/LANG/LC_MESSAGES/"
                                                        "DOMAIN.mo, as an application would; untranslated text is "
                                                        "printed as given.");
-    app->add_option("--path", o->path, "catalog directory")->required();
+    std::string searched;
+    for (const std::string& path : default_paths())
+        searched += (searched.empty() ? "" : " and ") + path;
+    app->add_option("--path", o->paths,
+                    "catalog directory, may be repeated (default: " + searched + ", as gettext(1) searches)");
     app->add_option("--domain", o->domain, "catalog domain (the .mo file's name)")->required();
     app->add_option("--context", o->context, "message context");
     add_backend_option(app, o->backend);
@@ -68,7 +86,7 @@ command add_translate(CLI::App& parent)
     add_examples(app, {"halyx-locale translate de_DE.UTF-8 --path locale --domain app --context menu Open",
                        "halyx-locale translate ru_RU.UTF-8 --path locale --domain app '{1} file' '{1} files' 5",
                        "LANG=fr_FR.UTF-8 halyx-locale translate --path /usr/share/locale --domain coreutils 'Usage: '"});
-    return {app, [o, app] { return run_translate(*o, *app); }};
+    return {app, [o, app] { return run_translate(*o, *app); }, &o->operands};
 }
 
 } // namespace tool

@@ -14,6 +14,10 @@
 #include <iconv.h>
 #include <locale.h>
 
+#if defined(HALYX_BENCH_WITH_ICU)
+#include <unicode/ucnv.h>
+#endif
+
 #include <cstdlib>
 #include <cwchar>
 #include <locale>
@@ -81,12 +85,43 @@ single_byte_text make_single_byte(const char* lang, const char* charset)
     return t;
 }
 
-const single_byte_text& single_byte(const char* charset)
+// Russian and German lines in turn, as in a program's mixed output: the
+// script changes every few dozen characters.
+single_byte_text make_mixed(const char* charset)
+{
+    const std::string ru = real_utf8("ru"), de = real_utf8("de");
+    std::string mixed;
+    for (std::size_t a = 0, b = 0; mixed.size() < mib && (a < ru.size() || b < de.size());) {
+        const std::size_t ae = std::min(ru.find('\n', a), ru.size()), be = std::min(de.find('\n', b), de.size());
+        mixed.append(ru, a, ae - a).append("\n").append(de, b, be - b).append("\n");
+        a = ae + 1;
+        b = be + 1;
+    }
+    single_byte_text t;
+    t.bytes = hl::conv::from_utf<char>(mixed, charset, hl::conv::skip_invalid);
+    t.wide = hl::conv::to_utf<wchar_t>(t.bytes, charset);
+    return t;
+}
+
+// "CP1251", "KOI8-R": Russian; "ISO-8859-1": German; "CP1251 mixed":
+// Russian and German lines.
+const single_byte_text& single_byte(const std::string& name)
 {
     static const single_byte_text cp1251 = make_single_byte("ru", "CP1251");
+    static const single_byte_text koi8r = make_single_byte("ru", "KOI8-R");
     static const single_byte_text latin1 = make_single_byte("de", "ISO-8859-1");
-    return std::string(charset) == "CP1251" ? cp1251 : latin1;
+    static const single_byte_text mixed = make_mixed("CP1251");
+    if (name == "CP1251")
+        return cp1251;
+    if (name == "KOI8-R")
+        return koi8r;
+    if (name == "CP1251 mixed")
+        return mixed;
+    return latin1;
 }
+
+// The code set of a text's name.
+std::string charset_of(const std::string& name) { return name.substr(0, name.find(' ')); }
 
 const std::string& cp1251_text() { return single_byte("CP1251").bytes; }
 const std::wstring& cp1251_wide() { return single_byte("CP1251").wide; }
@@ -335,39 +370,147 @@ void BM_peer_iconv_utf32_to_cp1251(benchmark::State& state)
 }
 BENCHMARK(BM_peer_iconv_utf32_to_cp1251);
 
+// --- UTF-8 <-> UTF-16LE: conv::between, iconv and ICU's converter ---
+
+// Russian (mostly two-byte characters) or German (mostly ASCII) real text.
+const std::string& utf8_of(bool russian)
+{
+    static const std::string ru = real_utf8("ru");
+    return russian ? ru : utf8_text(false);
+}
+
+const std::string& utf16_of(bool russian)
+{
+    static const std::string ru = hl::conv::between(utf8_of(true), "UTF-16LE", "UTF-8");
+    static const std::string de = hl::conv::between(utf8_of(false), "UTF-16LE", "UTF-8");
+    return russian ? ru : de;
+}
+
+void BM_between_utf8_to_utf16(benchmark::State& state)
+{
+    const std::string& in = utf8_of(state.range(0) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::between(in, "UTF-16LE", "UTF-8"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_between_utf8_to_utf16)->ArgName("russian")->Arg(0)->Arg(1);
+
+void BM_between_utf16_to_utf8(benchmark::State& state)
+{
+    const bool ru = state.range(0) != 0;
+    const std::string& in = utf16_of(ru);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hl::conv::between(in, "UTF-8", "UTF-16LE"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8_of(ru).size()));
+}
+BENCHMARK(BM_between_utf16_to_utf8)->ArgName("russian")->Arg(0)->Arg(1);
+
+void BM_peer_iconv_utf8_to_utf16(benchmark::State& state)
+{
+    const bool ru = state.range(0) != 0;
+    raw_iconv(state, "UTF-16LE", "UTF-8", utf8_of(ru).data(), utf8_of(ru).size(), utf16_of(ru).size(),
+              utf8_of(ru).size());
+}
+BENCHMARK(BM_peer_iconv_utf8_to_utf16)->ArgName("russian")->Arg(0)->Arg(1);
+
+void BM_peer_iconv_utf16_to_utf8(benchmark::State& state)
+{
+    const bool ru = state.range(0) != 0;
+    raw_iconv(state, "UTF-8", "UTF-16LE", utf16_of(ru).data(), utf16_of(ru).size(), utf8_of(ru).size(),
+              utf8_of(ru).size());
+}
+BENCHMARK(BM_peer_iconv_utf16_to_utf8)->ArgName("russian")->Arg(0)->Arg(1);
+
+#if defined(HALYX_BENCH_WITH_ICU)
+// ucnv_convertEx between two opened converters into a std::string sized as
+// the call needs it, as conv::between returns one.
+void icu_convert(benchmark::State& state, const char* to, const char* from, const std::string& in,
+                 std::size_t out_bytes, std::size_t counted_bytes)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* target = ucnv_open(to, &err);
+    UConverter* source = ucnv_open(from, &err);
+    if (U_FAILURE(err)) {
+        state.SkipWithError("ucnv_open failed");
+        return;
+    }
+    UChar pivot[1024];
+    for (auto _ : state) {
+        std::string out(out_bytes, '\0');
+        char* o = &out[0];
+        const char* i = in.data();
+        UChar* ps = pivot;
+        UChar* pt = pivot;
+        err = U_ZERO_ERROR;
+        ucnv_convertEx(target, source, &o, o + out.size(), &i, i + in.size(), pivot, &ps, &pt, pivot + 1024, true,
+                       true, &err);
+        out.resize(static_cast<std::size_t>(o - out.data()));
+        if (U_FAILURE(err))
+            state.SkipWithError("ucnv_convertEx failed");
+        benchmark::DoNotOptimize(out);
+    }
+    ucnv_close(source);
+    ucnv_close(target);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * counted_bytes));
+}
+
+void BM_peer_icu_utf8_to_utf16(benchmark::State& state)
+{
+    const bool ru = state.range(0) != 0;
+    icu_convert(state, "UTF-16LE", "UTF-8", utf8_of(ru), utf16_of(ru).size(), utf8_of(ru).size());
+}
+BENCHMARK(BM_peer_icu_utf8_to_utf16)->ArgName("russian")->Arg(0)->Arg(1);
+
+void BM_peer_icu_utf16_to_utf8(benchmark::State& state)
+{
+    const bool ru = state.range(0) != 0;
+    icu_convert(state, "UTF-8", "UTF-16LE", utf16_of(ru), utf8_of(ru).size(), utf8_of(ru).size());
+}
+BENCHMARK(BM_peer_icu_utf16_to_utf8)->ArgName("russian")->Arg(0)->Arg(1);
+#endif
+
 // --- single-byte facet ---
 
-void BM_simple_codecvt_in(benchmark::State& state, const char* charset)
+void BM_simple_codecvt_in(benchmark::State& state, const char* text)
 {
-    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset, hl::chars_wide);
-    facet_in(state, std::use_facet<cvt_type>(l), single_byte(charset).bytes, single_byte(charset).wide.size());
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset_of(text), hl::chars_wide);
+    facet_in(state, std::use_facet<cvt_type>(l), single_byte(text).bytes, single_byte(text).wide.size());
 }
 BENCHMARK_CAPTURE(BM_simple_codecvt_in, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_simple_codecvt_in, cp1251_mixed, "CP1251 mixed");
+BENCHMARK_CAPTURE(BM_simple_codecvt_in, koi8r, "KOI8-R");
 BENCHMARK_CAPTURE(BM_simple_codecvt_in, latin1, "ISO-8859-1");
 
-void BM_simple_codecvt_out(benchmark::State& state, const char* charset)
+void BM_simple_codecvt_out(benchmark::State& state, const char* text)
 {
-    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset, hl::chars_wide);
-    facet_out(state, std::use_facet<cvt_type>(l), single_byte(charset).wide, single_byte(charset).bytes.size());
+    const std::locale l = hl::util::create_simple_codecvt(std::locale::classic(), charset_of(text), hl::chars_wide);
+    facet_out(state, std::use_facet<cvt_type>(l), single_byte(text).wide, single_byte(text).bytes.size());
 }
 BENCHMARK_CAPTURE(BM_simple_codecvt_out, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_simple_codecvt_out, cp1251_mixed, "CP1251 mixed");
+BENCHMARK_CAPTURE(BM_simple_codecvt_out, koi8r, "KOI8-R");
 BENCHMARK_CAPTURE(BM_simple_codecvt_out, latin1, "ISO-8859-1");
 
-void BM_peer_iconv_out(benchmark::State& state, const char* charset)
+void BM_peer_iconv_out(benchmark::State& state, const char* text)
 {
-    const single_byte_text& t = single_byte(charset);
-    raw_iconv(state, charset, "UTF-32LE", reinterpret_cast<const char*>(t.wide.data()), t.wide.size() * 4, t.bytes.size(),
-              t.bytes.size());
+    const single_byte_text& t = single_byte(text);
+    raw_iconv(state, charset_of(text).c_str(), "UTF-32LE", reinterpret_cast<const char*>(t.wide.data()),
+              t.wide.size() * 4, t.bytes.size(), t.bytes.size());
 }
 BENCHMARK_CAPTURE(BM_peer_iconv_out, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_peer_iconv_out, cp1251_mixed, "CP1251 mixed");
+BENCHMARK_CAPTURE(BM_peer_iconv_out, koi8r, "KOI8-R");
 BENCHMARK_CAPTURE(BM_peer_iconv_out, latin1, "ISO-8859-1");
 
-void BM_peer_iconv_in(benchmark::State& state, const char* charset)
+void BM_peer_iconv_in(benchmark::State& state, const char* text)
 {
-    const single_byte_text& t = single_byte(charset);
-    raw_iconv(state, "UTF-32LE", charset, t.bytes.data(), t.bytes.size(), t.wide.size() * 4, t.bytes.size());
+    const single_byte_text& t = single_byte(text);
+    raw_iconv(state, "UTF-32LE", charset_of(text).c_str(), t.bytes.data(), t.bytes.size(), t.wide.size() * 4,
+              t.bytes.size());
 }
 BENCHMARK_CAPTURE(BM_peer_iconv_in, cp1251, "CP1251");
+BENCHMARK_CAPTURE(BM_peer_iconv_in, cp1251_mixed, "CP1251 mixed");
+BENCHMARK_CAPTURE(BM_peer_iconv_in, koi8r, "KOI8-R");
 BENCHMARK_CAPTURE(BM_peer_iconv_in, latin1, "ISO-8859-1");
 
 // --- construction ---

@@ -3,7 +3,8 @@
 // words (ten shuffled rounds) against coreutils sort, `convert` of 100 MiB of
 // German text against iconv(1), and `convert` dropping what it cannot
 // convert (1 MiB of real translations, a tenth of the characters Cyrillic,
-// to Latin-1) against iconv -c. Each row runs the command as a child process
+// to Latin-1) against iconv -c, sort -S 1M against sort -S 1M (runs merged
+// 16 at a time), and normalize of one 20 MB line against uconv. Each row runs the command as a child process
 // pinned to one CPU (taskset), so that both sides get the same core; the
 // outputs are compared once before timing, and each row reports the child's
 // peak resident memory.
@@ -223,9 +224,9 @@ void BM_tool_convert_skipping(benchmark::State& state)
 {
     const std::string& in = mixed_text();
     const std::string out = data_dir + "/skip_tool.out", peer = data_dir + "/skip_peer.out";
-    same_output(state, run({tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out),
+    same_output(state, run({tool, "convert", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out),
                 run({"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, peer), out, peer);
-    timed(state, {tool, "convert", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out);
+    timed(state, {tool, "convert", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, in, out);
 }
 
 void BM_peer_iconv_c_skipping(benchmark::State& state)
@@ -233,8 +234,53 @@ void BM_peer_iconv_c_skipping(benchmark::State& state)
     timed(state, {"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, mixed_text(), data_dir + "/skip_peer.out");
 }
 
+// Sorting in a small memory budget: the runs go to temporary files and are
+// merged 16 at a time; max_rss_MiB shows the bound.
+void BM_tool_sort_german_1M(benchmark::State& state)
+{
+    const std::string& in = german_lines();
+    const std::string out = data_dir + "/sort1m_tool.out", peer = data_dir + "/sort1m_peer.out";
+    same_output(state, run({tool, "sort", "de_DE.UTF-8", "-S", "1M"}, in, out), run({"sort", "-S", "1M"}, in, peer, de_locale),
+                out, peer);
+    timed(state, {tool, "sort", "de_DE.UTF-8", "-S", "1M"}, in, out);
+}
+
+void BM_peer_sort_german_1M(benchmark::State& state)
+{
+    timed(state, {"sort", "-S", "1M"}, german_lines(), data_dir + "/sort1m_peer.out", de_locale);
+}
+
+// A single line of 20 MB (20e6 bytes), normalized: linear time and a fixed buffer.
+const std::string& long_line()
+{
+    static const std::string path = [] {
+        const std::string p = data_dir + "/long_line.txt";
+        std::ofstream(p, std::ios::binary) << std::string(20000000, 'x');  // uconv writes nothing for exactly 20 MiB
+        return p;
+    }();
+    return path;
+}
+
+void BM_tool_normalize_long_line(benchmark::State& state)
+{
+    const std::string& in = long_line();
+    const std::string out = data_dir + "/nfc_tool.out", peer = data_dir + "/nfc_peer.out";
+    same_output(state, run({tool, "normalize", "en_US.UTF-8", "--nfc"}, in, out), run({"uconv", "-x", "nfc"}, in, peer),
+                out, peer);
+    timed(state, {tool, "normalize", "en_US.UTF-8", "--nfc"}, in, out);
+}
+
+void BM_peer_uconv_long_line(benchmark::State& state)
+{
+    timed(state, {"uconv", "-x", "nfc"}, long_line(), data_dir + "/nfc_peer.out");
+}
+
 } // namespace
 
+BENCHMARK(BM_tool_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_tool_normalize_long_line)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_peer_uconv_long_line)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_peer_sort_german)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_convert_to_latin1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

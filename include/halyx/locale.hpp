@@ -16,6 +16,7 @@
 #include <halyx/locale/format_parser.hpp>
 #include <halyx/locale/formatting.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/global_locale.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>

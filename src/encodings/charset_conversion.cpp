@@ -1,5 +1,6 @@
 #include "encodings/iconv_converters.hpp"
 #include "encodings/normalize_encoding.hpp"
+#include "encodings/utf16_codec.hpp"
 #include "encodings/utf8_codec.hpp"
 
 #include <halyx/locale/encoding.hpp>
@@ -67,9 +68,24 @@ std::string convert_from(const CharType* begin, const CharType* end, const char*
     return cvt->convert(begin, end);
 }
 
+// UTF-8 <-> UTF-16LE through the library's codec when the input is well-formed;
+// anything else is iconv's to convert, skip or refuse.
+bool between_by_codec(const char* begin, const char* end, const char* to_charset, const char* from_charset,
+                      std::string& out)
+{
+    if (is_internal_utf8(from_charset) && normalize_encoding(to_charset) == "utf16le")
+        return utf16_codec::from_utf8(begin, end, out);
+    if (is_internal_utf8(to_charset) && normalize_encoding(from_charset) == "utf16le")
+        return utf16_codec::to_utf8(begin, end, out);
+    return false;
+}
+
 std::string convert_between(const char* begin, const char* end, const char* to_charset, const char* from_charset,
                             method_type how)
 {
+    std::string out;
+    if (between_by_codec(begin, end, to_charset, from_charset, out))
+        return out;
     std::unique_ptr<converter_between> cvt(new iconv_between());
     if (!cvt->open(to_charset, from_charset, how))
         throw invalid_charset_error(std::string(to_charset) + " or " + from_charset);

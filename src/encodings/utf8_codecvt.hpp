@@ -24,6 +24,16 @@ public:
 
     utf::code_point to_unicode(call_state&, const char*& begin, const char* end) const
     {
+        // Two-byte characters (Cyrillic, Greek, Hebrew, Arabic, accented
+        // Latin) without the general decoder: every such pair is valid.
+        if (end - begin >= 2) {
+            const unsigned char lead = static_cast<unsigned char>(begin[0]);
+            const unsigned char next = static_cast<unsigned char>(begin[1]);
+            if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
+                begin += 2;
+                return (utf::code_point(lead & 0x1F) << 6) | (next & 0x3F);
+            }
+        }
         return utf::utf_traits<char>::decode(begin, end);
     }
 

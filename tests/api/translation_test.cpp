@@ -3,11 +3,13 @@
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/global_locale.hpp>
 #include <halyx/locale/message.hpp>
 
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <future>
 #include <sstream>
 #include <type_traits>
 
@@ -208,3 +210,27 @@ TEST(translation_formats, a_translated_format_binds_its_count)
 }
 
 } // namespace
+
+// The calls without a locale argument: std::locale() until the library is
+// given the global locale, then the locale it was given, in every thread,
+// also in one that read the previous one.
+TEST(translation_functions, default_locale_follows_set_global_locale)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale de = with_catalogs("de_DE.UTF-8");
+    const std::locale before = std::locale::global(de);
+    EXPECT_EQ(hl::gettext("Hello"), "Hallo");
+    std::locale::global(std::locale::classic());
+    EXPECT_EQ(hl::gettext("Hello"), "Hello");
+
+    auto in_other_thread = [] { return std::async(std::launch::async, [] { return hl::gettext("Hello"); }).get(); };
+    hl::set_global_locale(de);
+    EXPECT_EQ(std::locale().name(), de.name());
+    EXPECT_EQ(hl::dgettext("other", "Hello"), "Hallo aus der anderen Domäne");
+    EXPECT_EQ(hl::gettext(L"Hello"), L"Hallo");
+    EXPECT_EQ(in_other_thread(), "Hallo");
+    EXPECT_EQ(hl::set_global_locale(std::locale::classic()).name(), de.name());
+    EXPECT_EQ(hl::gettext("Hello"), "Hello");
+    EXPECT_EQ(in_other_thread(), "Hello");
+    hl::set_global_locale(before);
+}

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace hl = halyx::locale;
 namespace util = hl::util;
@@ -418,32 +419,63 @@ TEST(codecvt_fast_paths, agree_with_the_per_character_loop)
 
 namespace {
 
-// Single-byte output in blocks: mixed Cyrillic and ASCII with one unit that
-// has no byte at every position, against the per-character loop; nothing may
-// be written past the unit that stops the conversion.
+// Single-byte output in blocks: letters and ASCII with one unit that has no
+// byte at every position and at every offset from a block's start, against
+// the per-character loop; nothing may be written past the unit that stops
+// the conversion. CP1251's letters and Latin-1's upper half are runs of
+// consecutive code points, converted without a table; KOI8-R has none.
+struct single_byte_blocks_case {
+    const char* encoding;
+    std::wstring text;
+    std::vector<wchar_t> missing; // no byte in the encoding
+};
+
 TEST(codecvt_fast_paths, single_byte_blocks_stop_where_the_plain_loop_stops)
 {
+    const std::wstring cyrillic = L"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! ok \u0451\u0401 "
+                                  L"\u0434\u0430\u043d\u043d\u044b\u0435 \u0444\u0430\u0439\u043b\u0430 "
+                                  L"\u0410\u042f\u044f\u0430 --help 42 ";
+    const wchar_t beyond = static_cast<wchar_t>(0x80000041u);
+    const single_byte_blocks_case cases[] = {
+        // The blocks of letters below U+0800 take another table than those
+        // with punctuation above it.
+        {"KOI8-R", cyrillic, {L'\u20ac', L'\u00e9', L'\u07ff', L'\u0800', beyond}},
+        // Just outside the run on either side, and a value a signed
+        // comparison would take for ASCII.
+        {"CP1251", cyrillic, {L'\u00e9', L'\u0450', L'\u0400', L'\u0800', beyond, static_cast<wchar_t>(-1)}},
+        {"ISO-8859-1", L"Gr\u00f6\u00dfe, \u00fcber \u00c4rger! ok \u00e9\u00ff\u0080 Stra\u00dfe --help 42 ",
+         {L'\u0100', L'\u20ac', beyond, static_cast<wchar_t>(-1)}},
+    };
     const std::locale base = std::locale::classic();
-    const std::locale fast_loc = util::create_simple_codecvt(base, "KOI8-R", hl::chars_wide);
-    const std::locale plain_loc = util::create_codecvt(base, util::create_simple_converter("KOI8-R"), hl::chars_wide);
-    const cvt_type& fast = std::use_facet<cvt_type>(fast_loc);
-    const cvt_type& plain = std::use_facet<cvt_type>(plain_loc);
-    const std::wstring text = L"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440! ok \u0451\u0401 "
-                              L"\u0434\u0430\u043d\u043d\u044b\u0435 \u0444\u0430\u0439\u043b\u0430 --help 42 ";
-    for (std::size_t bad = 0; bad <= text.size(); ++bad) {
-        std::wstring chars = text;
-        if (bad < chars.size())
-            chars[bad] = L'\u20ac'; // no byte in KOI8-R
-        SCOPED_TRACE("unencodable at " + std::to_string(bad));
-        std::mbstate_t s1{}, s2{};
-        std::string b1(chars.size() + 1, '?'), b2(chars.size() + 1, '?');
-        const wchar_t *g1, *g2;
-        char *o1, *o2;
-        EXPECT_EQ(fast.out(s1, chars.data(), chars.data() + chars.size(), g1, &b1[0], &b1[0] + chars.size(), o1),
-                  plain.out(s2, chars.data(), chars.data() + chars.size(), g2, &b2[0], &b2[0] + chars.size(), o2));
-        EXPECT_EQ(g1 - chars.data(), g2 - chars.data());
-        EXPECT_EQ(b1, b2);
-        EXPECT_EQ(o1 - &b1[0], o2 - &b2[0]);
+    for (const single_byte_blocks_case& c : cases) {
+        const std::locale fast_loc = util::create_simple_codecvt(base, c.encoding, hl::chars_wide);
+        const std::locale plain_loc =
+            util::create_codecvt(base, util::create_simple_converter(c.encoding), hl::chars_wide);
+        const cvt_type& fast = std::use_facet<cvt_type>(fast_loc);
+        const cvt_type& plain = std::use_facet<cvt_type>(plain_loc);
+        for (wchar_t missing : c.missing) {
+            for (std::size_t offset = 0; offset < 16; ++offset) {
+                for (std::size_t bad = offset; bad <= c.text.size(); ++bad) {
+                    std::wstring chars = c.text;
+                    if (bad < chars.size())
+                        chars[bad] = missing;
+                    chars.erase(0, offset);
+                    SCOPED_TRACE(std::string(c.encoding) + ": unencodable " + std::to_string(unsigned(missing)) +
+                                 " at " + std::to_string(bad) + " from " + std::to_string(offset));
+                    std::mbstate_t s1{}, s2{};
+                    std::string b1(chars.size() + 1, '?'), b2(chars.size() + 1, '?');
+                    const wchar_t *g1, *g2;
+                    char *o1, *o2;
+                    ASSERT_EQ(
+                        fast.out(s1, chars.data(), chars.data() + chars.size(), g1, &b1[0], &b1[0] + chars.size(), o1),
+                        plain.out(s2, chars.data(), chars.data() + chars.size(), g2, &b2[0], &b2[0] + chars.size(),
+                                  o2));
+                    ASSERT_EQ(g1 - chars.data(), g2 - chars.data());
+                    ASSERT_EQ(b1, b2);
+                    ASSERT_EQ(o1 - &b1[0], o2 - &b2[0]);
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using halyx_test::run_tool;
@@ -34,23 +36,20 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_arguments, ::testing::Values(
     bad_arguments{{}, "A subcommand is required"},
     bad_arguments{{"frobnicate"}, "frobnicate"},
     bad_arguments{{"convert", "-c", "--strict", "-f", "UTF-8"}, "excludes"},
-    bad_arguments{{"convert", "--from", "UTF-8", "--to", "NO-SUCH-CHARSET"}, "unsupported charset: NO-SUCH-CHARSET"},
-    bad_arguments{{"convert", "-f", "NOPE-1", "-t", "NOPE-2"}, "unsupported charsets: NOPE-1 and NOPE-2"},
-    bad_arguments{{"convert", "-f", "UTF-8", "-t", "UTF-8", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "xx_YY.UTF-8"}, "unknown locale: xx_YY.UTF-8"},
     bad_arguments{{"sort", "de_DE.UTF-8", "--sideways"}, "--sideways"},
-    bad_arguments{{"sort", "C", "-k", "0"}, "invalid key 0: fields count from 1"},
-    bad_arguments{{"sort", "C", "-k", "2n"}, "invalid key 2n: only POS1[,POS2]"},
-    bad_arguments{{"sort", "C", "-k", "1,2", "-k", "3"}, "-k"},
-    bad_arguments{{"sort", "C", "-t", ","}, "-t needs a key field"},
+    bad_arguments{{"sort", "C", "-k", "0"}, "sort: field number is zero: invalid field specification '0'"},
+    bad_arguments{{"sort", "C", "-k", "1.0"}, "sort: character offset is zero: invalid field specification '1.0'"},
+    bad_arguments{{"sort", "C", "-k", "1,1.0x"}, "sort: stray character in field spec: invalid field specification"},
+    bad_arguments{{"sort", "C", "-k", "1gn"}, "sort: options '-gn' are incompatible"},
+    bad_arguments{{"sort", "C", "-M", "-V"}, "sort: options '-MV' are incompatible"},
+    bad_arguments{{"sort", "C", "-c", "a", "b"}, "sort: extra operand 'b' not allowed with -c"},
     bad_arguments{{"sort", "C", "-t", "ab", "-k", "1"}, "separator must be one byte"},
-    bad_arguments{{"sort", "C", "-S", "12X"}, "invalid -S size: 12X"},
+    bad_arguments{{"sort", "C", "-S", "12X"}, "sort: invalid suffix in -S argument '12X'"},
     bad_arguments{{"case", "de_DE.UTF-8", "sideways"}, "MODE must be upper, lower, fold or title, not sideways"},
     bad_arguments{{"case", "de_DE.UTF-8"}, "MODE is required"},
-    bad_arguments{{"case", "upper", "/nonexistent/input"}, "cannot open /nonexistent/input"},
     bad_arguments{{"sort", "C", "-o", "/nonexistent/dir/out"}, "cannot write /nonexistent/dir/out: No such file"},
     bad_arguments{{"calendar", "de_DE.UTF-8", "2026", "March"}, "MONTH must be a whole number, not March"},
-    bad_arguments{{"translate", "de_DE.UTF-8", "--domain", "d", "id"}, "--path is required"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids"}, "needs both PLURAL and N"},
     bad_arguments{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "id", "ids", "many"}, "many"},
     bad_arguments{{"translate", "--path", ".", "--domain", "d"}, "ID is required"}));
@@ -73,6 +72,42 @@ TEST(tool_help, every_subcommand_explains_itself_and_ends_with_examples)
     EXPECT_EQ(r.status, 0);
     for (const char* sub : {"tour", "info", "format", "convert", "sort", "case", "translate", "calendar", "check-mo"})
         EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+}
+
+// The manual page is written from the same options: every option --help
+// shows for a command is in it, and so is every command.
+TEST(tool_help, the_manual_page_holds_every_option_of_every_help)
+{
+    const auto page = run_tool({"--man-page"});
+    ASSERT_EQ(page.status, 0) << page.err;
+    auto roff = [](std::string name) {
+        std::string out;
+        for (const char c : name)
+            out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    const auto top = run_tool({"--help"});
+    for (const char* sub : {"tour", "info", "format", "calendar", "convert", "sort", "case", "translate", "check-mo",
+                            "segment", "normalize"}) {
+        EXPECT_NE(page.out.find(".SS " + roff(sub) + "\n"), std::string::npos) << sub;
+        const auto help = run_tool({sub, "--help"});
+        std::istringstream lines(help.out);
+        std::size_t options = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  -", 0) != 0)
+                continue;
+            std::istringstream names(line.substr(2, line.find(' ', 2) - 2));
+            for (std::string name; std::getline(names, name, ',');) {
+                ++options;
+                EXPECT_NE(page.out.find(roff(name)), std::string::npos) << sub << ' ' << name;
+            }
+        }
+        EXPECT_GT(options, 0u) << sub;
+    }
+    const auto completion = run_tool({"--bash-completion"});
+    EXPECT_EQ(completion.status, 0);
+    EXPECT_NE(completion.out.find("complete -o filenames -F _halyx_locale halyx-locale"), std::string::npos);
+    EXPECT_NE(completion.out.find("--human-numeric-sort"), std::string::npos);
 }
 
 TEST(tool_version, the_tool_and_every_subcommand_print_the_version)

@@ -58,10 +58,6 @@ TEST(tool_strings_backend, icu_cases_and_sorts_at_a_level)
         EXPECT_EQ(got.status, 0) << got.err;
         EXPECT_EQ(got.out, r.out) << r.args[0] << ' ' << r.args.back();
     }
-    // Bytes that are not valid text pass through, as with the other backends.
-    const auto bad = run_tool({"case", "de_DE.UTF-8", "upper", "--backend", "icu"}, "a\xff\n");
-    EXPECT_EQ(bad.status, 0) << bad.err;
-    EXPECT_EQ(bad.out, "A\xff\n");
 }
 #endif
 

@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(cases, check_mo, ::testing::Values(
                   "  problem: plural entries with fewer forms than the rule needs (n = 0 shows the first form): 1 entry, "
                   "\"{1} file\" with 2 of 2147483648\n",
                   "  1 problem\n"}},
+    // The ids' numbered placeholders, kept in every translation; text that
+    // is not written for the library's format strings is left alone.
+    catalog_case{"placeholders", compiled("placeholders"), 1,
+                 {"  problem: translations whose placeholders differ from the message id's: 2 entries, first \"Bye {2} "
+                  "and {1}\": missing: {2}\n",
+                  "  problem: translations with placeholders the library cannot parse: 1 entry, \"{1} file\" form 1: "
+                  "\"{2} Dateien {1\"\n",
+                  "  2 problems\n"}},
     // Served as it is, as GNU gettext serves it.
     catalog_case{"no_charset", compiled("no_charset"), 0,
                  {"  charset: (none: the texts are served as they are)\n", "  library: loads it\n", "  ok\n"}},
@@ -170,6 +178,28 @@ TEST(check_mo_files, reads_standard_input_for_dash_and_writes_the_report_to_o)
     const std::string text = halyx_test::read_file(report);
     EXPECT_EQ(text.rfind("standard input\n  entries: 5\n", 0), 0u) << text;
     EXPECT_NE(text.find("  ok\n"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Real catalogs whose system-dependent strings (%<PRIu64>) expand to the key
+// of a plain entry: a lookup finds that entry, as GNU gettext's does.
+TEST(check_mo_files, system_dependent_twins_of_plain_entries_are_no_problem)
+{
+    int checked = 0;
+    for (const char* lang : {"fr", "bg", "ro", "uk"}) {
+        const std::string path = std::string("/usr/share/locale/") + lang + "/LC_MESSAGES/binutils.mo";
+        if (halyx_test::read_file(path).empty())
+            continue;
+        ++checked;
+        const auto r = halyx_test::run_tool({"check-mo", path});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("hash table cannot find"), std::string::npos) << r.out;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no binutils catalogs here";
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 using halyx_test::run_command;
@@ -42,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_output, ::testing::Values(
     output_case{{"format", "de_DE.ISO-8859-1", "--currency", "2"}, "", "2,00 EUR\n"},
     output_case{{"format", "de_DE@euro", "--currency", "2"}, "", "2,00 €\n"},
     output_case{{"format", "de_DE.UTF-8", "--number", "0.125", "1e3"}, "", "0,125\n1.000\n"},
+    // in full, as printf("%'.0f") writes it; after "--" a negative number is a value
+    output_case{{"format", "en_US.UTF-8", "--number", "1e20", "1.5e-3"}, "", "100,000,000,000,000,000,000\n0.0015\n"},
+    output_case{{"format", "en_US.UTF-8", "--number", "--", "-0.5"}, "", "-0.5\n"},
     output_case{{"format", "de_DE.UTF-8", "--number", "18446744073709551615", "-9223372036854775808"}, "",
                 "18.446.744.073.709.551.615\n-9.223.372.036.854.775.808\n"},
     output_case{{"format", "de_DE.UTF-8", "--date", "--tz", "utc-3:30", "2024-02-29"}, "", "29.02.2024\n"},
@@ -122,7 +128,46 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_refuses, ::testing::Values(
     refused_case{{"format", "de_DE.UTF-8", "--number"}, "VALUE is required"},
     refused_case{{"calendar", "de_DE.UTF-8", "2026", "13"}, "calendar: MONTH must be 1 to 12, not 13"},
     refused_case{{"calendar", "de_DE.UTF-8", "2026"}, "give both YEAR and MONTH"},
-    refused_case{{"tour", "de_DE.UTF-8", "xx_XX.UTF-8"}, "unknown locale: xx_XX.UTF-8"}));
+    refused_case{{"tour", "de_DE.UTF-8", "xx_XX.UTF-8"}, "unknown locale: xx_XX.UTF-8"},
+    refused_case{{"format", "--number", "--", "en_US.UTF-8", "1"}, "format: not a number: en_US.UTF-8"},
+    refused_case{{"translate", "de_DE.UTF-8", "--path", ".", "--domain", "d", "a", "b", "100000000000000000000"},
+                 "translate: N is too large: 100000000000000000000"}));
+
+// A locale operand comes before "--" and names no existing file; after
+// "--" every operand is a file.
+TEST(tool_operands, a_file_is_never_taken_for_a_locale)
+{
+    const std::string in_dir = halyx_test::scratch_file("operands", "") + ".d";
+    mkdir(in_dir.c_str(), 0755);
+    std::ofstream(in_dir + "/C.txt") << "b\na\n";
+    std::ofstream(in_dir + "/C") << "d\nc\n";
+    for (const auto& args : {std::vector<std::string>{"sort", "--", "C.txt"}, std::vector<std::string>{"sort", "C.txt"},
+                             std::vector<std::string>{"sort", "POSIX", "--", "C.txt"}}) {
+        std::vector<std::string> argv{"env", "-C", in_dir, HALYX_TOOL_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto r = run_command(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "a\nb\n");
+    }
+    const auto file = run_command({"env", "-C", in_dir, HALYX_TOOL_BINARY, "sort", "C"});
+    EXPECT_EQ(file.out, "c\nd\n");
+    const auto upper = run_command({"env", "-C", in_dir, HALYX_TOOL_BINARY, "case", "upper", "--", "C"});
+    EXPECT_EQ(upper.out, "D\nC\n");
+}
+
+// Without --path, the catalogs gettext(1) finds.
+TEST(tool_translate, searches_the_system_catalogs_by_default)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const auto expected =
+        run_command({"env", "LANGUAGE=", "LC_ALL=de_DE.UTF-8", "gettext", "-d", "coreutils", "write error"});
+    ASSERT_EQ(expected.status, 0);
+    if (expected.out == "write error")
+        GTEST_SKIP() << "no German coreutils catalog here";
+    const auto r = run_tool({"translate", "de_DE.UTF-8", "--domain", "coreutils", "write error"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected.out + "\n");
+}
 
 TEST(tool_tour, shows_each_locale_side_by_side)
 {

@@ -107,6 +107,64 @@ INSTANTIATE_TEST_SUITE_P(cases, tool_without_a_locale, ::testing::Values(
     environment_case{{"LANG=de_DE.UTF-8"}, {"translate", "--path", catalogs, "--domain", "app", "Hello"}, "",
                      "Hallo\n"}));
 
+// Without a locale operand each category follows its own variable: the tool
+// answers as its peer does in the same environment.
+struct peer_case {
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    std::vector<std::string> peer;
+    std::string input;
+};
+
+void PrintTo(const peer_case& c, std::ostream* os)
+{
+    for (const auto& a : c.env)
+        *os << a << ' ';
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
+
+class tool_environment_beside_peers : public ::testing::TestWithParam<peer_case> {};
+
+TEST_P(tool_environment_beside_peers, each_category_follows_its_variable)
+{
+    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8", "sv_SE.UTF-8"})
+        HALYX_REQUIRE_LOCALE(name);
+    std::vector<std::string> argv{"env"};
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES",
+                          "LANG", "LANGUAGE", "TEXTDOMAINDIR"}) {
+        argv.push_back("-u");
+        argv.push_back(v);
+    }
+    argv.push_back("TEXTDOMAINDIR=" + catalogs);
+    argv.insert(argv.end(), GetParam().env.begin(), GetParam().env.end());
+    std::vector<std::string> ours = argv, peer = argv;
+    ours.push_back(HALYX_TOOL_BINARY);
+    ours.insert(ours.end(), GetParam().args.begin(), GetParam().args.end());
+    peer.insert(peer.end(), GetParam().peer.begin(), GetParam().peer.end());
+    const auto expected = run_command(peer, GetParam().input);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const auto r = run_command(ours, GetParam().input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected.out);
+}
+
+const std::string words = "zebra\n\xC3\xB6l\naal\n";
+
+INSTANTIATE_TEST_SUITE_P(cases, tool_environment_beside_peers, ::testing::Values(
+    peer_case{{"LANG=en_US.UTF-8", "LC_COLLATE=sv_SE.UTF-8"}, {"sort"}, {"sort"}, words},
+    peer_case{{"LANG=sv_SE.UTF-8", "LC_COLLATE=en_US.UTF-8"}, {"sort"}, {"sort"}, words},
+    peer_case{{"LANG=C", "LC_NUMERIC=de_DE.UTF-8"}, {"format", "--number", "1234.5"},
+              {"printf", "%'.1f\\n", "1234.5"}, ""},
+    peer_case{{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8"}, {"format", "--pattern", "%A %B", "--tz", "UTC", "0"},
+              {"date", "-u", "-d", "@0", "+%A %B"}, ""},
+    peer_case{{"LANG=de_DE.UTF-8", "LC_MESSAGES=C"}, {"translate", "--path", catalogs, "--domain", "app", "Hello"},
+              {"gettext", "-s", "-d", "app", "Hello"}, ""},
+    peer_case{{"LC_MESSAGES=de_DE.UTF-8"}, {"translate", "--path", catalogs, "--domain", "app", "Hello"},
+              {"gettext", "-s", "-d", "app", "Hello"}, ""},
+    peer_case{{"LANG=de_DE.UTF-8", "LANGUAGE=ru:de"},
+              {"translate", "--path", catalogs, "--domain", "app", "Hello"}, {"gettext", "-s", "-d", "app", "Hello"}, ""}));
+
 TEST(tool_files, are_read_in_order_with_dash_for_standard_input)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");

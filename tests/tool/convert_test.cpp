@@ -52,15 +52,15 @@ TEST_P(convert_against_iconv, gives_the_same_bytes)
     }
     const auto expected = run_command({"iconv", "-f", p.from, "-t", p.to}, input);
     ASSERT_EQ(expected.status, 0) << expected.err;
-    for (bool strict : {false, true}) {
+    for (bool drop : {false, true}) {
         std::vector<std::string> args{"convert", "--from", p.from, "--to", p.to};
-        if (strict)
-            args.push_back("--strict");
+        if (drop)
+            args.push_back("-c");
         const auto r = run_tool(args, input);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(r.out == expected.out) << "output of " << r.out.size() << " bytes differs from iconv's "
-                                           << expected.out.size() << (strict ? " (strict)" : "");
+                                           << expected.out.size() << (drop ? " (-c)" : "");
     }
 }
 
@@ -73,47 +73,130 @@ INSTANTIATE_TEST_SUITE_P(cases, convert_against_iconv, ::testing::Values(
     charset_pair{"SHIFT_JIS", "UTF-8", repertoire::japanese},
     charset_pair{"ISO-8859-1", "UTF-8", repertoire::latin1}));
 
-TEST(convert_invalid_input, is_dropped_like_iconv_c_or_refused_with_strict)
-{
-    // Bytes that are not UTF-8, a character Latin-1 lacks, and a character
-    // cut off by the end of the input.
-    const std::string input = multi_megabyte_text(repertoire::latin1) + "bad \xff\xfe bytes, \xe2\x82\xac euro, cut \xc3";
-    const auto expected = run_command({"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, input);
-    const auto lenient = run_tool({"convert", "--from", "UTF-8", "--to", "ISO-8859-1"}, input);
-    EXPECT_EQ(lenient.status, 0) << lenient.err;
-    EXPECT_TRUE(lenient.out == expected.out) << lenient.out.substr(lenient.out.size() - 40) << " | "
-                                             << expected.out.substr(expected.out.size() - 40);
+// What iconv(1) writes, says and exits with for input it cannot convert,
+// after our "halyx-locale: standard input: " in place of its "iconv: ".
+struct iconv_case {
+    const char* input;
+    std::vector<std::string> args;
+    const char* ours_only = nullptr;  // an option iconv(1) lacks
+};
 
-    // iconv's status 1 for input it could not convert, naming the line and byte.
-    const auto strict = run_tool({"convert", "--from", "UTF-8", "--to", "ISO-8859-1", "--strict"}, input);
-    EXPECT_EQ(strict.status, 1);
-    const std::size_t bad = input.find('\xff');
-    const auto line = 1 + std::count(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
-    EXPECT_EQ(strict.err, "halyx-locale: standard input: line " + std::to_string(line) + ", byte " +
-                              std::to_string(bad) + ": invalid or unconvertible input\n");
-    EXPECT_TRUE(strict.out == expected.out.substr(0, expected.out.find("bad ") + 4));
+void PrintTo(const iconv_case& c, std::ostream* os)
+{
+    for (const auto& a : c.args)
+        *os << a << ' ';
+    *os << "on " << ::testing::PrintToString(std::string(c.input));
 }
 
-TEST(convert_invalid_input, a_character_cut_by_the_end_fails_only_when_strict)
+class convert_like_iconv : public ::testing::TestWithParam<iconv_case> {};
+
+TEST_P(convert_like_iconv, writes_says_and_exits_as_iconv_does)
 {
-    const auto lenient = run_tool({"convert", "-f", "UTF-8", "-t", "UTF-16LE"}, "ab\xe2\x82");
-    EXPECT_EQ(lenient.status, 0);
-    EXPECT_EQ(lenient.out, std::string("a\0b\0", 4));
-    const auto strict = run_tool({"convert", "-f", "UTF-8", "-t", "UTF-16LE", "--strict"}, "ab\xe2\x82");
-    EXPECT_EQ(strict.status, 1);
-    EXPECT_NE(strict.err.find("line 1, byte 2: input ends inside a character"), std::string::npos) << strict.err;
+    const iconv_case& c = GetParam();
+    std::vector<std::string> peer{"iconv"}, ours{"convert"};
+    peer.insert(peer.end(), c.args.begin(), c.args.end());
+    ours.insert(ours.end(), c.args.begin(), c.args.end());
+    if (c.ours_only)
+        ours.push_back(c.ours_only);
+    const auto expected = run_command(peer, c.input);
+    const auto r = run_tool(ours, c.input);
+    EXPECT_EQ(r.status, expected.status);
+    EXPECT_EQ(r.out, expected.out);
+    std::string message = expected.err;
+    if (message.rfind("iconv: ", 0) == 0)
+        message = "halyx-locale: standard input: " + message.substr(7);
+    EXPECT_EQ(r.err, message);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, convert_like_iconv, ::testing::Values(
+    // a character the target lacks, an invalid byte, a character cut off
+    iconv_case{"a\xe2\x82\xac" "b\n", {"-f", "UTF-8", "-t", "ISO-8859-1"}},
+    iconv_case{"a\xe2\x82\xac" "b\n", {"-c", "-f", "UTF-8", "-t", "ISO-8859-1"}},
+    iconv_case{"a\xe2\x82\xac" "b\n", {"-f", "UTF-8", "-t", "ISO-8859-1//IGNORE"}},
+    iconv_case{"a\xe2\x82\xac" "b\n", {"-f", "UTF-8", "-t", "ISO-8859-1"}, "--strict"},
+    iconv_case{"a\xe4\xb8\x96" "b\n", {"-f", "UTF-8", "-t", "ISO-8859-1//TRANSLIT"}},
+    iconv_case{"a\xff" "b\n", {"-f", "UTF-8", "-t", "UTF-16LE"}},
+    iconv_case{"a\xff" "b\n", {"-f", "UTF-8", "-t", "ASCII//TRANSLIT"}},
+    iconv_case{"a\xff" "b\n", {"-c", "-f", "UTF-8", "-t", "UTF-16LE"}},
+    iconv_case{"a\xff" "b\n", {"-f", "UTF-8", "-t", "UTF-16LE//IGNORE"}},
+    iconv_case{"ab\xe2\x82", {"-f", "UTF-8", "-t", "UTF-16LE"}},
+    iconv_case{"ab\xe2\x82", {"-c", "-f", "UTF-8", "-t", "UTF-16LE"}},
+    iconv_case{"a\xff\xe2\x82", {"-f", "UTF-8", "-t", "ISO-8859-1//IGNORE"}},
+    iconv_case{"ab\xd8", {"-c", "-f", "UTF-16BE", "-t", "UTF-8"}},
+    iconv_case{"ab\xd8", {"-f", "UTF-16BE", "-t", "UTF-8"}}));
+
+TEST(convert_invalid_input, stops_at_the_first_in_a_long_input_and_names_its_position)
+{
+    const std::string input = multi_megabyte_text(repertoire::latin1) + "bad \xff\xfe bytes, \xe2\x82\xac euro\n";
+    const auto expected = run_command({"iconv", "-f", "UTF-8", "-t", "ISO-8859-1"}, input);
+    const auto r = run_tool({"convert", "--from", "UTF-8", "--to", "ISO-8859-1"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(expected.status, 1);
+    EXPECT_EQ(r.err, "halyx-locale: standard input: illegal input sequence at position " +
+                         std::to_string(input.find('\xff')) + "\n");
+    EXPECT_TRUE(r.out == expected.out);
+    const auto dropped = run_command({"iconv", "-c", "-f", "UTF-8", "-t", "ISO-8859-1"}, input);
+    const auto c = run_tool({"convert", "-c", "--from", "UTF-8", "--to", "ISO-8859-1"}, input);
+    EXPECT_EQ(c.status, 0);
+    EXPECT_TRUE(c.out == dropped.out);
+}
+
+// A missing file is reported and the others are converted; input that does
+// not convert ends the conversion, as in iconv(1).
+TEST(convert_files, a_missing_file_is_reported_and_the_rest_converted)
+{
+    const std::string ok = halyx_test::scratch_file("ok.txt", "ok\n");
+    const std::string bad = halyx_test::scratch_file("bad.txt", "a\xff" "b\n");
+    const std::string missing = halyx_test::scratch_file("gone.txt", "") + ".missing";
+    const auto m = run_tool({"convert", "-f", "UTF-8", "-t", "UTF-16LE", missing, ok});
+    EXPECT_EQ(m.status, 1);
+    EXPECT_EQ(m.out, std::string("o\0k\0\n\0", 6));
+    EXPECT_EQ(m.err, "halyx-locale: " + missing + ": No such file or directory\n");
+    for (const char* to : {"UTF-16LE", "ASCII//IGNORE"}) {
+        const auto expected = run_command({"iconv", "-f", "UTF-8", "-t", to, ok, bad, ok});
+        const auto r = run_tool({"convert", "-f", "UTF-8", "-t", to, ok, bad, ok});
+        EXPECT_EQ(r.status, expected.status) << to;
+        EXPECT_EQ(r.out, expected.out) << to;
+        EXPECT_EQ(r.err, "halyx-locale: " + bad + ": " + expected.err.substr(7)) << to;
+    }
+}
+
+// iconv(1) exits with 1 here too, but says only "failed to start
+// conversion processing".
+TEST(convert_files, unsupported_charsets_are_named_with_exit_status_1)
+{
+    const struct {
+        const char *from, *to, *message;
+    } cases[] = {{"UTF-8", "NO-SUCH-CHARSET", "unsupported charset: NO-SUCH-CHARSET"},
+                 {"NOPE-1", "NOPE-2", "unsupported charsets: NOPE-1 and NOPE-2"}};
+    for (const auto& c : cases) {
+        const auto r = run_tool({"convert", "-f", c.from, "-t", c.to}, "x\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("halyx-locale: ") + c.message + "\n");
+    }
 }
 
 // glibc's //IGNORE consumes the whole input before it reports EILSEQ: the
-// output must be iconv's, never bytes from beyond the input.
+// output must be iconv's, never bytes from beyond the input; without -c the
+// drop is reported at the end (iconv(1) itself forgets it when it lies more
+// than a few KiB before the end).
 TEST(convert_suffixes, ignore_gives_iconv_c_output)
 {
     const std::string input = "a\xc3\xbc" "b \xff " + std::string(300000, 'x') + "\xe2\x82\xac" "end\n";
     const auto expected = run_command({"iconv", "-c", "-f", "UTF-8", "-t", "ASCII"}, input);
-    for (const char* to : {"ASCII//IGNORE", "ASCII", "ascii//ignore"}) {
-        const auto r = run_tool({"convert", "-f", "UTF-8", "-t", to}, input);
-        EXPECT_EQ(r.status, 0) << to << r.err;
-        EXPECT_TRUE(r.out == expected.out) << to << ": " << r.out.size() << " bytes, iconv " << expected.out.size();
+    for (std::vector<std::string> args : {std::vector<std::string>{"-c", "-t", "ASCII"},
+                                          std::vector<std::string>{"-c", "-t", "ascii//ignore"},
+                                          std::vector<std::string>{"-t", "ASCII//IGNORE"}}) {
+        args.insert(args.begin(), {"convert", "-f", "UTF-8"});
+        const auto r = run_tool(args, input);
+        const bool reported = args.back() == "ASCII//IGNORE";
+        EXPECT_EQ(r.status, reported ? 1 : 0) << args.back() << r.err;
+        EXPECT_EQ(r.err, reported ? "halyx-locale: standard input: illegal input sequence at position " +
+                                        std::to_string(input.size()) + "\n"
+                                  : "");
+        EXPECT_TRUE(r.out == expected.out) << args.back() << ": " << r.out.size() << " bytes, iconv "
+                                           << expected.out.size();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "run_command.hpp"
 
 #include <halyx/locale/boundary.hpp>
+#include <halyx/locale/conversion.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
 
@@ -51,11 +52,17 @@ INSTANTIATE_TEST_SUITE_P(cases, icu_subcommand, testing::Values(
     tool_case{{"normalize", "en_US.UTF-8", "--nfc"}, "cafe\xcc\x81\n", "caf\xc3\xa9\n"},
     tool_case{{"normalize", "en_US.UTF-8", "--nfkc"}, "\xef\xac\x81\xe2\x91\xa0", "fi1"}));
 
-TEST(icu_subcommand_streaming, pieces_cut_at_newlines_segment_as_the_whole_text)
+TEST(icu_subcommand_streaming, pieces_segment_and_normalize_as_the_whole_text)
 {
-    std::string text;
+    // Lines, and one line far longer than a block, where pieces are cut
+    // inside the line: sentence ends, abbreviations, combining marks after
+    // ASCII letters, quotes and brackets around blanks at every offset.
+    std::string lines, line;
     for (int i = 0; i < 4000; ++i)
-        text += "Line " + std::to_string(i) + " says: Mr. Smith's 3.14 \xe2\x82\xac.\r\nand more e\xcc\x81 ";
+        lines += "Line " + std::to_string(i) + " says: Mr. Smith's 3.14 \xe2\x82\xac.\r\nand more e\xcc\x81 ";
+    for (int i = 0; line.size() < 400000; ++i)
+        line += "Mr. Smith met Dr. Who. The U.S. A x. Y e\xcc\x81 a\xcc\x8a\xcc\xa3 (quoted \"x\") " +
+                std::string(static_cast<std::size_t>(i % 11), 'x') + " \xce\x91\xce\xa3.\xce\x91 z. q 1 2 ";
     namespace hb = halyx::locale::boundary;
     namespace hl = halyx::locale;
     hl::localization_backend_manager m = hl::localization_backend_manager::global();
@@ -66,13 +73,25 @@ TEST(icu_subcommand_streaming, pieces_cut_at_newlines_segment_as_the_whole_text)
         hb::boundary_type type;
     } kinds[] = {{"--chars", hb::boundary_type::character}, {"--words", hb::boundary_type::word},
                  {"--sentences", hb::boundary_type::sentence}, {"--lines", hb::boundary_type::line}};
-    for (const auto& k : kinds) {
-        std::string want;
-        for (const auto& s : hb::segment_index<char>(k.type, text, loc))
-            want.append(s.text()).push_back('\0');
-        const auto r = run_tool({"segment", "en_US.UTF-8", k.flag, "-0"}, text);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(r.out == want) << k.flag;
+    for (const std::string& text : {lines, line}) {
+        for (const auto& k : kinds) {
+            std::string want;
+            for (const auto& s : hb::segment_index<char>(k.type, text, loc))
+                want.append(s.text()).push_back('\0');
+            const auto r = run_tool({"segment", "en_US.UTF-8", k.flag, "-0"}, text);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(r.out == want) << k.flag << (text == line ? " (one long line)" : "");
+        }
+        const struct {
+            const char* flag;
+            hl::converter_base::normalization_form form;
+        } forms[] = {{"--nfc", hl::converter_base::norm_nfc}, {"--nfd", hl::converter_base::norm_nfd},
+                     {"--nfkc", hl::converter_base::norm_nfkc}, {"--nfkd", hl::converter_base::norm_nfkd}};
+        for (const auto& f : forms) {
+            const auto r = run_tool({"normalize", "en_US.UTF-8", f.flag}, text);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(r.out == hl::normalize(text, f.form, loc)) << f.flag;
+        }
     }
 }
 

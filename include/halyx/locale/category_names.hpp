@@ -38,7 +38,9 @@ public:
     /// LANG, else "C"; an empty value counts as unset.
     static category_names from_environment();
 
+    /// The name of category `c`.
     const std::string& get(posix_category c) const { return names_[static_cast<std::size_t>(c)]; }
+    /// Gives category `c` the name `name`; returns `*this`.
     category_names& set(posix_category c, const std::string& name);
 
     /// The POSIX category whose name the library category `cat` (one bit)
@@ -58,7 +60,9 @@ public:
     /// ctype name).
     std::string str() const;
 
+    /// Whether every category has the same name in both.
     bool operator==(const category_names& o) const { return names_ == o.names_; }
+    /// Whether some category's name differs.
     bool operator!=(const category_names& o) const { return names_ != o.names_; }
 
 private:

@@ -84,6 +84,7 @@ public:
     /// (category_names::source_of). generate("") is
     /// generate(category_names::from_environment()).
     std::locale generate(const category_names& names) const;
+    /// `base` plus the library's facets for `names`, as generate(names).
     std::locale generate(const std::locale& base, const category_names& names) const;
 
     /// A catalog file that generate() found but could not use.

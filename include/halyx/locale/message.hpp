@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_MESSAGE_HPP
 
 #include <halyx/locale/config.hpp>
+#include <halyx/locale/global_locale.hpp>
 #include <halyx/locale/text_argument.hpp>
 
 #include <cstddef>
@@ -279,48 +280,48 @@ std::basic_string<CharType> translate_now(const std::locale& loc, const std::str
 } // namespace details
 
 template<typename CharType>
-std::basic_string<CharType> gettext(const CharType* id, const std::locale& loc = std::locale())
+std::basic_string<CharType> gettext(const CharType* id, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, nullptr, nullptr, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType>
-ngettext(const CharType* single, const CharType* plural, long long n, const std::locale& loc = std::locale())
+ngettext(const CharType* single, const CharType* plural, long long n, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, nullptr, nullptr, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
-std::basic_string<CharType> pgettext(const CharType* context, const CharType* id, const std::locale& loc = std::locale())
+std::basic_string<CharType> pgettext(const CharType* context, const CharType* id, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, nullptr, context, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> npgettext(const CharType* context, const CharType* single, const CharType* plural, long long n,
-                                      const std::locale& loc = std::locale())
+                                      const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, nullptr, context, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
 std::basic_string<CharType>
-dgettext(const std::string& domain, const CharType* id, const std::locale& loc = std::locale())
+dgettext(const std::string& domain, const CharType* id, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, &domain, nullptr, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> dngettext(const std::string& domain, const CharType* single, const CharType* plural,
-                                      long long n, const std::locale& loc = std::locale())
+                                      long long n, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, &domain, nullptr, single, details::text_or_empty(plural), n);
 }
 template<typename CharType>
 std::basic_string<CharType>
-dpgettext(const std::string& domain, const CharType* context, const CharType* id, const std::locale& loc = std::locale())
+dpgettext(const std::string& domain, const CharType* context, const CharType* id, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, &domain, context, id, nullptr, 1);
 }
 template<typename CharType>
 std::basic_string<CharType> dnpgettext(const std::string& domain, const CharType* context, const CharType* single,
-                                       const CharType* plural, long long n, const std::locale& loc = std::locale())
+                                       const CharType* plural, long long n, const std::locale& loc = details::default_locale())
 {
     return details::translate_now<CharType>(loc, &domain, context, single, details::text_or_empty(plural), n);
 }
