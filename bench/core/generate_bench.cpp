@@ -6,6 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include <locale.h>
+#include <string>
+
 namespace hl = halyx::locale;
 
 namespace {
@@ -90,6 +95,83 @@ void BM_peer_std_named_locale(benchmark::State& state)
     }
 }
 BENCHMARK(BM_peer_std_named_locale)->DenseRange(0, 2);
+
+// A cache hit of the default backends against copying the locale it answers with.
+void BM_generate_cache_hit(benchmark::State& state)
+{
+    hl::generator gen;
+    gen.locale_cache_enabled(true);
+    gen.generate("de_DE.UTF-8");
+    for (auto _ : state) {
+        std::locale l = gen.generate("de_DE.UTF-8");
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_generate_cache_hit);
+
+void BM_peer_generated_locale_copy(benchmark::State& state)
+{
+    hl::generator gen;
+    const std::locale l = gen.generate("de_DE.UTF-8");
+    for (auto _ : state) {
+        std::locale copy(l);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_peer_generated_locale_copy);
+
+/// Keeps the C library's data for a name loaded, as any live locale of that
+/// name does, so that each round measures opening, not reading files.
+class warm_locale {
+public:
+    explicit warm_locale(const char* name) : l_(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {}
+    ~warm_locale()
+    {
+        if (l_ != static_cast<locale_t>(0))
+            freelocale(l_);
+    }
+    warm_locale(const warm_locale&) = delete;
+    warm_locale& operator=(const warm_locale&) = delete;
+
+private:
+    locale_t l_;
+};
+
+const char* const backend_names[] = {"posix", "std", "icu"};
+
+// A whole uncached locale from one backend, the locale files already mapped.
+void BM_generate_cold(benchmark::State& state)
+{
+    const std::string backend = backend_names[state.range(0)];
+    const char* name = generated_names[state.range(1)];
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    const std::vector<std::string> all = m.get_all_backends();
+    if (std::find(all.begin(), all.end(), backend) == all.end()) {
+        state.SkipWithError("backend not built");
+        return;
+    }
+    m.select(backend);
+    state.SetLabel(backend + " " + name);
+    const warm_locale warm(name);
+    hl::generator gen(m);
+    for (auto _ : state) {
+        std::locale l = gen.generate(name);
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_generate_cold)->ArgsProduct({{0, 1, 2}, {1, 2}});
+
+void BM_peer_std_named_locale_warm(benchmark::State& state)
+{
+    const char* name = generated_names[state.range(0)];
+    state.SetLabel(name);
+    const warm_locale warm(name);
+    for (auto _ : state) {
+        std::locale l(name);
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_peer_std_named_locale_warm)->DenseRange(1, 2);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <libintl.h>
+#include <locale>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -200,6 +201,7 @@ void BM_memory(benchmark::State& state)
 struct shared_catalog {
     std::unique_ptr<hl::message_format<char>> narrow;
     std::unique_ptr<hl::message_format<wchar_t>> wide;
+    std::locale with_catalog; // for the calls returning std::string
     std::string glibc_domain;
 };
 
@@ -216,10 +218,12 @@ shared_catalog& shared(std::size_t entries)
         c->narrow.reset(gg::create_messages_facet<char>(info_for(domain_of(entries))));
         c->wide.reset(gg::create_messages_facet<wchar_t>(info_for(domain_of(entries))));
         c->glibc_domain = domain_of(entries);
+        c->with_catalog = std::locale(std::locale::classic(), gg::create_messages_facet<char>(info_for(domain_of(entries))));
         bindtextdomain(c->glibc_domain.c_str(), scale_dir.c_str());
         // The steady state: every sampled entry looked up once.
         for (const std::string& id : sample(entries)) {
             c->narrow->get(0, nullptr, id.c_str());
+            hl::dgettext(c->glibc_domain, id.c_str(), c->with_catalog);
             dcgettext(c->glibc_domain.c_str(), id.c_str(), LC_MESSAGES);
         }
         plural_sample(entries);
@@ -252,6 +256,13 @@ void steady(benchmark::State& state, kind k, Lookup lookup)
 void BM_hit(benchmark::State& s)
 {
     steady(s, hit, [](shared_catalog& c, const std::string& id) { return c.narrow->get(0, nullptr, id.c_str()); });
+}
+// The gettext-style call returning std::string, against the facet's lookup (BM_hit).
+void BM_dgettext_string(benchmark::State& s)
+{
+    steady(s, hit, [](shared_catalog& c, const std::string& id) {
+        return hl::dgettext(c.glibc_domain, id.c_str(), c.with_catalog);
+    });
 }
 void BM_peer_glibc_hit(benchmark::State& s)
 {
@@ -385,6 +396,7 @@ BENCHMARK(BM_peer_glibc_open_first_lookup)->Apply(sizes_and_presence)->Iteration
 BENCHMARK(BM_memory)->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_hit)->Apply(threads);
 BENCHMARK(BM_peer_glibc_hit)->Apply(threads);
+BENCHMARK(BM_dgettext_string)->Apply(threads);
 BENCHMARK(BM_miss)->Apply(threads);
 BENCHMARK(BM_peer_glibc_miss)->Apply(threads);
 BENCHMARK(BM_plural)->Apply(threads);

@@ -98,18 +98,34 @@ int collator<CharType>::do_compare(const CharType* b1, const CharType* e1, const
                                    const CharType* e2) const
 {
     const locale_t l = *lc_;
-    const terminated_copy<CharType> left(b1, e1);
-    const terminated_copy<CharType> right(b2, e2);
-    const CharType* p = left.c_str();
-    const CharType* q = right.c_str();
+    const std::size_t n1 = static_cast<std::size_t>(e1 - b1);
+    const std::size_t n2 = static_cast<std::size_t>(e2 - b2);
+    // Words fit one stack buffer, copied and terminated both at once.
+    CharType local[256 / sizeof(CharType)];
+    std::unique_ptr<CharType[]> heap;
+    CharType* p = local;
+    if (n1 + n2 + 2 > sizeof(local) / sizeof(CharType)) {
+        heap.reset(new CharType[n1 + n2 + 2]);
+        p = heap.get();
+    }
+    CharType* q = p + n1 + 1;
+    if (n1 != 0)
+        std::memcpy(p, b1, n1 * sizeof(CharType));
+    p[n1] = CharType();
+    if (n2 != 0)
+        std::memcpy(q, b2, n2 * sizeof(CharType));
+    q[n2] = CharType();
+    const CharType* const end1 = p + n1;
+    const CharType* const end2 = q + n2;
+    // Only texts that compare equal so far pay for finding their NULs.
     for (;;) {
         const int r = coll(p, q, l);
         if (r != 0)
             return r < 0 ? -1 : 1;
         p += std::char_traits<CharType>::length(p);
         q += std::char_traits<CharType>::length(q);
-        if (p == left.end() || q == right.end())
-            return p == left.end() ? (q == right.end() ? 0 : -1) : 1;
+        if (p == end1 || q == end2)
+            return p == end1 ? (q == end2 ? 0 : -1) : 1;
         ++p;
         ++q;
     }

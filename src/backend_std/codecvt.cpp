@@ -6,11 +6,16 @@ namespace halyx {
 namespace locale {
 namespace impl_std {
 
-std::locale create_codecvt(const std::locale& in, const std::string& name, char_type_mask type, utf8_support /*mode*/)
+std::locale create_codecvt(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
+{
+    return create_codecvt(in, std::locale(name), type, mode);
+}
+
+std::locale create_codecvt(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support /*mode*/)
 {
     switch (type) {
-    case chars_wide: return std::locale(in, new std::codecvt_byname<wchar_t, char, std::mbstate_t>(name));
-    case chars_narrow: return std::locale(in, new std::codecvt_byname<char, char, std::mbstate_t>(name));
+    case chars_wide: return in.combine<std::codecvt<wchar_t, char, std::mbstate_t>>(named);
+    case chars_narrow: return in.combine<std::codecvt<char, char, std::mbstate_t>>(named);
     default: return in;
     }
 }

@@ -18,6 +18,9 @@ namespace impl_std {
 /// Other types return `in` unchanged.
 std::locale
 create_codecvt(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
+/// The same from the already opened `named` locale.
+std::locale
+create_codecvt(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std
 } // namespace locale

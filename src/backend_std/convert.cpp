@@ -12,12 +12,17 @@ namespace impl_std {
 
 std::locale create_convert(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
 {
+    return create_convert(in, name, std::locale(name), type, mode);
+}
+
+std::locale create_convert(const std::locale& in, const std::string& name, const std::locale& named,
+                           char_type_mask type, utf8_support mode)
+{
     using facets::ascii_cached;
     using facets::case_converter;
     if (type != chars_narrow && type != chars_wide)
         return in;
-    const std::locale wide_named(std::locale::classic(), new std::ctype_byname<wchar_t>(name));
-    const ascii_cached<wide_case> wide((wide_case(wide_named)));
+    const ascii_cached<wide_case> wide((wide_case(named)));
     if (type == chars_wide)
         return std::locale(in, new case_converter<facets::utf32_text, ascii_cached<wide_case>>({}, wide));
     if (mode == utf8_support::utf8_wide_assisted)
@@ -25,13 +30,11 @@ std::locale create_convert(const std::locale& in, const std::string& name, char_
     if (!util::locale_data(name).is_utf8) {
         // Byte by byte suits single-byte code sets only; the mode alone
         // decides for UTF-8.
-        const std::locale named(wide_named, new std::codecvt_byname<wchar_t, char, std::mbstate_t>(name));
         if (std::use_facet<std::codecvt<wchar_t, char, std::mbstate_t>>(named).max_length() > 1)
             return std::locale(in, new case_converter<codecvt_text, ascii_cached<wide_case>>(codecvt_text(named), wide));
     }
-    const std::locale bytes(std::locale::classic(), new std::ctype_byname<char>(name));
     return std::locale(in, new case_converter<facets::byte_text, facets::byte_table>(
-                               {}, facets::byte_table(byte_case(std::use_facet<std::ctype<char>>(bytes)))));
+                               {}, facets::byte_table(byte_case(std::use_facet<std::ctype<char>>(named)))));
 }
 
 } // namespace impl_std

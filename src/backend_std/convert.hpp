@@ -19,6 +19,9 @@ namespace impl_std {
 /// `in` unchanged.
 std::locale
 create_convert(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
+/// The same with `named`, the standard library's locale of `name`, already opened.
+std::locale create_convert(const std::locale& in, const std::string& name, const std::locale& named,
+                           char_type_mask type, utf8_support mode);
 
 } // namespace impl_std
 } // namespace locale

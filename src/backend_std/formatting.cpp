@@ -52,30 +52,35 @@ std::locale create_basic_parsing(const std::locale& in, const std::string& name)
 }
 
 template<typename CharType>
-std::locale create_basic_formatting(const std::locale& in, const std::string& name)
+std::locale create_basic_formatting(const std::locale& in, const std::string& name, const std::locale& named)
 {
     std::locale out = create_basic_parsing<CharType>(in, name);
-    return std::locale(out, new time_put_from_base<CharType>(std::locale(name)));
+    return std::locale(out, new time_put_from_base<CharType>(named));
 }
 
 template std::locale create_basic_parsing<char>(const std::locale&, const std::string&);
 template std::locale create_basic_parsing<wchar_t>(const std::locale&, const std::string&);
-template std::locale create_basic_formatting<char>(const std::locale&, const std::string&);
-template std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&);
+template std::locale create_basic_formatting<char>(const std::locale&, const std::string&, const std::locale&);
+template std::locale create_basic_formatting<wchar_t>(const std::locale&, const std::string&, const std::locale&);
 
 std::locale create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
 {
+    return create_formatting(in, name, std::locale(name), type, mode);
+}
+
+std::locale create_formatting(const std::locale& in, const std::string& name, const std::locale& named,
+                              char_type_mask type, utf8_support mode)
+{
     switch (type) {
     case chars_wide: {
-        std::locale out = create_basic_formatting<wchar_t>(in, name);
+        std::locale out = create_basic_formatting<wchar_t>(in, name, named);
         return std::locale(out, new util::base_num_format<wchar_t>());
     }
     case chars_narrow: {
         if (mode == utf8_support::not_utf8) {
-            std::locale out = create_basic_formatting<char>(in, name);
+            std::locale out = create_basic_formatting<char>(in, name, named);
             return std::locale(out, new util::base_num_format<char>());
         }
-        const std::locale named(name);
         std::locale out(in, new time_put_from_base<char>(named));
         out = with_utf8_punct(out, named);
         return std::locale(out, new util::base_num_format<char>(multibyte_punctuation(out), 0));
@@ -85,6 +90,12 @@ std::locale create_formatting(const std::locale& in, const std::string& name, ch
 }
 
 std::locale create_parsing(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode)
+{
+    return create_parsing(in, name, std::locale(name), type, mode);
+}
+
+std::locale create_parsing(const std::locale& in, const std::string& name, const std::locale& named,
+                           char_type_mask type, utf8_support mode)
 {
     switch (type) {
     case chars_wide: {
@@ -96,7 +107,7 @@ std::locale create_parsing(const std::locale& in, const std::string& name, char_
             std::locale out = create_basic_parsing<char>(in, name);
             return std::locale(out, new util::base_num_parse<char>());
         }
-        std::locale out = with_utf8_punct(in, std::locale(name));
+        std::locale out = with_utf8_punct(in, named);
         return std::locale(out, new util::base_num_parse<char>(multibyte_punctuation(out), 0));
     }
     default: return in;

@@ -7,6 +7,7 @@
 #include "backend_std/utf8_support.hpp"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace halyx {
@@ -15,13 +16,13 @@ namespace impl_std {
 
 namespace {
 
-bool standard_library_accepts(const std::string& name)
+/// The standard library's locale of that name, or null when it has none.
+std::shared_ptr<const std::locale> standard_library_locale(const std::string& name)
 {
     try {
-        std::locale trial(name);
-        return true;
+        return std::make_shared<const std::locale>(name);
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
 }
 
@@ -35,23 +36,31 @@ localization_backend* std_localization_backend::clone() const
 impl::backend_locale std_localization_backend::open(const impl::opened_locale& locale) const
 {
     impl::backend_locale made;
-    made.available = standard_library_accepts(locale.name);
+    // Opened once here: the facets come from it or are built over it.
+    std::shared_ptr<const std::locale> named = standard_library_locale(locale.name);
+    made.available = named != nullptr;
     const std::string name = made.available ? locale.name : "C";
+    if (!named)
+        named = std::make_shared<const std::locale>(std::locale::classic());
     const utf8_support mode =
         made.available && locale.data.is_utf8 ? utf8_support::utf8_wide_assisted : utf8_support::not_utf8;
     made.factories = {
         {cat_convert,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_convert(base, name, type, mode); }},
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_convert(base, name, *named, type, mode);
+         }},
         {cat_collation,
          [name, mode](const std::locale& base, char_type_mask type) { return create_collate(base, name, type, mode); }},
         {cat_formatting,
-         [name, mode](const std::locale& base, char_type_mask type) {
-             return create_formatting(base, name, type, mode);
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_formatting(base, name, *named, type, mode);
          }},
         {cat_parsing,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_parsing(base, name, type, mode); }},
+         [name, named, mode](const std::locale& base, char_type_mask type) {
+             return create_parsing(base, name, *named, type, mode);
+         }},
         {cat_codepage,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_codecvt(base, name, type, mode); }},
+         [named, mode](const std::locale& base, char_type_mask type) { return create_codecvt(base, *named, type, mode); }},
     };
     return made;
 }

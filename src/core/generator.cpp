@@ -5,6 +5,7 @@
 #include <halyx/locale/localization_backend.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -30,30 +31,40 @@ namespace {
 /// still uses.
 class locale_cache {
 public:
-    /// The locale stored for (`configuration`, `name`), now the most recently used.
-    std::optional<std::locale> find(std::uint64_t configuration, const std::string& name)
+    /// The locale stored for (`configuration`, `name`), now the most recently
+    /// used, and the epoch it was found in.
+    std::optional<std::locale> find(std::uint64_t configuration, const std::string& name, std::uint64_t& epoch)
     {
         std::lock_guard<std::mutex> guard(lock_);
         const auto it = index_.find(key_view{configuration, name});
         if (it == index_.end())
             return std::nullopt;
         order_.splice(order_.begin(), order_, it->second);
+        epoch = epoch_.load(std::memory_order_relaxed);
         return it->second->value;
     }
 
-    /// Stores `value` unless an entry is there already (another thread's).
-    void insert(std::uint64_t configuration, const std::string& name, const std::locale& value)
+    /// Stores `value` unless an entry is there already (another thread's);
+    /// answers the entry and the epoch it is in.
+    std::locale insert(std::uint64_t configuration, const std::string& name, const std::locale& value,
+                       std::uint64_t& epoch)
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (index_.count(key_view{configuration, name}) != 0)
-            return;
+        const auto found = index_.find(key_view{configuration, name});
+        if (found != index_.end()) {
+            epoch = epoch_.load(std::memory_order_relaxed);
+            return found->second->value;
+        }
         order_.push_front(entry{configuration, name, value});
         index_.emplace(key_view{configuration, order_.front().name}, order_.begin());
         if (order_.size() > generator::locale_cache_capacity) {
             const entry& last = order_.back();
             index_.erase(key_view{last.configuration, last.name});
             order_.pop_back();
+            epoch_.fetch_add(1, std::memory_order_release);
         }
+        epoch = epoch_.load(std::memory_order_relaxed);
+        return value;
     }
 
     void clear()
@@ -63,9 +74,13 @@ public:
             std::lock_guard<std::mutex> guard(lock_);
             index_.clear();
             gone.swap(order_);
+            epoch_.fetch_add(1, std::memory_order_release);
         }
         // The locales are released outside the lock.
     }
+
+    /// Changes whenever an entry leaves the cache.
+    std::uint64_t epoch() const { return epoch_.load(std::memory_order_acquire); }
 
 private:
     struct entry {
@@ -87,14 +102,73 @@ private:
     };
 
     std::mutex lock_;
+    std::atomic<std::uint64_t> epoch_{0};
     std::list<entry> order_; // most recently used first
     std::unordered_map<key_view, std::list<entry>::iterator, key_hash> index_;
 };
+
+/// Each thread's last answer from a cache: repeating it costs a locale copy,
+/// no lock. Valid while its cache's epoch is unchanged, so nothing cleared
+/// or evicted is answered again; the thread keeps that one locale alive
+/// until its next cached call or its exit. Repeats through here do not
+/// refresh the entry's place in the cache's order.
+struct last_hit {
+    std::uint64_t owner = 0; // never a live generator's id
+    std::uint64_t epoch = 0;
+    std::uint64_t configuration = 0;
+    std::string name;
+    std::optional<std::locale> value;
+};
+
+thread_local last_hit this_thread_hit;
+
+std::uint64_t new_generator_id()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 } // namespace
 
 struct generator::data {
     explicit data(const localization_backend_manager& mgr) : manager(mgr) {}
+
+    /// The cached locale for (`configuration`, `name`), or null; valid until
+    /// this thread's next call here.
+    const std::locale* cached(std::uint64_t configuration, const std::string& name)
+    {
+        last_hit& hit = this_thread_hit;
+        if (hit.owner == id && hit.configuration == configuration && hit.epoch == cache.epoch() && hit.name == name)
+            return &*hit.value;
+        std::uint64_t epoch = 0;
+        std::optional<std::locale> found = cache.find(configuration, name, epoch);
+        if (!found)
+            return nullptr;
+        remember(configuration, name, *found, epoch);
+        return &*hit.value;
+    }
+
+    /// Stores `value` unless another thread stored one first; answers the stored one.
+    std::locale store(std::uint64_t configuration, const std::string& name, const std::locale& value)
+    {
+        std::uint64_t epoch = 0;
+        std::locale stored = cache.insert(configuration, name, value, epoch);
+        remember(configuration, name, stored, epoch);
+        return stored;
+    }
+
+    void remember(std::uint64_t configuration, const std::string& name, const std::locale& value,
+                  std::uint64_t epoch)
+    {
+        last_hit& hit = this_thread_hit;
+        hit.owner = id;
+        hit.epoch = epoch;
+        hit.configuration = configuration;
+        hit.name = name;
+        hit.value = value;
+    }
+
+    const std::uint64_t id = new_generator_id();
 
     /// Tells `backend` the locale and the catalogs to make it with.
     void set_all_options(localization_backend& backend, const std::string& name) const
@@ -177,6 +251,8 @@ void generator::clear_paths()
 void generator::clear_cache()
 {
     d->cache.clear();
+    if (this_thread_hit.owner == d->id)
+        this_thread_hit.value.reset();
 }
 
 void generator::locale_cache_enabled(bool enabled) { d->cache_enabled = enabled; }
@@ -192,8 +268,8 @@ std::locale generator::generate(const std::string& name) const
 {
     // A hit needs no base: answered here without fetching the classic locale.
     if (d->cache_enabled)
-        if (std::optional<std::locale> cached = d->cache.find(d->configuration, name))
-            return *std::move(cached);
+        if (const std::locale* cached = d->cached(d->configuration, name))
+            return *cached;
     return generate(std::locale::classic(), name);
 }
 
@@ -205,8 +281,8 @@ std::locale generator::generate(const std::locale& base, const std::string& name
     if (d->cache_enabled) {
         // Copied straight into the result: a default std::locale would take
         // the global locale's lock.
-        if (std::optional<std::locale> cached = d->cache.find(configuration, name))
-            return *std::move(cached);
+        if (const std::locale* cached = d->cached(configuration, name))
+            return *cached;
     }
 
     const details::catalog_problem_scope problems(&d->catalog_problems);
@@ -230,7 +306,7 @@ std::locale generator::generate(const std::locale& base, const std::string& name
         result = backend->install(result, cat_information, 0);
 
     if (d->cache_enabled)
-        d->cache.insert(configuration, name, result); // keeps an entry another thread stored first
+        return d->store(configuration, name, result); // keeps an entry another thread stored first
     return result;
 }
 

@@ -1,15 +1,14 @@
 #include "messages/mo_message.hpp"
 
 #include "encodings/substituting_encoder.hpp"
-#include "core/catalog_problem_log.hpp"
 #include "messages/catalog_header.hpp"
+#include "messages/recent_catalogs.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-#include <unordered_map>
 
 namespace halyx {
 namespace locale {
@@ -51,40 +50,6 @@ void add_variants_of(std::vector<std::string>& names, const std::string& name)
                  underscore == std::string::npos ? std::string() : base.substr(underscore + 1), variant);
 }
 
-// The narrow and the wide facet of one generate() search the same files:
-// the second asks this memo instead of the file system. It holds catalogs
-// weakly, so nothing outlives the locales that use it.
-catalog::opened open_in_generation(const std::string& path)
-{
-    struct remembered {
-        std::weak_ptr<const catalog> usable; // expired: opened afresh
-        catalog::opened none;                // no catalog there: why (an empty problem: no file)
-        bool had_catalog = false;
-    };
-    thread_local std::uint64_t generation = 0;
-    thread_local std::unordered_map<std::string, remembered> memo;
-    const std::uint64_t now = details::current_generation();
-    if (now == 0)
-        return catalog::open(path);
-    if (generation != now) {
-        memo.clear();
-        generation = now;
-    }
-    const auto it = memo.find(path);
-    if (it != memo.end()) {
-        if (!it->second.had_catalog)
-            return it->second.none;
-        if (std::shared_ptr<const catalog> c = it->second.usable.lock())
-            return {std::move(c), std::string(), catalog_file_status::read, 0};
-    }
-    catalog::opened found = catalog::open(path);
-    remembered& r = memo[path];
-    r.had_catalog = found.usable != nullptr;
-    r.usable = found.usable;
-    r.none = r.had_catalog ? catalog::opened{} : found;
-    return found;
-}
-
 } // namespace
 
 std::vector<std::string> catalog_names(const messages_info& info)
@@ -119,6 +84,8 @@ mo_message<CharType>::mo_message(const messages_info& info)
     const std::vector<std::string> names = catalog_names(info);
     const std::size_t domains = info.domain_list.size();
     catalogs_.resize(domains);
+    for (std::size_t i = 0; i < domains; ++i)
+        answers_.push_back(std::make_unique<index_type>());
     // Narrow text cannot be converted into a code set iconv does not know
     // (de_DE.FOO): only catalogs already in it are used, and untranslated
     // text is shown as the application wrote it. Wide text does not depend
@@ -149,7 +116,7 @@ mo_message<CharType>::mo_message(const messages_info& info)
                         continue;
                     found = catalog::from_bytes(std::move(bytes));
                 } else {
-                    found = open_in_generation(file_name);
+                    found = open_recent(file_name);
                 }
                 if (found.usable) {
                     const bool can_write = writable(*found.usable);
@@ -166,57 +133,121 @@ mo_message<CharType>::mo_message(const messages_info& info)
 }
 
 template<typename CharType>
-typename mo_message<CharType>::pair_type mo_message<CharType>::get_string(int domain_id, const char_type* context,
-                                                                          const char_type* id,
-                                                                          const view_type** from) const
+typename mo_message<CharType>::answer mo_message<CharType>::search(int domain_id,
+                                                                   const typename index_type::key& k) const
 {
-    if (domain_id < 0 || static_cast<std::size_t>(domain_id) >= catalogs_.size() || id == nullptr)
-        return {nullptr, nullptr};
+    answer a;
     for (const std::unique_ptr<view_type>& c : catalogs_[domain_id]) {
-        const pair_type found = c->find(context, id);
+        const pair_type found = c->find(k.context, k.id);
         if (found.first != nullptr) {
-            *from = c.get();
-            return found;
+            a.begin = found.first;
+            a.end = found.second;
+            a.from = &c->source();
+            // Found once here, a plural form costs no scan of the text later.
+            const char_type* q = found.first;
+            a.form_start[a.forms++] = 0;
+            while (a.forms < answer::max_forms) {
+                const char_type* nul =
+                    std::char_traits<char_type>::find(q, static_cast<std::size_t>(found.second - q), char_type(0));
+                if (nul == nullptr || nul + 1 > found.second)
+                    break;
+                q = nul + 1;
+                a.form_start[a.forms++] = static_cast<std::uint32_t>(q - found.first);
+            }
+            break;
         }
     }
-    return {nullptr, nullptr};
+    return answers_[domain_id]->remember(k, a);
+}
+
+template<typename CharType>
+typename mo_message<CharType>::answer mo_message<CharType>::get_string(int domain_id, const char_type* context,
+                                                                       const char_type* id) const
+{
+    if (domain_id < 0 || static_cast<std::size_t>(domain_id) >= catalogs_.size() || id == nullptr ||
+        catalogs_[domain_id].empty())
+        return answer();
+    const typename index_type::key k = index_type::make_key(context, id);
+    if (const answer* known = answers_[domain_id]->find(k))
+        return *known;
+    return search(domain_id, k);
 }
 
 template<typename CharType>
 const CharType* mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* id) const
 {
-    const view_type* from = nullptr;
-    return get_string(domain_id, context, id, &from).first;
+    return get_string(domain_id, context, id).begin;
 }
 
 template<typename CharType>
 const CharType*
 mo_message<CharType>::get(int domain_id, const char_type* context, const char_type* single_id, int n) const
 {
-    const view_type* from = nullptr;
-    const pair_type text = get_string(domain_id, context, single_id, &from);
-    const char_type* const p = text.first;
-    const char_type* const end = text.second;
-    if (p == nullptr)
-        return nullptr;
+    const answer text = get_string(domain_id, context, single_id);
+    return text.begin != nullptr ? plural_form(text, n).first : nullptr;
+}
+
+template<typename CharType>
+std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id, const char_type* context,
+                                                                   const char_type* id) const
+{
+    const answer text = get_string(domain_id, context, id);
+    if (text.begin == nullptr)
+        return {};
+    // One form only: it ends at the closing NUL.
+    const char_type* first_end = text.forms > 1 ? text.begin + text.form_start[1] - 1 : text.end;
+    return {text.begin, static_cast<std::size_t>(first_end - text.begin)};
+}
+
+template<typename CharType>
+std::basic_string_view<CharType> mo_message<CharType>::translation(int domain_id, const char_type* context,
+                                                                   const char_type* single_id, int n) const
+{
+    const answer text = get_string(domain_id, context, single_id);
+    if (text.begin == nullptr)
+        return {};
+    const pair_type form = plural_form(text, n);
+    return {form.first, static_cast<std::size_t>(form.second - form.first)};
+}
+
+template<typename CharType>
+typename mo_message<CharType>::pair_type mo_message<CharType>::plural_form(const answer& text, int n) const
+{
+    using traits = std::char_traits<char_type>;
+    const char_type* const p = text.begin;
+    const char_type* const end = text.end;
+    auto piece = [&](const char_type* start) {
+        const char_type* nul = traits::find(start, static_cast<std::size_t>(end - start), char_type(0));
+        return pair_type{start, nul != nullptr ? nul : end};
+    };
+    // The last form of an entry with all its forms known ends at `end`.
+    auto known = [&](std::uint32_t f) {
+        const char_type* start = p + text.form_start[f];
+        if (f + 1 < text.forms)
+            return pair_type{start, p + text.form_start[f + 1] - 1};
+        return text.forms < answer::max_forms ? pair_type{start, end} : piece(start);
+    };
     // GNU's arithmetic: the count as unsigned long, a form at or beyond
     // nplurals is the first, and so is one the entry does not have. An
     // empty last form is one the entry has.
     const auto count = static_cast<lambda::plural::value_type>(static_cast<long>(n));
-    const catalog& source = from->source();
+    const catalog& source = *text.from;
     const lambda::plural* rule = source.plural_rule();
     lambda::plural::value_type form = rule != nullptr ? (*rule)(count) : (count == 1 ? 0 : 1);
     const lambda::plural::value_type forms = rule != nullptr ? source.plural_count() : 2;
     if (forms != 0 && form >= forms)
-        return p;
-    using traits = std::char_traits<char_type>;
-    const char_type* q = p;
-    for (; form > 0; --form) {
+        return known(0);
+    if (form < text.forms)
+        return known(static_cast<std::uint32_t>(form));
+    if (text.forms < answer::max_forms)
+        return known(0);
+    const char_type* q = p + text.form_start[answer::max_forms - 1];
+    for (form -= answer::max_forms - 1; form > 0; --form) {
         q = traits::find(q, static_cast<std::size_t>(end - q), char_type(0));
         if (q == nullptr || ++q > end)
-            return p;
+            return known(0);
     }
-    return q;
+    return piece(q);
 }
 
 template<typename CharType>

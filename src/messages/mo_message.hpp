@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_SRC_MESSAGES_MO_MESSAGE_HPP
 
 #include "messages/catalog_view.hpp"
+#include "messages/lookup_index.hpp"
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/gnu_gettext.hpp>
@@ -44,15 +45,28 @@ public:
     get(int domain_id, const char_type* context, const char_type* single_id, int n) const override;
     int domain(const std::string& domain) const override;
     const char_type* convert(const char_type* msg, string_type& buffer) const override;
+    std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                  const char_type* id) const override;
+    std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                  const char_type* single_id, int n) const override;
 
 private:
     using view_type = catalog_view<CharType>;
     using pair_type = std::pair<const char_type*, const char_type*>;
 
-    pair_type get_string(int domain_id, const char_type* context, const char_type* id, const view_type** from) const;
+    using index_type = lookup_index<CharType>;
+    using answer = typename index_type::answer;
+
+    // Every candidate searched in order; remembered in the domain's index.
+    answer search(int domain_id, const typename index_type::key& k) const;
+    answer get_string(int domain_id, const char_type* context, const char_type* id) const;
+    // The form for `n` of a found answer, [first, second) without its NUL.
+    pair_type plural_form(const answer& text, int n) const;
 
     // Per domain, the catalogs in search order.
     std::vector<std::vector<std::unique_ptr<view_type>>> catalogs_;
+    // Per domain, the answers given so far.
+    std::vector<std::unique_ptr<index_type>> answers_;
     std::map<std::string, int> domain_ids;
     std::string target_encoding;
     std::string source_encoding;

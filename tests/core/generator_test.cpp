@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <string>
 #include <thread>
 
 namespace hl = halyx::locale;
@@ -178,6 +179,31 @@ TEST_F(generator_calls, cache_keeps_the_most_recently_used)
     EXPECT_TRUE(log->calls.empty());
     EXPECT_FALSE(gen.generate("n1") == used);
     EXPECT_FALSE(log->calls.empty());
+}
+
+// A thread repeating its last request must not be answered from an entry
+// that another thread's requests evicted, nor from another generator's.
+TEST_F(generator_calls, repeated_hits_follow_evictions_and_generators)
+{
+    hl::generator gen(manager);
+    gen.locale_cache_enabled(true);
+    gen.categories(hl::cat_information);
+    const std::locale first = gen.generate("n0");
+    EXPECT_TRUE(gen.generate("n0") == first);
+    std::thread([&] {
+        for (std::size_t i = 1; i <= hl::generator::locale_cache_capacity; ++i)
+            gen.generate("n" + std::to_string(i));
+    }).join();
+    log->calls.clear();
+    EXPECT_FALSE(gen.generate("n0") == first);
+    EXPECT_FALSE(log->calls.empty());
+
+    hl::generator other(manager);
+    other.locale_cache_enabled(true);
+    other.categories(hl::cat_information);
+    const std::locale mine = gen.generate("n0");
+    EXPECT_FALSE(other.generate("n0") == mine);
+    EXPECT_TRUE(gen.generate("n0") == mine);
 }
 
 TEST_F(generator_calls, uncached_calls_generate_anew)

@@ -2,6 +2,7 @@
 // the environment's locale, and a catalog that cannot be used costing only
 // its own domain, with the reason kept on the generator.
 #include "catalog_paths.hpp"
+#include "messages/recent_catalogs.hpp"
 #include "test_locales.hpp"
 
 #include <halyx/locale/generator.hpp>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -142,6 +144,47 @@ TEST(generator_catalogs, an_unusable_catalog_costs_only_its_domain)
     HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
     gen("de_DE.ISO-8859-1");
     EXPECT_EQ(gen.catalog_problems().size(), 2u);
+    fs::remove_all(root);
+}
+
+// A generate() within the recheck interval answers from what it saw last
+// time; past it, a changed file is opened afresh, while a locale
+// made before keeps the catalog it opened.
+TEST(generator_catalogs, a_changed_file_is_opened_afresh_past_the_recheck_interval)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    namespace gg = hl::gnu_gettext;
+    const auto interval = gg::recheck_interval();
+    const fs::path root = fs::temp_directory_path() / ("halyx-recheck-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path file = root / "de/LC_MESSAGES/fb.mo";
+    auto write_catalog = [&](const char* language) {
+        const std::vector<char> bytes = halyx_test::read_bytes(halyx_test::catalog_path("fallback", language, "fb"));
+        // A new file renamed over the old, as a catalog in use must be replaced.
+        write_file(root / "next.mo", std::string(bytes.begin(), bytes.end()));
+        fs::rename(root / "next.mo", file);
+    };
+    fs::create_directories(file.parent_path());
+    write_catalog("de");
+
+    hl::generator gen;
+    gen.locale_cache_enabled(false);
+    gen.add_messages_path(root.string());
+    gen.add_messages_domain("fb");
+    gg::set_recheck_interval(std::chrono::hours(1));
+    const std::locale before = gen("de_DE.UTF-8");
+    write_catalog("fr");
+    EXPECT_EQ(hl::dgettext("fb", "Goodbye", gen("de_DE.UTF-8")), "Auf Wiedersehen");
+
+    gg::set_recheck_interval(std::chrono::seconds(0));
+    EXPECT_EQ(hl::dgettext("fb", "Goodbye", gen("de_DE.UTF-8")), "Au revoir");
+    EXPECT_EQ(hl::dgettext("fb", "Goodbye", before), "Auf Wiedersehen");
+    // A file gone, and one come back, are seen too.
+    fs::remove(file);
+    EXPECT_EQ(hl::dgettext("fb", "Goodbye", gen("de_DE.UTF-8")), "Goodbye");
+    write_catalog("de");
+    EXPECT_EQ(hl::dgettext("fb", "Goodbye", gen("de_DE.UTF-8")), "Auf Wiedersehen");
+    gg::set_recheck_interval(interval);
     fs::remove_all(root);
 }
 

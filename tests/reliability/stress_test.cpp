@@ -299,6 +299,32 @@ TEST_P(Stress, lazily_filled_catalogs_shared_by_new_locales)
     }
 }
 
+// A locale's catalogs remember the answers they gave, in a table that grows
+// while other threads read it: threads asking ids nobody asked before
+// (missing ones, so the table keeps growing) between the ones the catalog
+// has get every answer right.
+TEST_P(Stress, remembered_answers_grow_beside_readers)
+{
+    hl::generator single(registry(GetParam()));
+    configure(single);
+    const std::string expected = translations(single.generate(names[0]), 1);
+    const std::locale l = gen.generate(names[0]);
+    const auto& cat = std::use_facet<hl::message_format<char>>(l);
+    const int domain = cat.domain("stress");
+    std::atomic<int> wrong{0};
+    run_together([&](int t, int r) {
+        for (int k = 0; k < 32; ++k) {
+            const std::string id = "absent " + std::to_string((t + k) % 4) + "/" + std::to_string(r) + "/" +
+                                   std::to_string(k);
+            if (cat.get(domain, nullptr, id.c_str()) != nullptr)
+                ++wrong;
+        }
+        if (translations(l, 1) != expected)
+            ++wrong;
+    });
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 std::vector<setup> setups()
 {
     std::vector<setup> all{{false, "posix"}, {true, "posix"}, {false, "std"}, {true, "std"}};

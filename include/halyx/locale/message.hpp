@@ -10,6 +10,7 @@
 #include <locale>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace halyx {
@@ -53,6 +54,26 @@ public:
     virtual int domain(const std::string& domain) const = 0;
     /// Untranslated text in the locale's encoding; may use `buffer` as storage.
     virtual const char_type* convert(const char_type* msg, string_type& buffer) const = 0;
+
+    /// What get answers, with its length: a catalog that knows the length
+    /// saves the caller a scan. A null data() when absent.
+    virtual std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                          const char_type* id) const
+    {
+        return view_of(get(domain_id, context, id));
+    }
+    /// The same for the plural form for `n`.
+    virtual std::basic_string_view<char_type> translation(int domain_id, const char_type* context,
+                                                          const char_type* single_id, int n) const
+    {
+        return view_of(get(domain_id, context, single_id, n));
+    }
+
+private:
+    static std::basic_string_view<char_type> view_of(const char_type* text)
+    {
+        return text != nullptr ? std::basic_string_view<char_type>(text) : std::basic_string_view<char_type>();
+    }
 };
 
 namespace details {
@@ -89,10 +110,11 @@ std::basic_string<CharType> translated(const message_format<CharType>* facet, in
                                        const CharType* single, const CharType* plural, long long n)
 {
     if (facet) {
-        const CharType* t = plural != nullptr ? facet->get(domain_id, context, single, plural_count(n))
-                                              : facet->get(domain_id, context, single);
-        if (t)
-            return t;
+        const std::basic_string_view<CharType> t = plural != nullptr
+                                                       ? facet->translation(domain_id, context, single, plural_count(n))
+                                                       : facet->translation(domain_id, context, single);
+        if (t.data() != nullptr)
+            return std::basic_string<CharType>(t);
     }
     const CharType* original = (plural == nullptr || n == 1) ? single : plural;
     if (!facet)
