@@ -5,6 +5,7 @@
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/utf.hpp>
 
@@ -184,6 +185,14 @@ halyx::locale::localization_backend_manager routed_to(const std::string& backend
 {
     halyx::locale::localization_backend_manager m = halyx::locale::localization_backend_manager::global();
     const std::vector<std::string> known = m.get_all_backends();
+    const bool has_icu = std::find(known.begin(), known.end(), "icu") != known.end();
+    if (backend == "auto") {
+        // posix where the C library has the name, icu where only ICU does.
+        m.select("posix", halyx::locale::cat_all);
+        if (has_icu)
+            m.fallback("icu");
+        return m;
+    }
     if (std::find(known.begin(), known.end(), backend) == known.end())
         throw error("unknown backend: " + backend + " (this build has posix, std" +
                     (std::find(known.begin(), known.end(), "icu") != known.end() ? ", icu)" : ")"));
@@ -193,8 +202,10 @@ halyx::locale::localization_backend_manager routed_to(const std::string& backend
 
 void add_backend_option(CLI::App* app, std::string& backend)
 {
-    app->add_option("--backend", backend, "the backend every category comes from: posix (default), std or icu")
-        ->check(CLI::IsMember({"posix", "std", "icu"}));
+    app->add_option("--backend", backend,
+                    "the backend every category comes from: posix (default), std, icu, or auto (posix where the C "
+                    "library has the locale, else icu)")
+        ->check(CLI::IsMember({"posix", "std", "icu", "auto"}));
 }
 
 std::locale make_locale(const std::string& requested, const std::string& backend)
@@ -210,9 +221,18 @@ std::locale make_locale(const std::string& requested, const std::string& backend
     // (@calendar=hebrew) are the icu backend's, not the C library's.
     const std::size_t at = name.find('@');
     const bool keywords = at != std::string::npos && name.find('=', at) != std::string::npos;
-    if (!c_locale(keywords ? name.substr(0, at) : name))
-        throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
-    return gen(name);
+    if (c_locale(keywords ? name.substr(0, at) : name))
+        return gen(name);
+    // icu serves the names ICU has data for, whatever the C library has.
+    if (backend == "icu" || backend == "auto") {
+        std::locale made = gen(name); // auto routes it all to icu, the C library lacking it
+        if (std::use_facet<halyx::locale::info>(made).available()) {
+            if (backend == "auto")
+                std::cerr << "halyx-locale: " << name << " is not available to the C library; using the icu backend\n";
+            return made;
+        }
+    }
+    throw error("unknown locale: " + name + " (not available to the C library; check LOCPATH or locale -a)");
 }
 
 void warn_unavailable(const std::string& name)

@@ -120,7 +120,9 @@ std::string take_locale(std::vector<std::string>& operands);
 /// falling back to "C" one by one as setlocale does); a name given must be
 /// one the C library knows, else tool::error (the library itself would fall
 /// back to "C").
-/// Every category comes from `backend` (posix, std or icu).
+/// Every category comes from `backend` (posix, std or icu; icu also takes
+/// the names only ICU has data for). auto is posix where the C library has
+/// the name, else icu with a line on standard error.
 std::locale make_locale(const std::string& name, const std::string& backend = "posix");
 /// Tells the user on standard error that `name` fell back to "C".
 void warn_unavailable(const std::string& name);
@@ -131,7 +133,7 @@ std::locale make_locale_with_catalog(const std::string& name, const std::string&
 /// without it.
 std::locale make_icu_locale(const std::string& name, const std::string& command);
 
-/// --backend posix|std|icu (default posix); icu is offered when it is built in.
+/// --backend posix|std|icu|auto (default posix); icu is offered when it is built in.
 void add_backend_option(CLI::App* app, std::string& backend);
 
 /// A copy of the process-wide registry with every category routed to

@@ -32,6 +32,19 @@ const std::string& text()
     return t;
 }
 
+// 100 MB of the same translations, for the walk over a whole large text.
+const std::string& big_text()
+{
+    static const std::string t = [] {
+        std::string s;
+        s.reserve(100u << 20);
+        while (s.size() + text().size() <= (100u << 20))
+            s += text();
+        return s;
+    }();
+    return t;
+}
+
 const std::locale& icu_locale()
 {
     static const std::locale l = [] {
@@ -42,9 +55,9 @@ const std::locale& icu_locale()
     return l;
 }
 
-void ours(benchmark::State& state, hb::boundary_type type)
+void ours(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
 {
-    const std::string& t = text();
+    const std::string& t = input();
     std::size_t segments = 0;
     for (auto _ : state) {
         const hb::segment_index<char> index(type, t, icu_locale());
@@ -72,9 +85,9 @@ std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type)
     return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createLineInstance(de, err));
 }
 
-void peer(benchmark::State& state, hb::boundary_type type)
+void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
 {
-    const std::string& t = text();
+    const std::string& t = input();
     const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
     for (auto _ : state) {
         UErrorCode err = U_ZERO_ERROR;
@@ -89,14 +102,19 @@ void peer(benchmark::State& state, hb::boundary_type type)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 
-BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peer, icu_words, hb::boundary_type::word)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, chars, hb::boundary_type::character)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peer, icu_chars, hb::boundary_type::character)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, sentences, hb::boundary_type::sentence)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peer, icu_sentences, hb::boundary_type::sentence)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, lines, hb::boundary_type::line)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peer, icu_lines, hb::boundary_type::line)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, chars, hb::boundary_type::character, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_chars, hb::boundary_type::character, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, sentences, hb::boundary_type::sentence, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_sentences, hb::boundary_type::sentence, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, lines, hb::boundary_type::line, text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer, icu_lines, hb::boundary_type::line, text)->Unit(benchmark::kMillisecond);
+// Run alone (--benchmark_filter=100mb_words) to read each one's peak memory.
+BENCHMARK_CAPTURE(ours, 100mb_words, hb::boundary_type::word, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(peer, icu_100mb_words, hb::boundary_type::word, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ours, 100mb_sentences, hb::boundary_type::sentence, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(peer, icu_100mb_sentences, hb::boundary_type::sentence, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

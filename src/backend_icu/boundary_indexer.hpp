@@ -7,6 +7,7 @@
 #include <halyx/locale/boundary/facets.hpp>
 
 #include <locale>
+#include <memory>
 #include <mutex>
 
 namespace halyx {
@@ -16,24 +17,27 @@ namespace impl_icu {
 /// boundary_indexing over ICU's break iterators for one locale. One
 /// iterator per boundary type is opened on its first use (opening all four
 /// costs about a millisecond, too much for every generated locale) and
-/// cloned per call, as an ICU break iterator serves one thread at a time. UTF-8 text is
-/// walked in place; other narrow encodings and UTF-32 are decoded to UTF-16
-/// with a map back to the caller's offsets.
+/// cloned per finder, as an ICU break iterator serves one thread at a time.
+/// UTF-8 text is walked in place; other narrow encodings and UTF-32 are
+/// decoded to UTF-16 with maps to and from the caller's offsets.
 template<typename CharType>
 class boundary_indexer : public boundary::boundary_indexing<CharType> {
 public:
     explicit boundary_indexer(const icu_locale& data, std::size_t refs = 0);
 
-    boundary::index_type map(boundary::boundary_type type, const CharType* begin,
-                             const CharType* end) const override;
+    std::unique_ptr<boundary::break_finder> open(boundary::boundary_type type, const CharType* begin,
+                                                 const CharType* end) const override;
 
 private:
-    break_iterator_handle clone(boundary::boundary_type type) const;
+    static constexpr int plain_sentences = 4; // after the four boundary types
+
+    break_iterator_handle clone(int which) const;
+    break_iterator_handle status_for(boundary::boundary_type type) const;
 
     icu_locale data_;
     converter_handle decoder_; // narrow encodings other than UTF-8 only
-    mutable std::once_flag opened_[4];
-    mutable break_iterator_handle prototypes_[4];
+    mutable std::once_flag opened_[5];
+    mutable break_iterator_handle prototypes_[5];
 };
 
 } // namespace impl_icu

@@ -19,6 +19,7 @@
 #include <limits>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace halyx {
 namespace locale {
@@ -274,24 +275,42 @@ std::basic_string<CharType> by_valid_runs(const CharType* begin, const CharType*
     return out;
 }
 
+// Wide text goes to ICU whole, so that case and normalization see it as
+// ICU's UTF-16 functions would: a unit that is no character (a lone
+// surrogate, a value beyond U+10FFFF) stands there as an unpaired surrogate,
+// which ICU keeps as it is and in order, and is put back afterwards. The
+// stand-in is always a lead surrogate, so two of them never pair up.
 template<typename CharType>
 typename converter<CharType>::string_type converter<CharType>::convert(conversion_type how, const CharType* begin,
                                                                        const CharType* end, int flags) const
 {
     if (how != converter_base::normalization && !is_case_conversion(how))
         return string_type(begin, end);
-    const icu_codec& codec = data_.codec();
-    const auto map = [&](const CharType* b, const CharType* e) {
-        const icu::UnicodeString mapped = convert_utf16(how, codec.to_unicode(b, e, conv::stop_on_invalid), flags, nullptr);
-        return codec.template from_unicode<CharType>(mapped, conv::stop_on_invalid);
-    };
-    const auto valid = [](CharType c) { return utf::is_valid_codepoint(static_cast<utf::code_point>(c)); };
-    if (how == converter_base::normalization || std::all_of(begin, end, valid))
-        return map(begin, end);
-    return by_valid_runs(begin, end, [&](const CharType* p, const CharType* e) {
-        const CharType* bad = std::find_if_not(p, e, valid);
-        return std::make_pair(static_cast<std::size_t>(bad - p), bad == e ? 0u : std::size_t(1));
-    }, map);
+    constexpr UChar stand_in = 0xDBFF;
+    std::vector<CharType> kept;
+    icu::UnicodeString text(icu_length(static_cast<std::size_t>(end - begin)) * 2, 0, 0); // room only
+    for (const CharType* p = begin; p != end; ++p) {
+        const auto c = static_cast<utf::code_point>(*p);
+        if (utf::is_valid_codepoint(c)) {
+            text.append(static_cast<UChar32>(c));
+        } else {
+            text.append(stand_in);
+            kept.push_back(*p);
+        }
+    }
+    const icu::UnicodeString mapped = convert_utf16(how, text, flags, nullptr);
+    string_type out;
+    out.reserve(static_cast<std::size_t>(mapped.length()));
+    std::size_t next_kept = 0;
+    for (int32_t i = 0; i < mapped.length();) {
+        const UChar32 c = mapped.char32At(i);
+        i = mapped.moveIndex32(i, 1);
+        if (U_IS_SURROGATE(c) && next_kept < kept.size())
+            out.push_back(kept[next_kept++]);
+        else
+            out.push_back(static_cast<CharType>(c));
+    }
+    return out;
 }
 
 template<>

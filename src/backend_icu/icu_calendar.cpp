@@ -4,6 +4,7 @@
 #include "backend_icu/udate_range.hpp"
 
 #include <unicode/gregocal.h>
+#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <climits>
@@ -76,9 +77,32 @@ bool within_calendar(const icu::Calendar& c, double ms)
     return ms >= -ten_thousand_years && ms <= ten_thousand_years;
 }
 
+/// Whether every field the calendar answers for lies within the minimum and
+/// maximum it reports. ICU computes fields beyond them at some instants it
+/// takes (islamic years before the Hijra, buddhist years before 543 BCE,
+/// chinese eras before 2637 BCE, Gregorian years past 144683): the engine
+/// refuses those instants, so each range it reports holds.
+template<typename Limits>
+bool fields_within_ranges(const icu::Calendar& c, const Limits& limits)
+{
+    static constexpr UCalendarDateFields fields[] = {
+        UCAL_ERA,          UCAL_YEAR,         UCAL_EXTENDED_YEAR,  UCAL_MONTH,        UCAL_DATE,
+        UCAL_DAY_OF_YEAR,  UCAL_DAY_OF_WEEK,  UCAL_DAY_OF_WEEK_IN_MONTH, UCAL_DOW_LOCAL, UCAL_HOUR_OF_DAY,
+        UCAL_HOUR,         UCAL_AM_PM,        UCAL_MINUTE,         UCAL_SECOND,       UCAL_WEEK_OF_YEAR,
+        UCAL_WEEK_OF_MONTH};
+    for (const UCalendarDateFields f : fields) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int v = c.get(f, status);
+        if (U_FAILURE(status) || v < limits.minimum(f) || v > limits.maximum(f))
+            return false;
+    }
+    return true;
+}
+
 /// Drops the record of which fields were set, so that the next change is
 /// resolved against the whole date and not against earlier changes.
-void settle(icu::Calendar& c)
+template<typename Limits>
+void settle(icu::Calendar& c, const Limits& limits)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UDate t = c.getTime(status);
@@ -88,6 +112,8 @@ void settle(icu::Calendar& c)
         fail("invalid time");
     c.setTime(t, status);
     check(status, "invalid time");
+    if (!fields_within_ranges(c, limits))
+        fail("invalid time");
 }
 
 bool is_day_mark(marks::period_mark p)
@@ -108,12 +134,51 @@ icu_calendar::icu_calendar(std::unique_ptr<icu::Calendar> cal, std::string zone)
     : cal_(std::move(cal)), zone_(std::move(zone)),
       gregorian_months_(dynamic_cast<const icu::GregorianCalendar*>(cal_.get()) != nullptr)
 {
-    settle(*cal_);
+    year_max_ = cal_->getMaximum(UCAL_YEAR);
+    extended_year_min_ = cal_->getMinimum(UCAL_EXTENDED_YEAR);
+    extended_year_max_ = cal_->getMaximum(UCAL_EXTENDED_YEAR);
+    if (gregorian_months_) {
+        // Calendars with Gregorian months compute sound years out to the
+        // last instant taken, beyond the year maximum ICU reports: the
+        // reported maximum grows to the years those instants reach, in the
+        // zones furthest ahead and behind. Years below the minimum (before
+        // the first era of the buddhist and japanese calendars) stay
+        // refused instants.
+        std::unique_ptr<icu::Calendar> edge = copy_of(*cal_);
+        const std::pair<const char*, double> ends[] = {{"Etc/GMT-14", 9007199254740992.0},
+                                                       {"Etc/GMT+12", -9007199254740992.0}};
+        for (const auto& end : ends) {
+            edge->adoptTimeZone(icu::TimeZone::createTimeZone(end.first));
+            UErrorCode status = U_ZERO_ERROR;
+            edge->setTime(end.second, status);
+            const int year = edge->get(UCAL_YEAR, status);
+            const int extended = edge->get(UCAL_EXTENDED_YEAR, status);
+            if (U_FAILURE(status) || year < cal_->getMinimum(UCAL_YEAR))
+                continue;
+            year_max_ = std::max(year_max_, year);
+            extended_year_min_ = std::min(extended_year_min_, extended);
+            extended_year_max_ = std::max(extended_year_max_, extended);
+        }
+    }
+    settle(*cal_, *this);
+}
+
+int icu_calendar::minimum(UCalendarDateFields f) const
+{
+    return f == UCAL_EXTENDED_YEAR ? extended_year_min_ : cal_->getMinimum(f);
+}
+
+int icu_calendar::maximum(UCalendarDateFields f) const
+{
+    if (f == UCAL_YEAR)
+        return year_max_;
+    return f == UCAL_EXTENDED_YEAR ? extended_year_max_ : cal_->getMaximum(f);
 }
 
 icu_calendar::icu_calendar(const icu_calendar& other)
     : abstract_calendar(other), cal_(copy_of(*other.cal_)), pending_(other.pending_), zone_(other.zone_),
-      gregorian_months_(other.gregorian_months_)
+      gregorian_months_(other.gregorian_months_), year_max_(other.year_max_),
+      extended_year_min_(other.extended_year_min_), extended_year_max_(other.extended_year_max_)
 {
 }
 
@@ -148,7 +213,7 @@ void icu_calendar::normalize()
             next->set(change.first, change.second);
         }
     }
-    settle(*next);
+    settle(*next, *this);
     cal_ = std::move(next);
     pending_.clear();
 }
@@ -183,13 +248,13 @@ int icu_calendar::get_value(marks::period_mark p, value_type v) const
     UErrorCode status = U_ZERO_ERROR;
     int result = 0;
     switch (v) {
-    case value_absolute_minimum: result = cal_->getMinimum(f); break;
+    case value_absolute_minimum: result = minimum(f); break;
     case value_actual_minimum: result = cal_->getActualMinimum(f, status); break;
     case value_greatest_minimum: result = cal_->getGreatestMinimum(f); break;
     case value_current: result = cal_->get(f, status); break;
     case value_least_maximum: result = cal_->getLeastMaximum(f); break;
     case value_actual_maximum: result = cal_->getActualMaximum(f, status); break;
-    case value_absolute_maximum: result = cal_->getMaximum(f); break;
+    case value_absolute_maximum: result = maximum(f); break;
     default: return 0;
     }
     check(status, "invalid field");
@@ -199,8 +264,8 @@ int icu_calendar::get_value(marks::period_mark p, value_type v) const
         // 70000 years ahead): the range always holds the value it bounds.
         const int now = cal_->get(f, status);
         check(status, "invalid field");
-        result = v == value_actual_minimum ? std::max(cal_->getMinimum(f), std::min(result, now))
-                                           : std::min(cal_->getMaximum(f), std::max(result, now));
+        result = v == value_actual_minimum ? std::max(minimum(f), std::min(result, now))
+                                           : std::min(maximum(f), std::max(result, now));
     }
     return result;
 }
@@ -210,9 +275,14 @@ void icu_calendar::set_time(const posix_time& p)
     const double ms = static_cast<double>(p.seconds) * 1000.0 + p.nanoseconds / 1000000;
     if (!within_calendar(*cal_, ms))
         fail("invalid time point");
+    const UDate before = time_of(*cal_);
     UErrorCode status = U_ZERO_ERROR;
     cal_->setTime(ms, status);
-    check(status, "invalid time point");
+    if (U_FAILURE(status) || !fields_within_ranges(*cal_, *this)) {
+        UErrorCode ignored = U_ZERO_ERROR;
+        cal_->setTime(before, ignored); // as it was
+        fail("invalid time point");
+    }
     pending_.clear();
 }
 
@@ -288,7 +358,7 @@ void icu_calendar::carry(icu::Calendar& c, marks::period_mark p, int n) const
         c.add(f, amount, status);
         check(status, "invalid time");
     }
-    settle(c);
+    settle(c, *this);
 }
 
 void icu_calendar::adjust_value(marks::period_mark p, update_type u, int difference)
@@ -306,7 +376,7 @@ void icu_calendar::adjust_value(marks::period_mark p, update_type u, int differe
         UErrorCode status = U_ZERO_ERROR;
         next->roll(f, difference, status);
         check(status, "invalid time");
-        settle(*next);
+        settle(*next, *this);
     }
     cal_ = std::move(next);
 }

@@ -41,6 +41,10 @@ public:
     std::string get_timezone() const override;
     bool same(const abstract_calendar* other) const override;
 
+    /// The least and greatest value of `f` at any instant the engine takes.
+    int minimum(UCalendarDateFields f) const;
+    int maximum(UCalendarDateFields f) const;
+
 private:
     icu_calendar(const icu_calendar& other);
 
@@ -53,6 +57,9 @@ private:
     std::vector<std::pair<UCalendarDateFields, int>> pending_;
     std::string zone_;
     bool gregorian_months_;
+    int year_max_ = 0;
+    int extended_year_min_ = 0;
+    int extended_year_max_ = 0;
 };
 
 } // namespace impl_icu

@@ -46,19 +46,41 @@ std::shared_ptr<const icu_codec> make_codec(const std::string& encoding, bool& k
     }
 }
 
-// Whether ICU has data of its own for the language: otherwise its services
-// fall back to the root locale.
-bool icu_knows_language(const icu::Locale& loc)
+// language_Script_COUNTRY of `loc`, as far as it has them, and the same with
+// the likely subtags ICU adds ("sr_RS" is "sr_Cyrl_RS").
+std::pair<std::string, std::string> full_names(const icu::Locale& loc)
 {
-    static const std::set<std::string> languages = [] {
-        std::set<std::string> out;
+    std::string raw = loc.getLanguage();
+    if (*loc.getScript() != '\0')
+        raw += std::string("_") + loc.getScript();
+    if (*loc.getCountry() != '\0')
+        raw += std::string("_") + loc.getCountry();
+    icu::Locale likely = icu::Locale::createFromName(raw.c_str());
+    UErrorCode err = U_ZERO_ERROR;
+    likely.addLikelySubtags(err);
+    std::string maximal = likely.getLanguage();
+    maximal += std::string("_") + likely.getScript() + "_" + likely.getCountry();
+    return {raw, U_SUCCESS(err) ? maximal : raw};
+}
+
+// Whether ICU has data of its own for the language, script and country of
+// the name: otherwise its services fall back to a parent (de for de_US) or
+// the root locale.
+bool icu_knows_name(const icu::Locale& loc)
+{
+    static const std::pair<std::set<std::string>, std::set<std::string>> known = [] {
+        std::pair<std::set<std::string>, std::set<std::string>> out;
         int32_t count = 0;
         const icu::Locale* all = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i)
-            out.insert(all[i].getLanguage());
+        for (int32_t i = 0; i < count; ++i) {
+            const auto names = full_names(all[i]);
+            out.first.insert(names.first);
+            out.second.insert(names.second);
+        }
         return out;
     }();
-    return languages.count(loc.getLanguage()) != 0;
+    const auto names = full_names(loc);
+    return known.first.count(names.first) != 0 || known.second.count(names.second) != 0;
 }
 
 } // namespace
@@ -114,7 +136,7 @@ icu_locale icu_locale::from_name(const util::locale_data& name)
     if (!known_name)
         loc = icu::Locale("en_US_POSIX");
     else if (std::strcmp(loc.getName(), "en_US_POSIX") != 0)
-        known_name = icu_knows_language(loc);
+        known_name = icu_knows_name(loc);
     bool known_encoding = true;
     auto codec = make_codec(parsed.charset_name, known_encoding);
     return icu_locale(std::move(loc), std::move(parsed), std::move(codec), known_name && known_encoding);

@@ -4,8 +4,11 @@
 #include "core/load_time.hpp"
 
 #include <array>
+#include <clocale>
+#include <locale.h>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -38,9 +41,10 @@ public:
 
     std::vector<std::pair<std::string, backend_ptr>> named_backends;
     route_table category_routes = no_routes();
+    std::int32_t fallback_route = -1;
 
     impl() = default;
-    impl(const impl& other) : category_routes(other.category_routes)
+    impl(const impl& other) : category_routes(other.category_routes), fallback_route(other.fallback_route)
     {
         named_backends.reserve(other.named_backends.size());
         for (const auto& entry : other.named_backends)
@@ -71,20 +75,24 @@ public:
 
     void select(const std::string& name, category_mask mask)
     {
+        const std::int32_t i = index_of(name, "select");
+        for (int bit = 0; bit < route_count; ++bit) {
+            if (mask & (category_mask(1) << bit))
+                category_routes[bit] = i;
+        }
+    }
+
+    std::int32_t index_of(const std::string& name, const char* caller) const
+    {
         for (std::size_t i = 0; i < named_backends.size(); ++i) {
-            if (named_backends[i].first != name)
-                continue;
-            for (int bit = 0; bit < route_count; ++bit) {
-                if (mask & (category_mask(1) << bit))
-                    category_routes[bit] = static_cast<std::int32_t>(i);
-            }
-            return;
+            if (named_backends[i].first == name)
+                return static_cast<std::int32_t>(i);
         }
         // A misspelt name would otherwise leave every category where it was.
         std::string known;
         for (const auto& entry : named_backends)
             known += (known.empty() ? "\"" : ", \"") + entry.first + "\"";
-        throw std::invalid_argument("localization_backend_manager::select: no backend named \"" + name +
+        throw std::invalid_argument(std::string("localization_backend_manager::") + caller + ": no backend named \"" + name +
                                     "\" (names are case-sensitive); registered: " +
                                     (known.empty() ? std::string("none") : known));
     }
@@ -92,24 +100,35 @@ public:
 
 class localization_backend_manager::impl::actual_backend : public localization_backend {
 public:
-    actual_backend(const std::vector<backend_ptr>& backends, const route_table& routes)
-        : category_routes_(routes)
+    actual_backend(const std::vector<backend_ptr>& backends, const route_table& routes, std::int32_t fallback)
+        : category_routes_(routes), fallback_route_(fallback)
     {
         instances_.reserve(backends.size());
         for (const auto& b : backends)
             instances_.emplace_back(b->clone());
     }
 
-    localization_backend* clone() const override { return new actual_backend(instances_, category_routes_); }
+    localization_backend* clone() const override
+    {
+        auto* copy = new actual_backend(instances_, category_routes_, fallback_route_);
+        copy->locale_name_ = locale_name_;
+        return copy;
+    }
 
     void set_option(const std::string& name, const std::string& value) override
     {
+        if (name == "locale") {
+            locale_name_ = value;
+            platform_has_.reset();
+        }
         for (const auto& b : instances_)
             b->set_option(name, value);
     }
 
     void clear_options() override
     {
+        locale_name_.clear();
+        platform_has_.reset();
         for (const auto& b : instances_)
             b->clear_options();
     }
@@ -122,15 +141,37 @@ public:
         int bit = 0;
         while ((category_mask(1) << bit) != category)
             ++bit;
-        const std::int32_t route = category_routes_[bit];
+        std::int32_t route = category_routes_[bit];
+        if (fallback_route_ >= 0 && route != fallback_route_ && !platform_has_locale())
+            route = fallback_route_;
         if (route < 0 || static_cast<std::size_t>(route) >= instances_.size())
             return base;
         return instances_[route]->install(base, category, type);
     }
 
 private:
+    // Asked once per name: opening a C locale costs far more than a lookup.
+    bool platform_has_locale()
+    {
+        if (!platform_has_) {
+            // Keywords ("@calendar=buddhist") are the library's, not the C library's.
+            std::string name = locale_name_;
+            const std::size_t at = name.find('@');
+            if (at != std::string::npos && name.find('=', at) != std::string::npos)
+                name.erase(at);
+            const locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
+            platform_has_ = l != static_cast<locale_t>(0);
+            if (l != static_cast<locale_t>(0))
+                freelocale(l);
+        }
+        return *platform_has_;
+    }
+
     std::vector<backend_ptr> instances_;
     route_table category_routes_;
+    std::int32_t fallback_route_;
+    std::string locale_name_;
+    std::optional<bool> platform_has_;
 };
 
 localization_backend* localization_backend_manager::impl::create() const
@@ -139,7 +180,7 @@ localization_backend* localization_backend_manager::impl::create() const
     backends.reserve(named_backends.size());
     for (const auto& entry : named_backends)
         backends.push_back(entry.second);
-    return new actual_backend(backends, category_routes);
+    return new actual_backend(backends, category_routes, fallback_route);
 }
 
 localization_backend_manager::localization_backend_manager() : pimpl_(new impl()) {}
@@ -184,6 +225,18 @@ void localization_backend_manager::remove_all_backends()
 {
     pimpl_->named_backends.clear();
     pimpl_->category_routes = no_routes();
+    pimpl_->fallback_route = -1;
+}
+
+void localization_backend_manager::fallback(const std::string& name)
+{
+    pimpl_->fallback_route = name.empty() ? -1 : pimpl_->index_of(name, "fallback");
+}
+
+std::string localization_backend_manager::fallback() const
+{
+    const std::int32_t i = pimpl_->fallback_route;
+    return i < 0 ? std::string() : pimpl_->named_backends[static_cast<std::size_t>(i)].first;
 }
 
 std::vector<std::string> localization_backend_manager::get_all_backends() const

@@ -116,6 +116,13 @@ TEST(icu_backend, info_says_whether_icu_has_the_locale)
     const row rows[] = {
         {"de_AT.UTF-8", true, "utf-8"},    // the C library lacks it; ICU has it
         {"xx_YY.UTF-8", false, "utf-8"},   // ICU has no such language
+        {"de_US.UTF-8", false, "utf-8"},   // the language but not the country: ICU falls back to de
+        {"en_XK.UTF-8", false, "utf-8"},
+        {"sw_KE.UTF-8", true, "utf-8"},
+        {"sr_RS.UTF-8", true, "utf-8"},    // the script ICU's likely subtags add
+        {"sr_RS.UTF-8@latin", true, "utf-8"},
+        {"uz_UZ.UTF-8@cyrillic", true, "utf-8"},
+        {"en_GB.UTF-8@devanagari", false, "utf-8"}, // no such script for the language
         {"de_DE.no-such-charset", false, "no-such-charset"},
         {"de_DE@euro", true, "iso-8859-15"}, // the platform's code set
         {"C", true, "ansi_x3.4-1968"},
@@ -144,6 +151,39 @@ TEST(icu_backend, options_are_cloned_and_an_empty_name_is_the_environments)
     const std::locale same = b->install(std::locale::classic(), hl::cat_message, hl::chars_utf16);
     EXPECT_FALSE(std::has_facet<hl::message_format<char>>(same));
     EXPECT_FALSE(std::has_facet<hl::info>(b->install(std::locale::classic(), hl::cat_boundary, hl::chars_narrow)));
+}
+
+} // namespace
+
+namespace {
+
+// Names the test locales lack go to icu when the registry opts in; names
+// the C library opens keep their routes.
+TEST(icu_backend, fallback_serves_names_the_c_library_cannot_open)
+{
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("posix");
+    EXPECT_EQ(m.fallback(), "");
+    m.fallback("icu");
+    EXPECT_EQ(m.fallback(), "icu");
+    const std::string strasse = "stra\xc3\x9f" "e";
+    struct row {
+        const char* name;
+        const char* upper;
+    };
+    const row rows[] = {
+        {"de_AT.UTF-8", "STRASSE"},                 // absent: ICU's full mapping
+        {"sw_KE.UTF-8", "STRASSE"},
+        {"de_DE.UTF-8", "STRA\xc3\x9f" "E"},         // present: posix maps one to one
+    };
+    for (const row& r : rows) {
+        const std::locale l = hl::generator(m)(r.name);
+        EXPECT_EQ(hl::to_upper(strasse, l), r.upper) << r.name;
+        EXPECT_TRUE(std::use_facet<hl::info>(l).available()) << r.name;
+    }
+    m.fallback("");
+    EXPECT_FALSE(std::use_facet<hl::info>(hl::generator(m)("de_AT.UTF-8")).available()) << "without the fallback: C";
+    EXPECT_THROW(m.fallback("ICU"), std::invalid_argument);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <unicode/timezone.h>
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hl = halyx::locale;
 namespace period = halyx::locale::period;
@@ -268,3 +270,100 @@ TEST(icu_calendar, limits_are_errors_not_wrapped_numbers)
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<hl::abstract_calendar> engine(const char* name)
+{
+    const hl::calendar cal(icu_test::icu_locale(name), "UTC");
+    std::unique_ptr<hl::abstract_calendar> e(std::use_facet<hl::calendar_facet>(cal.get_locale()).create_calendar());
+    e->set_timezone("UTC");
+    return e;
+}
+
+const char* const calendar_systems[] = {
+    "en_US.UTF-8",
+    "ja_JP.UTF-8@calendar=japanese",
+    "th_TH.UTF-8@calendar=buddhist",
+    "zh_TW.UTF-8@calendar=roc",
+    "ar_SA.UTF-8@calendar=islamic",
+    "ar_SA.UTF-8@calendar=islamic-umalqura",
+    "ar_SA.UTF-8@calendar=islamic-civil",
+    "zh_CN.UTF-8@calendar=chinese",
+    "ko_KR.UTF-8@calendar=dangi",
+    "he_IL.UTF-8@calendar=hebrew",
+    "fa_IR.UTF-8@calendar=persian",
+    "hi_IN.UTF-8@calendar=indian",
+    "ar_EG.UTF-8@calendar=coptic",
+    "am_ET.UTF-8@calendar=ethiopic",
+};
+
+} // namespace
+
+// Wherever the engine takes an instant, each field lies within the absolute
+// and actual range it reports; the instants it refuses leave it unchanged.
+TEST(icu_calendar, every_field_lies_within_the_ranges_reported_at_every_instant_taken)
+{
+    std::vector<std::int64_t> instants = {-9007199254740, 9007199254740, -43200000000, -80000000000,
+                                          -145000000000, -147000000000, -62135596800, 0};
+    for (std::int64_t t = -300000000000; t <= 300000000000; t += 7777777777)
+        instants.push_back(t);
+    for (const char* name : calendar_systems) {
+        std::unique_ptr<hl::abstract_calendar> e = engine(name);
+        for (const std::int64_t t : instants) {
+            const hl::posix_time before = e->get_time();
+            try {
+                e->set_time(hl::posix_time{t, 0});
+            } catch (const hl::date_time_error&) {
+                EXPECT_EQ(e->get_time().seconds, before.seconds) << name << " at " << t;
+                continue;
+            }
+            for (int m = period::marks::mark_era; m <= period::marks::mark_week_of_month; ++m) {
+                const auto mark = static_cast<period::marks::period_mark>(m);
+                using ac = hl::abstract_calendar;
+                const int v = e->get_value(mark, ac::value_current);
+                EXPECT_GE(v, e->get_value(mark, ac::value_absolute_minimum)) << name << " at " << t << " mark " << m;
+                EXPECT_LE(v, e->get_value(mark, ac::value_absolute_maximum)) << name << " at " << t << " mark " << m;
+                EXPECT_GE(v, e->get_value(mark, ac::value_actual_minimum)) << name << " at " << t << " mark " << m;
+                EXPECT_LE(v, e->get_value(mark, ac::value_actual_maximum)) << name << " at " << t << " mark " << m;
+            }
+        }
+    }
+}
+
+TEST(icu_calendar, instants_whose_years_leave_the_calendar_s_range_are_refused)
+{
+    struct row {
+        const char* name;
+        std::int64_t seconds;
+    };
+    const row rows[] = {
+        {"ar_SA.UTF-8@calendar=islamic", -43200000000},          // before the Hijra: year -22
+        {"ar_SA.UTF-8@calendar=islamic-umalqura", -43200000000},
+        {"ar_SA.UTF-8@calendar=islamic-civil", -43200000000},
+        {"th_TH.UTF-8@calendar=buddhist", -80000000000},         // 566 BCE
+        {"zh_CN.UTF-8@calendar=chinese", -147000000000},         // 2689 BCE, before the first cycle
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<hl::abstract_calendar> e = engine(r.name);
+        e->set_time(hl::posix_time{0, 0});
+        EXPECT_THROW(e->set_time(hl::posix_time{r.seconds, 0}), hl::date_time_error) << r.name;
+        EXPECT_EQ(e->get_time().seconds, 0) << r.name;
+    }
+}
+
+TEST(icu_calendar, adding_years_stays_within_the_reported_maximum_or_throws_unchanged)
+{
+    const std::pair<const char*, int> rows[] = {{"en_US.UTF-8", 221970}, {"ja_JP.UTF-8@calendar=japanese", 219952}};
+    for (const auto& [name, year] : rows) {
+        const hl::calendar cal(icu_test::icu_locale(name), "UTC");
+        hl::date_time t(0, cal);
+        t += period::year(110000);
+        t += period::year(110000);
+        EXPECT_EQ(t.get(period::year()), year) << name;
+        EXPECT_LE(t.get(period::year()), t.maximum(period::year())) << name;
+        const double before = t.time();
+        EXPECT_THROW(t += period::year(110000), hl::date_time_error) << name;
+        EXPECT_EQ(t.time(), before) << name;
+    }
+}

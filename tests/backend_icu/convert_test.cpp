@@ -161,10 +161,76 @@ TEST(icu_case, invalid_text_keeps_its_bytes_in_case_and_stops_normalization)
     const auto& n = std::use_facet<hl::converter<char>>(utf8);
     const std::string good = "abcdefgh\xc3\xa4" "abcdefghijklmn\xe2\x82\xac";
     EXPECT_NO_THROW(n.convert(cb::normalization, good.data(), good.data() + good.size()));
-    const std::wstring bad_wide{L'a', static_cast<wchar_t>(0xDC00)};
-    const auto& w = std::use_facet<hl::converter<wchar_t>>(utf8);
-    EXPECT_EQ(w.convert(cb::to_upper_case, bad_wide.data(), bad_wide.data() + 2), (std::wstring{L'A', static_cast<wchar_t>(0xDC00)}));
-    EXPECT_THROW(w.convert(cb::normalization, bad_wide.data(), bad_wide.data() + 2), hl::conv::conversion_error);
+}
+
+// Wide units that are no character pass through case mapping and
+// normalization where they stand, as in ICU's UTF-16 functions; values
+// beyond U+10FFFF behave as a lone surrogate does there.
+TEST(icu_case, wide_units_that_are_no_character_pass_through_as_icu_keeps_lone_surrogates)
+{
+    using cb = hl::converter_base;
+    const std::locale l = icu_test::icu_locale("en_US.UTF-8");
+    const auto& w = std::use_facet<hl::converter<wchar_t>>(l);
+    const wchar_t lead = static_cast<wchar_t>(0xD800), trail = static_cast<wchar_t>(0xDC00);
+    const wchar_t beyond = static_cast<wchar_t>(0x110000);
+    const std::wstring inputs[] = {
+        {L'a', lead, L'z'},
+        {L'\u00df', trail, L'x', L'\u0301'},          // ß, a combining mark after the unit
+        {L'e', beyond, L'\u0301', L'\u0323', L'i'},   // nothing composes or reorders across it
+        {L'A', L'\u030a', lead},
+        {L'h', L'i', trail, L'y', L'o', beyond},         // title case around it
+        {lead, trail},                                  // two lone units in UTF-32 are not a pair
+        {beyond, static_cast<wchar_t>(0x7FFFFFFF)},
+    };
+    struct mode {
+        cb::conversion_type how;
+        int form;
+    };
+    const mode modes[] = {{cb::to_upper_case, 0},         {cb::to_lower_case, 0},     {cb::to_lower_case_alt, 0},
+                          {cb::to_title_case, 0},         {cb::normalization, cb::norm_nfc},
+                          {cb::normalization, cb::norm_nfd}, {cb::normalization, cb::norm_nfkc},
+                          {cb::normalization, cb::norm_nfkd}};
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* forms[] = {icu::Normalizer2::getNFCInstance(err), icu::Normalizer2::getNFDInstance(err),
+                                       icu::Normalizer2::getNFKCInstance(err), icu::Normalizer2::getNFKDInstance(err)};
+    ASSERT_TRUE(U_SUCCESS(err));
+    for (const std::wstring& in : inputs) {
+        // ICU sees each unit that is no character as one lone surrogate of
+        // its own (none of the inputs has them side by side but the last two).
+        icu::UnicodeString u;
+        for (wchar_t c : in)
+            u.append(static_cast<UChar32>(c >= 0xD800 && c <= 0xDFFF ? c : c > 0x10FFFF ? 0xDFFF : c));
+        for (const mode& m : modes) {
+            SCOPED_TRACE(testing::Message() << "mode " << m.how << " form " << m.form << " input " << in.size());
+            icu::UnicodeString want = u;
+            if (m.how == cb::to_upper_case)
+                want.toUpper(icu::Locale("en_US"));
+            else if (m.how == cb::to_lower_case)
+                want.toLower(icu::Locale("en_US"));
+            else if (m.how == cb::to_lower_case_alt)
+                want.foldCase();
+            else if (m.how == cb::to_title_case)
+                want.toTitle(nullptr, icu::Locale("en_US"));
+            else
+                want = forms[m.form - cb::norm_nfc]->normalize(u, err);
+            std::wstring expected;
+            std::size_t next = 0;
+            for (int32_t i = 0; i < want.length(); i = want.moveIndex32(i, 1)) {
+                const UChar32 c = want.char32At(i);
+                if (U_IS_SURROGATE(c)) { // the input's own unit, in order
+                    while (next < in.size() && !(in[next] >= 0xD800 && (in[next] <= 0xDFFF || in[next] > 0x10FFFF)))
+                        ++next;
+                    expected.push_back(next < in.size() ? in[next++] : static_cast<wchar_t>(c));
+                } else {
+                    expected.push_back(static_cast<wchar_t>(c));
+                }
+            }
+            if (in.front() == lead) // ICU would pair these two; kept apart they stay as they are
+                expected = in;
+            ASSERT_TRUE(U_SUCCESS(err));
+            EXPECT_EQ(w.convert(m.how, in.data(), in.data() + in.size(), m.form), expected);
+        }
+    }
 }
 
 TEST(icu_case, legacy_encodings_keep_characters_whose_mapping_they_cannot_hold)

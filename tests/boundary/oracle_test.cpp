@@ -46,6 +46,7 @@ const text_case texts[] = {
                               "\u0652\u0639\u064e\u0627\u0644\u064e\u0645\u0650. \u0643\u064a\u0641\u061f"},
     {"hebrew", "he_IL.UTF-8", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd."},
     {"crlf", "en_US.UTF-8", "line one\r\nline two\r\n\r\nlast"},
+    {"paragraphs", "en_US.UTF-8", "Hello\nWorld\n\nEnd. Mr. Smith\u2029came. Dr. Who\n"},
     {"unterminated", "en_US.UTF-8", "no terminator here"},
     {"empty", "en_US.UTF-8", ""},
 };
@@ -90,13 +91,44 @@ std::unique_ptr<icu::BreakIterator> open_iterator(const icu::Locale& loc, hb::bo
     return bi;
 }
 
+// The locale's abbreviations decide where sentences end, but only the plain
+// sentence rules say how they end (the iterator with suppressions reports 0).
+struct oracle_iterators {
+    std::unique_ptr<icu::BreakIterator> breaks;
+    std::unique_ptr<icu::BreakIterator> status;
+
+    oracle_iterators(const icu::Locale& loc, hb::boundary_type type)
+        : breaks(open_iterator(loc, type)),
+          status(type == hb::boundary_type::sentence ? open_iterator(icu::Locale(loc.getBaseName()), type) : nullptr)
+    {}
+    void set_text(const icu::UnicodeString& text)
+    {
+        breaks->setText(text);
+        if (status)
+            status->setText(text);
+    }
+    void set_text(UText* text, UErrorCode& err)
+    {
+        breaks->setText(text, err);
+        if (status)
+            status->setText(text, err);
+    }
+    int32_t status_at(int32_t p) const
+    {
+        if (!status)
+            return breaks->getRuleStatus();
+        EXPECT_TRUE(status->isBoundary(p)) << p;
+        return status->getRuleStatus();
+    }
+};
+
 std::vector<expected_break> oracle(const icu::UnicodeString& text, const icu::Locale& loc, hb::boundary_type type)
 {
-    auto bi = open_iterator(loc, type);
-    bi->setText(text);
+    oracle_iterators it(loc, type);
+    it.set_text(text);
     std::vector<expected_break> out{{0, 0}};
-    for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
-        out.push_back({static_cast<std::size_t>(text.countChar32(0, p)), bi->getRuleStatus()});
+    for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
+        out.push_back({static_cast<std::size_t>(text.countChar32(0, p)), it.status_at(p)});
     return out;
 }
 
@@ -209,13 +241,13 @@ TEST(boundary_oracle_invalid, invalid_utf8_breaks_as_icu_walks_the_same_bytes)
     const std::locale loc = boundary_test::icu_boundaries("en_US.UTF-8");
     for (const kind_case& k : kinds) {
         SCOPED_TRACE(k.name);
-        auto bi = open_iterator(icu_locale_for("en_US.UTF-8", k.type), k.type);
+        oracle_iterators it(icu_locale_for("en_US.UTF-8", k.type), k.type);
         UErrorCode err = U_ZERO_ERROR;
         UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
-        bi->setText(ut, err);
+        it.set_text(ut, err);
         std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
-        for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
-            want.emplace_back(static_cast<std::size_t>(p), rule_for(k.type, bi->getRuleStatus()));
+        for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
+            want.emplace_back(static_cast<std::size_t>(p), rule_for(k.type, it.status_at(p)));
         utext_close(ut);
         const hb::index_type got = std::use_facet<hb::boundary_indexing<char>>(loc).map(
             k.type, bytes.data(), bytes.data() + bytes.size());

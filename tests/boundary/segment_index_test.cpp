@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -49,6 +50,33 @@ TEST(segment_index, sentences_do_not_end_after_the_locales_abbreviations)
     const hb::segment_index<char> s(hb::boundary_type::sentence, "Mr. Smith arrived. Did he? Yes!", en());
     EXPECT_EQ(texts_of(s), (std::vector<std::string>{"Mr. Smith arrived. ", "Did he? ", "Yes!"}));
 }
+
+TEST(segment_index, sentences_say_whether_a_terminator_or_a_separator_ends_them)
+{
+    hb::segment_index<char> s(hb::boundary_type::sentence, "Hello\nWorld\n\nEnd. Mr. Smith came? Yes", en());
+    std::vector<std::pair<std::string, hb::rule_type>> got;
+    for (const auto& seg : s)
+        got.emplace_back(seg.str(), seg.rule());
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, hb::rule_type>>{{"Hello\n", hb::sentence_sep},
+                                                                       {"World\n", hb::sentence_sep},
+                                                                       {"\n", hb::sentence_sep},
+                                                                       {"End. ", hb::sentence_term},
+                                                                       {"Mr. Smith came? ", hb::sentence_term},
+                                                                       {"Yes", hb::sentence_sep}}));
+    s.rule(hb::sentence_sep);
+    EXPECT_EQ(texts_of(s), (std::vector<std::string>{"Hello\n", "World\n", "\n", "Yes"}));
+}
+
+// The index only points into the text, so a temporary string must not compile.
+static_assert(!std::is_constructible<hb::segment_index<char>, hb::boundary_type, std::string&&, const std::locale&>::value,
+              "an index over a temporary string would dangle");
+static_assert(!std::is_constructible<hb::segment_index<wchar_t>, hb::boundary_type, std::wstring>::value,
+              "an index over a temporary string would dangle");
+static_assert(std::is_constructible<hb::segment_index<char>, hb::boundary_type, std::string&>::value &&
+                  std::is_constructible<hb::segment_index<char>, hb::boundary_type, const std::string&>::value &&
+                  std::is_constructible<hb::segment_index<char>, hb::boundary_type, const char*>::value &&
+                  std::is_constructible<hb::segment_index<char>, hb::boundary_type, std::string_view>::value,
+              "lasting text is still accepted");
 
 TEST(segment_index, characters_are_whole_grapheme_clusters)
 {
@@ -93,6 +121,14 @@ TEST(segment_index, positions_at_before_and_after)
     EXPECT_EQ(w.find(4)->text(), "cd");
     EXPECT_EQ(w.find(4)->offset(), 3u);
     EXPECT_EQ(w.find(5), w.end());
+    EXPECT_EQ((--w.find(4))->text(), " ");
+
+    // Positions inside a UTF-8 sequence: "ab \u00e9" has boundaries 0, 2, 3, 5.
+    const hb::segment_index<char> e(hb::boundary_type::word, "ab \u00e9", en());
+    EXPECT_FALSE(e.is_boundary(4));
+    EXPECT_EQ(e.preceding(4), 3u);
+    EXPECT_EQ(e.following(3), 5u);
+    EXPECT_EQ(e.find(4)->offset(), 3u);
 }
 
 TEST(segment_index, segments_joined_give_the_text_back_forwards_and_backwards)

@@ -59,6 +59,35 @@ TEST(tool_format_backend, icu_writes_words_ordinals_percent_and_styles)
     }
 }
 
+// de_AT and sw_KE are absent from the test locales; ICU has data for both.
+TEST(tool_format_backend, icu_and_auto_take_names_only_icu_has)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    struct row {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        bool says_icu; // the one line on standard error
+    };
+    const row rows[] = {
+        {{"format", "de_AT.UTF-8", "--backend", "icu", "--number", "1234567.5"}, 0, "1\u00a0234\u00a0567,5\n", false},
+        {{"format", "de_AT.UTF-8", "--backend", "auto", "--number", "1234567.5"}, 0, "1\u00a0234\u00a0567,5\n", true},
+        {{"format", "sw_KE.UTF-8", "--backend", "auto", "--number", "1234567.5"}, 0, "1,234,567.5\n", true},
+        {{"format", "de_DE.UTF-8", "--backend", "auto", "--number", "1234567.5"}, 0, "1.234.567,5\n", false},
+        {{"format", "de_AT.UTF-8", "--number", "1"}, 2, "", false},                    // posix: the C library's names
+        {{"format", "xx_YY.UTF-8", "--backend", "icu", "--number", "1"}, 2, "", false}, // no data anywhere
+        {{"format", "xx_YY.UTF-8", "--backend", "auto", "--number", "1"}, 2, "", false},
+    };
+    for (const row& r : rows) {
+        const auto got = run_tool(r.args);
+        EXPECT_EQ(got.status, r.status) << r.args[1] << ' ' << r.args[3] << ' ' << got.err;
+        EXPECT_EQ(got.out, r.out) << r.args[1];
+        if (r.status == 0) {
+            EXPECT_EQ(got.err.find("using the icu backend") != std::string::npos, r.says_icu) << got.err;
+        }
+    }
+}
+
 TEST(tool_tour_backend, icu_shows_what_only_it_writes)
 {
     HALYX_REQUIRE_LOCALE("de_DE.UTF-8");

@@ -68,6 +68,18 @@ public:
     /// (names are case-sensitive: "icu", never "ICU") throws
     /// std::invalid_argument, which names the registered backends.
     void select(const std::string& name, category_mask mask = cat_all);
+    /// Opt-in: when the C library cannot open the locale's name (no such
+    /// locale generated, as on a system with only C.UTF-8), every category
+    /// goes to the backend `name` instead of its route, so that
+    ///
+    ///     m.fallback("icu");   // de_AT.UTF-8 from ICU's data where glibc lacks it
+    ///
+    /// serves a name only ICU has data for. Names the C library opens keep
+    /// their routes; an empty `name` turns the fallback off. A name not
+    /// registered throws std::invalid_argument, as for select().
+    void fallback(const std::string& name);
+    /// The backend fallback() set, or "" when there is none.
+    std::string fallback() const;
 
     /// A copy of the process-wide registry.
     static localization_backend_manager global();

@@ -5,7 +5,6 @@
 #include <halyx/locale/boundary/types.hpp>
 #include <halyx/locale/category_not_served.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <locale>
@@ -67,10 +66,13 @@ private:
 ///     words.rule(word_letter | word_number);      // skip spaces and punctuation
 ///     for (const segment<char>& w : words) std::cout << w.text() << '\n';
 ///
-/// The index keeps its own copy of the boundaries; the text stays the
-/// caller's and must outlive the index, as for a std::string_view. Throws
-/// category_not_served (a std::bad_cast) when the locale has no
-/// boundary_indexing facet (only the "icu" backend installs one).
+/// Boundaries are found on demand as the index is walked or asked, so the
+/// index holds no copy of them and a position deep in the text costs no
+/// walk from its start. The text stays the caller's and must outlive the
+/// index, as for a std::string_view; a temporary std::basic_string is
+/// refused at compile time. An index and its iterators serve one thread at
+/// a time. Throws category_not_served (a std::bad_cast) when the locale has
+/// no boundary_indexing facet (only the "icu" backend installs one).
 template<typename CharType>
 class segment_index {
 public:
@@ -106,8 +108,7 @@ public:
         ///@{
         const_iterator& operator++()
         {
-            pos_ = index_->next_selected(pos_);
-            load();
+            *this = index_->first_selected_from(to_);
             return *this;
         }
         const_iterator operator++(int)
@@ -118,8 +119,7 @@ public:
         }
         const_iterator& operator--()
         {
-            pos_ = index_->previous_selected(pos_);
-            load();
+            *this = index_->last_selected_before(to_ == npos ? index_->text_.size() + 1 : to_);
             return *this;
         }
         const_iterator operator--(int)
@@ -131,22 +131,21 @@ public:
         ///@}
         /// Whether two iterators of one index stand at the same segment.
         ///@{
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.pos_ == b.pos_; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.pos_ != b.pos_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.to_ == b.to_; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.to_ != b.to_; }
 
     ///@}
     private:
         friend class segment_index;
-        // pos is the index of the break that ends the segment; breaks.size() is the end.
-        const_iterator(const segment_index* index, std::size_t pos) : index_(index), pos_(pos) { load(); }
-        void load()
-        {
-            if (pos_ > 0 && pos_ < index_->breaks_.size())
-                current_ = index_->segment_ending_at(pos_);
-        }
+        explicit const_iterator(const segment_index* index) : index_(index) {}
+        const_iterator(const segment_index* index, std::size_t from, break_info to)
+            : index_(index),
+              to_(to.offset),
+              current_(index->text_.substr(from, to.offset - from), from, to.rule)
+        {}
 
         const segment_index* index_ = nullptr;
-        std::size_t pos_ = 0;
+        std::size_t to_ = npos; // where the segment ends; npos past the last one
         segment_type current_;
     };
     /// The iterator, as const_iterator.
@@ -155,8 +154,14 @@ public:
     /// The boundaries of `type` in `text`, in `loc`.
     segment_index(boundary_type type, string_view_type text, const std::locale& loc = std::locale())
         : text_(text),
-          breaks_(details::use_served_facet<boundary_indexing<CharType>>(loc, cat_boundary).map(type, text.data(), text.data() + text.size()))
+          finder_(details::use_served_facet<boundary_indexing<CharType>>(loc, cat_boundary)
+                      .open(type, text.data(), text.data() + text.size()))
     {}
+
+    /// The index would outlive the string's characters.
+    template<typename Traits, typename Alloc>
+    segment_index(boundary_type type, std::basic_string<CharType, Traits, Alloc>&& text,
+                  const std::locale& loc = std::locale()) = delete;
 
     /// Over [first, last) of contiguous storage (a std::basic_string,
     /// std::vector or array of CharType).
@@ -175,8 +180,8 @@ public:
 
     /// The first selected segment, and the end.
     ///@{
-    const_iterator begin() const { return const_iterator(this, next_selected(0)); }
-    const_iterator end() const { return const_iterator(this, breaks_.size()); }
+    const_iterator begin() const { return first_selected_from(0); }
+    const_iterator end() const { return const_iterator(this); }
 
     ///@}
     /// The selected segment that holds code unit `pos`, or end().
@@ -184,30 +189,32 @@ public:
     {
         if (pos >= text_.size())
             return end();
-        const std::size_t i = upper(pos);
-        return selected(i) ? const_iterator(this, i) : end();
+        const break_info to = finder_->following(pos);
+        if (!selected(to))
+            return end();
+        return const_iterator(this, finder_->preceding(to.offset).offset, to);
     }
 
-    /// Every boundary, 0 and the text's length included, whatever the mask.
-    const index_type& breaks() const noexcept { return breaks_; }
+    /// Every boundary, 0 and the text's length included, whatever the mask
+    /// (walks the whole text).
+    index_type breaks() const
+    {
+        index_type out{break_info{}};
+        for (break_info b = finder_->following(0); b.offset != npos; b = finder_->following(b.offset))
+            out.push_back(b);
+        return out;
+    }
     /// Whether `pos` is a boundary.
     bool is_boundary(std::size_t pos) const
     {
-        const auto it = lower(pos);
-        return it != breaks_.end() && it->offset == pos;
+        if (pos == 0 || pos > text_.size())
+            return pos == 0;
+        return finder_->following(pos - 1).offset == pos;
     }
     /// The first boundary after `pos`, or npos.
-    std::size_t following(std::size_t pos) const
-    {
-        const std::size_t i = upper(pos);
-        return i < breaks_.size() ? breaks_[i].offset : npos;
-    }
+    std::size_t following(std::size_t pos) const { return pos >= text_.size() ? npos : finder_->following(pos).offset; }
     /// The last boundary before `pos`, or npos.
-    std::size_t preceding(std::size_t pos) const
-    {
-        const auto it = lower(pos);
-        return it == breaks_.begin() ? npos : std::prev(it)->offset;
-    }
+    std::size_t preceding(std::size_t pos) const { return pos == 0 ? npos : finder_->preceding(pos).offset; }
     /// `pos` when it is a boundary, else the one before it.
     std::size_t at_or_preceding(std::size_t pos) const { return is_boundary(pos) ? pos : preceding(pos); }
     /// `pos` when it is a boundary, else the one after it.
@@ -224,43 +231,37 @@ private:
         return n == 0 ? string_view_type() : string_view_type(std::addressof(*first), n);
     }
 
-    typename index_type::const_iterator lower(std::size_t pos) const
+    bool selected(const break_info& b) const { return b.offset != npos && (b.rule & mask_) != 0; }
+
+    // The first selected segment that starts at or after the boundary `from`.
+    const_iterator first_selected_from(std::size_t from) const
     {
-        return std::lower_bound(breaks_.begin(), breaks_.end(), pos,
-                                [](const break_info& b, std::size_t p) { return b.offset < p; });
-    }
-    // Index of the first break after pos.
-    std::size_t upper(std::size_t pos) const
-    {
-        const auto it = std::upper_bound(breaks_.begin(), breaks_.end(), pos,
-                                         [](std::size_t p, const break_info& b) { return p < b.offset; });
-        return static_cast<std::size_t>(it - breaks_.begin());
-    }
-    bool selected(std::size_t i) const { return (breaks_[i].rule & mask_) != 0; }
-    std::size_t next_selected(std::size_t i) const
-    {
-        do
-            ++i;
-        while (i < breaks_.size() && !selected(i));
-        return std::min(i, breaks_.size());
-    }
-    std::size_t previous_selected(std::size_t i) const
-    {
-        while (i > 1) {
-            --i;
-            if (selected(i))
-                return i;
+        for (;;) {
+            if (from >= text_.size())
+                return end();
+            const break_info to = finder_->following(from);
+            if (to.offset == npos)
+                return end();
+            if (selected(to))
+                return const_iterator(this, from, to);
+            from = to.offset;
         }
-        return breaks_.size();
     }
-    segment_type segment_ending_at(std::size_t i) const
+    // The last selected segment that ends before `to`.
+    const_iterator last_selected_before(std::size_t to) const
     {
-        const std::size_t from = breaks_[i - 1].offset;
-        return segment_type(text_.substr(from, breaks_[i].offset - from), from, breaks_[i].rule);
+        for (;;) {
+            const break_info b = finder_->preceding(to);
+            if (b.offset == npos || b.offset == 0)
+                return end();
+            if (selected(b))
+                return const_iterator(this, finder_->preceding(b.offset).offset, b);
+            to = b.offset;
+        }
     }
 
     string_view_type text_;
-    index_type breaks_;
+    std::unique_ptr<break_finder> finder_;
     rule_type mask_ = ~rule_type(0);
 };
 

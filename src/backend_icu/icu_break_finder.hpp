@@ -1,0 +1,61 @@
+#ifndef HALYX_LOCALE_SRC_BACKEND_ICU_ICU_BREAK_FINDER_HPP
+#define HALYX_LOCALE_SRC_BACKEND_ICU_ICU_BREAK_FINDER_HPP
+
+#include "backend_icu/icu_handles.hpp"
+
+#include <halyx/locale/boundary/facets.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace halyx {
+namespace locale {
+namespace impl_icu {
+
+/// UTF-16 of a text that ICU cannot walk in place, with maps both ways
+/// between its units and the caller's code units.
+struct decoded_text {
+    std::vector<UChar> units;
+    std::vector<int32_t> source;  ///< per unit: caller's offset of the character it came from
+    std::vector<int32_t> unit_of; ///< per caller offset 0..length: first unit whose source is at or after it
+    std::size_t length = 0;
+};
+
+/// A break_finder over one ICU break iterator, asking it only for the
+/// boundaries a call needs. Sentence iterators that suppress abbreviations
+/// report no rule status, so for them a second, plain iterator tells it.
+class icu_break_finder final : public boundary::break_finder {
+public:
+    /// Over UTF-8 in place; the bytes must outlive the finder.
+    icu_break_finder(break_iterator_handle breaks, break_iterator_handle status, boundary::boundary_type type,
+                     const char* begin, const char* end);
+    /// Over text decoded to UTF-16, which the finder keeps.
+    icu_break_finder(break_iterator_handle breaks, break_iterator_handle status, boundary::boundary_type type,
+                     decoded_text text);
+
+    boundary::break_info following(std::size_t pos) override;
+    boundary::break_info preceding(std::size_t pos) override;
+
+private:
+    void attach();
+    boundary::break_info found(int32_t unit);
+    std::size_t source_of(int32_t unit) const;
+    int32_t step_following(int32_t unit);
+    int32_t step_preceding(int32_t unit);
+
+    break_iterator_handle breaks_;
+    break_iterator_handle status_; // null where breaks_ reports its own status
+    boundary::boundary_type type_;
+    decoded_text decoded_;
+    bool in_place_;
+    text_handle text_;
+    std::size_t length_;
+    int32_t at_ = -1; // where breaks_ stands, -1 when unknown
+};
+
+} // namespace impl_icu
+} // namespace locale
+} // namespace halyx
+
+#endif
