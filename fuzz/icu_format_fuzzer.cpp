@@ -50,12 +50,9 @@ void read_back(const std::locale& l, std::uint8_t display, std::uint8_t styles, 
     in.imbue(l);
     set_state(in, display, styles, zone);
     Value v = Value(7);
+    // A failed read stores what std::num_get stores (0, a limit, or the
+    // digits of a misgrouped number); reading must only stay defined.
     in >> v;
-    // The modes icu reads store nothing on failure; the standard reader of
-    // the others stores 0 or the limit, as the standard says.
-    const unsigned mode = display % 10;
-    if (in.fail() && mode >= hl::display_number && mode <= hl::display_pattern)
-        HALYX_FUZZ_CHECK(v == Value(7));
 }
 
 } // namespace

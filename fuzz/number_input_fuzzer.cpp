@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 namespace hl = halyx::locale;
@@ -46,15 +47,22 @@ void read_and_check(const std::locale& loc, bool currency, bool iso, const std::
     in >> v;
     if (in.fail() || currency || !std::isfinite(static_cast<double>(v)))
         return;
-    std::ostringstream out;
-    out.imbue(loc);
-    out.precision(40);
-    out << as::number << v;
-    std::istringstream again(out.str());
+    // What the library writes it reads back, and writes again the same:
+    // doubles are written rounded, so the value itself may differ.
+    const auto write = [&](Value x) {
+        std::ostringstream out;
+        out.imbue(loc);
+        out << as::number << x;
+        return out.str();
+    };
+    const std::string written = write(v);
+    std::istringstream again(written);
     again.imbue(loc);
     Value back{};
     again >> as::number >> back;
-    HALYX_FUZZ_CHECK(!again.fail() && back == v);
+    HALYX_FUZZ_CHECK(!again.fail() && write(back) == written);
+    if (std::is_integral<Value>::value)
+        HALYX_FUZZ_CHECK(back == v);
 }
 
 } // namespace

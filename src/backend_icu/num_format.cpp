@@ -66,6 +66,14 @@ icu::UnicodeString text_of(const num::FormattedNumber& n)
     return text;
 }
 
+/// The text of a formatted number as characters of its own, for text that
+/// outlives the number: moving an alias would keep pointing into it.
+icu::UnicodeString copied_text_of(const num::FormattedNumber& n)
+{
+    const icu::UnicodeString alias = text_of(n);
+    return icu::UnicodeString(alias); // copying an alias copies its characters
+}
+
 /// Whether the encoding holds the currency symbol of a formatted amount.
 bool holds_currency(const icu_codec& codec, const num::FormattedNumber& n)
 {
@@ -192,10 +200,10 @@ bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& ou
     const number_variant v = variant_of(ios);
     shown([&](const formatters& fs, icu::UnicodeString& t) {
         if (is_plain(v)) {
-            t = text_of(format_with(fs.number(style), val));
+            t = copied_text_of(format_with(fs.number(style), val));
         } else {
             const auto f = fs.number(style, v);
-            t = text_of(format_with(*f, val));
+            t = copied_text_of(format_with(*f, val));
         }
         return true;
     }, text);
@@ -221,7 +229,7 @@ bool num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::io
         // A symbol the encoding lacks is shown as the ISO code.
         if (sizeof(CharType) == 1 && !intl && !holds_currency(codec, n))
             n = format(number_style::currency_iso);
-        t = text_of(n); // a copy: assignment does not keep the alias
+        t = copied_text_of(n);
         return true;
     }, text);
     out = write(out, ios, fill, text);
