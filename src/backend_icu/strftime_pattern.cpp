@@ -142,7 +142,7 @@ public:
 
     bool ok() const { return ok_; }
 
-    icu::UnicodeString text(const util::strftime_spec& spec, const icu::UnicodeString& flagged_pattern);
+    icu::UnicodeString text(const util::strftime_directive& directive, const icu::UnicodeString& flagged_pattern);
 
 private:
     int field(UCalendarDateFields f)
@@ -253,9 +253,10 @@ icu::UnicodeString conversion_context::zone_abbreviation()
     return icu_text(icu::UnicodeString(u"z"));
 }
 
-icu::UnicodeString conversion_context::text(const util::strftime_spec& spec, const icu::UnicodeString& flagged_pattern)
+icu::UnicodeString conversion_context::text(const util::strftime_directive& directive,
+                                            const icu::UnicodeString& flagged_pattern)
 {
-    const char c = spec.conversion;
+    const char c = directive.conversion;
     if (c == literal_mark)
         return icu::UnicodeString(mark);
     auto change_case = [this](std::u32string& t, bool upper) {
@@ -295,7 +296,7 @@ icu::UnicodeString conversion_context::text(const util::strftime_spec& spec, con
     if (is_number) {
         const std::string ascii = std::to_string(number);
         return localized_digits(
-            util::apply_strftime_flags(spec, std::u32string(ascii.begin(), ascii.end()), change_case));
+            util::apply_strftime_flags(directive, std::u32string(ascii.begin(), ascii.end()), change_case));
     }
     icu::UnicodeString plain;
     if (c == 'z') {
@@ -316,7 +317,7 @@ icu::UnicodeString conversion_context::text(const util::strftime_spec& spec, con
     } else if (!flagged_pattern.isEmpty()) {
         plain = icu_text(flagged_pattern);
     }
-    return from_u32(util::apply_strftime_flags(spec, to_u32(plain), change_case));
+    return from_u32(util::apply_strftime_flags(directive, to_u32(plain), change_case));
 }
 
 } // namespace
@@ -337,11 +338,11 @@ strftime_pattern translate_strftime(const icu::UnicodeString& in, const icu::Uni
         result.pattern.append(field);
         result.parse_pattern.append(field);
     };
-    auto computed = [&](const util::strftime_spec& spec, const icu::UnicodeString& flagged_pattern) {
+    auto computed = [&](const util::strftime_directive& directive, const icu::UnicodeString& flagged_pattern) {
         literal.add(mark);
-        result.computed.push_back(spec);
+        result.computed.push_back(directive);
         result.flagged_patterns.push_back(flagged_pattern);
-        const char* field = spec.flagged() ? nullptr : parse_field(static_cast<char16_t>(spec.conversion));
+        const char* field = directive.flagged() ? nullptr : parse_field(static_cast<char16_t>(directive.conversion));
         if (field == nullptr) {
             result.parsable = false;
             return;
@@ -354,17 +355,17 @@ strftime_pattern translate_strftime(const icu::UnicodeString& in, const icu::Uni
     for (int32_t i = 0; i < n; ++i) {
         const char16_t c = in.charAt(i);
         if (c == mark) {
-            util::strftime_spec spec;
-            spec.conversion = literal_mark;
-            computed(spec, icu::UnicodeString());
+            util::strftime_directive directive;
+            directive.conversion = literal_mark;
+            computed(directive, icu::UnicodeString());
             continue;
         }
         if (c != u'%' || i + 1 == n) {
             add_literal(icu::UnicodeString(c));
             continue;
         }
-        util::strftime_spec spec;
-        int32_t j = static_cast<int32_t>(util::read_strftime_flags(begin + i + 1, begin + n, spec) - begin);
+        util::strftime_directive directive;
+        int32_t j = static_cast<int32_t>(util::read_strftime_flags(begin + i + 1, begin + n, directive) - begin);
         if (j == n) {
             add_literal(in.tempSubString(i));
             break;
@@ -372,7 +373,7 @@ strftime_pattern translate_strftime(const icu::UnicodeString& in, const icu::Uni
         if ((in.charAt(j) == u'E' || in.charAt(j) == u'O') && j + 1 < n)
             ++j;
         const char16_t conv = in.charAt(j);
-        spec.conversion = conv < 0x80 ? static_cast<char>(conv) : 0;
+        directive.conversion = conv < 0x80 ? static_cast<char>(conv) : 0;
         const bool whole_pattern = conv == u'x' || conv == u'X' || conv == u'c';
         const char* field = icu_field(conv);
         if (conv == u'%') {
@@ -382,10 +383,10 @@ strftime_pattern translate_strftime(const icu::UnicodeString& in, const icu::Uni
         } else if (conv == u't') {
             add_literal(icu::UnicodeString(u'\t'));
         } else if (is_computed(conv)) {
-            computed(spec, icu::UnicodeString());
-        } else if (spec.flagged() && (field != nullptr || whole_pattern)) {
+            computed(directive, icu::UnicodeString());
+        } else if (directive.flagged() && (field != nullptr || whole_pattern)) {
             // The flags apply to the text ICU writes of the field or pattern.
-            computed(spec, field != nullptr ? icu::UnicodeString(field, -1, icu::UnicodeString::kInvariant)
+            computed(directive, field != nullptr ? icu::UnicodeString(field, -1, icu::UnicodeString::kInvariant)
                            : conv == u'x'   ? date
                            : conv == u'X'   ? time
                                             : date_time);

@@ -22,7 +22,7 @@ namespace impl_icu {
 /// C library does.
 struct strftime_pattern {
     icu::UnicodeString pattern;
-    std::vector<util::strftime_spec> computed; ///< one per mark, in order
+    std::vector<util::strftime_directive> computed; ///< one per mark, in order
     /// Per mark, the ICU pattern whose text the flags apply to (a name or a
     /// whole locale pattern with flags); empty for the rest.
     std::vector<icu::UnicodeString> flagged_patterns;

@@ -102,20 +102,20 @@ namespace {
 
 /// The conversion as written, flags and width included, for strftime_l.
 template<typename CharType>
-std::basic_string<CharType> flagged_conversion(const util::strftime_spec& spec)
+std::basic_string<CharType> flagged_conversion(const util::strftime_directive& directive)
 {
     std::string s = "%";
-    if (spec.upper)
+    if (directive.upper)
         s += '^';
-    if (spec.swap_case)
+    if (directive.swap_case)
         s += '#';
-    if (spec.pad != 0)
-        s += spec.pad;
-    if (spec.width >= 0)
-        s += std::to_string(spec.width);
-    if (spec.modifier != 0)
-        s += spec.modifier;
-    s += spec.conversion;
+    if (directive.pad != 0)
+        s += directive.pad;
+    if (directive.width >= 0)
+        s += std::to_string(directive.width);
+    if (directive.modifier != 0)
+        s += directive.modifier;
+    s += directive.conversion;
     return std::basic_string<CharType>(s.begin(), s.end());
 }
 
@@ -124,21 +124,22 @@ std::basic_string<CharType> flagged_conversion(const util::strftime_spec& spec)
 template<>
 time_put_posix<char>::iter_type time_put_posix<char>::do_put_flagged(iter_type out, std::ios_base& /*ios*/,
                                                                      char /*fill*/, const std::tm* t,
-                                                                     const util::strftime_spec& spec) const
+                                                                     const util::strftime_directive& directive) const
 {
-    const strftime_text text(flagged_conversion<char>(spec).c_str(), t, *lc_);
+    const strftime_text text(flagged_conversion<char>(directive).c_str(), t, *lc_);
     return std::copy(text.begin(), text.end(), out);
 }
 
 template<>
 time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put_flagged(iter_type out, std::ios_base& /*ios*/,
                                                                            wchar_t /*fill*/, const std::tm* t,
-                                                                           const util::strftime_spec& spec) const
+                                                                           const util::strftime_directive& directive) const
 {
     // wcsftime_l counts widths in characters and changes the case of every
     // letter, as a wide stream expects; 1024 characters at most, as ftime.
     wchar_t buf[1024];
-    const std::size_t n = wcsftime_l(buf, sizeof buf / sizeof buf[0], flagged_conversion<wchar_t>(spec).c_str(), t, *lc_);
+    const std::size_t n =
+        wcsftime_l(buf, sizeof buf / sizeof buf[0], flagged_conversion<wchar_t>(directive).c_str(), t, *lc_);
     return std::copy(buf, buf + n, out);
 }
 

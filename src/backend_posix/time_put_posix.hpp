@@ -40,7 +40,7 @@ protected:
     iter_type do_put(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t, char format,
                      char modifier) const override;
     iter_type do_put_flagged(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t,
-                             const util::strftime_spec& spec) const override;
+                             const util::strftime_directive& directive) const override;
 
 private:
     posix_locale lc_;

@@ -55,13 +55,13 @@ time_put_from_base<CharType>::do_put(iter_type out, std::ios_base& /*ios*/, Char
 template<typename CharType>
 typename time_put_from_base<CharType>::iter_type
 time_put_from_base<CharType>::do_put_flagged(iter_type out, std::ios_base& /*ios*/, CharType fill, const std::tm* t,
-                                             const util::strftime_spec& spec) const
+                                             const util::strftime_directive& directive) const
 {
     std::basic_stringbuf<CharType> buf;
     named_put_->put(std::ostreambuf_iterator<CharType>(&buf), stream_for<CharType>(named_locale_), fill, t,
-                    spec.conversion, spec.modifier);
+                    directive.conversion, directive.modifier);
     const std::basic_string<CharType> text
-        = util::flagged_text<CharType>(spec, buf.str(), named_locale_);
+        = util::flagged_text<CharType>(directive, buf.str(), named_locale_);
     return std::copy(text.begin(), text.end(), out);
 }
 

@@ -73,8 +73,8 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             continue;
         }
         const CharType* const percent = p;
-        strftime_spec spec;
-        p = read_strftime_flags(p + 1, end, spec);
+        strftime_directive directive;
+        p = read_strftime_flags(p + 1, end, directive);
         if (p == end)
             break;
         char format = narrow_ascii(*p);
@@ -91,10 +91,10 @@ std::ostreambuf_iterator<CharType> put_pattern(const std::time_put<CharType>& fa
             out = std::copy(percent, p + 1, out);
             continue;
         }
-        if (spec.flagged()) {
-            spec.conversion = format;
-            spec.modifier = modifier;
-            out = put_flagged_conversion(facet, out, ios, fill, tm, spec);
+        if (directive.flagged()) {
+            directive.conversion = format;
+            directive.modifier = modifier;
+            out = put_flagged_conversion(facet, out, ios, fill, tm, directive);
             continue;
         }
         out = facet.put(out, ios, fill, &tm, format, modifier);

@@ -44,9 +44,10 @@ bool strftime_number_format(char conversion, int& default_width, char& default_p
     }
 }
 
-std::u32string apply_strftime_flags(const strftime_spec& spec, std::u32string text, const strftime_case& change_case)
+std::u32string apply_strftime_flags(const strftime_directive& directive, std::u32string text,
+                                    const strftime_case& change_case)
 {
-    const char c = spec.conversion;
+    const char c = directive.conversion;
     int default_width = 0;
     char default_pad = 0;
     if (strftime_number_format(c, default_width, default_pad)) {
@@ -59,23 +60,24 @@ std::u32string apply_strftime_flags(const strftime_spec& spec, std::u32string te
         text.erase(sign, i - sign);
         std::size_t width = 0;
         char32_t pad = U' ';
-        if (spec.pad == '-') {
-            width = spec.width < 0 ? 0 : static_cast<std::size_t>(spec.width);
+        if (directive.pad == '-') {
+            width = directive.width < 0 ? 0 : static_cast<std::size_t>(directive.width);
         } else {
-            width = static_cast<std::size_t>(std::max(spec.width, default_width));
-            pad = spec.pad == '_' ? U' ' : spec.pad == '0' ? U'0' : static_cast<char32_t>(default_pad);
+            width = static_cast<std::size_t>(std::max(directive.width, default_width));
+            pad = directive.pad == '_' ? U' ' : directive.pad == '0' ? U'0' : static_cast<char32_t>(default_pad);
         }
         pad_to(text, width, pad);
         return text;
     }
-    const bool lower = c == 'P' || (spec.swap_case && (c == 'p' || c == 'Z'));
-    const bool upper = !lower && (spec.upper || (spec.swap_case && c != 0 && std::strchr("aAbBh", c) != nullptr));
+    const bool lower = c == 'P' || (directive.swap_case && (c == 'p' || c == 'Z'));
+    const bool upper =
+        !lower && (directive.upper || (directive.swap_case && c != 0 && std::strchr("aAbBh", c) != nullptr));
     if ((lower || upper) && change_case)
         change_case(text, upper);
     // Names and whole patterns have no padding of their own: a width pads
     // them with spaces, or zeros when asked.
-    if (spec.width > 0)
-        pad_to(text, static_cast<std::size_t>(spec.width), spec.pad == '0' ? U'0' : U' ');
+    if (directive.width > 0)
+        pad_to(text, static_cast<std::size_t>(directive.width), directive.pad == '0' ? U'0' : U' ');
     return text;
 }
 
@@ -97,14 +99,14 @@ char32_t unit_of(wchar_t c)
 // the case of each byte changes as the locale's ctype says (only ASCII in
 // UTF-8); for wchar_t as wcsftime_l does, by character.
 template<typename CharType>
-std::basic_string<CharType> flagged_text(const strftime_spec& spec, const std::basic_string<CharType>& text,
+std::basic_string<CharType> flagged_text(const strftime_directive& directive, const std::basic_string<CharType>& text,
                                          const std::locale& loc)
 {
     const std::ctype<CharType>& ct = std::use_facet<std::ctype<CharType>>(loc);
     std::u32string units;
     for (const CharType c : text)
         units += unit_of(c);
-    units = apply_strftime_flags(spec, std::move(units), [&ct](std::u32string& t, bool upper) {
+    units = apply_strftime_flags(directive, std::move(units), [&ct](std::u32string& t, bool upper) {
         for (char32_t& c : t) {
             const auto unit = static_cast<CharType>(c);
             c = unit_of(upper ? ct.toupper(unit) : ct.tolower(unit));
@@ -116,30 +118,30 @@ std::basic_string<CharType> flagged_text(const strftime_spec& spec, const std::b
     return out;
 }
 
-template std::string flagged_text<char>(const strftime_spec&, const std::string&, const std::locale&);
-template std::wstring flagged_text<wchar_t>(const strftime_spec&, const std::wstring&, const std::locale&);
+template std::string flagged_text<char>(const strftime_directive&, const std::string&, const std::locale&);
+template std::wstring flagged_text<wchar_t>(const strftime_directive&, const std::wstring&, const std::locale&);
 
 template<typename CharType>
 std::ostreambuf_iterator<CharType> put_flagged_conversion(const std::time_put<CharType>& facet,
                                                           std::ostreambuf_iterator<CharType> out,
                                                           std::ios_base& ios, CharType fill, const std::tm& tm,
-                                                          const strftime_spec& spec)
+                                                          const strftime_directive& directive)
 {
     if (const auto* own = dynamic_cast<const flagged_time_put<CharType>*>(&facet))
-        return own->put_flagged(out, ios, fill, &tm, spec);
+        return own->put_flagged(out, ios, fill, &tm, directive);
     std::basic_stringbuf<CharType> buf;
-    facet.put(std::ostreambuf_iterator<CharType>(&buf), ios, fill, &tm, spec.conversion, spec.modifier);
-    const std::basic_string<CharType> text = flagged_text<CharType>(spec, buf.str(), ios.getloc());
+    facet.put(std::ostreambuf_iterator<CharType>(&buf), ios, fill, &tm, directive.conversion, directive.modifier);
+    const std::basic_string<CharType> text = flagged_text<CharType>(directive, buf.str(), ios.getloc());
     return std::copy(text.begin(), text.end(), out);
 }
 
 template std::ostreambuf_iterator<char> put_flagged_conversion<char>(const std::time_put<char>&,
                                                                      std::ostreambuf_iterator<char>, std::ios_base&,
-                                                                     char, const std::tm&, const strftime_spec&);
+                                                                     char, const std::tm&, const strftime_directive&);
 template std::ostreambuf_iterator<wchar_t> put_flagged_conversion<wchar_t>(const std::time_put<wchar_t>&,
                                                                            std::ostreambuf_iterator<wchar_t>,
                                                                            std::ios_base&, wchar_t, const std::tm&,
-                                                                           const strftime_spec&);
+                                                                           const strftime_directive&);
 
 } // namespace util
 } // namespace locale

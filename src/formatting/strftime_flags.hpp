@@ -14,7 +14,7 @@ namespace util {
 
 /// One strftime conversion with the GNU flags and width written before it:
 /// %[-_0^#][width][E|O]c.
-struct strftime_spec {
+struct strftime_directive {
     char pad = 0;           ///< '-', '_' or '0' (the last one given), 0 for none
     bool upper = false;     ///< '^'
     bool swap_case = false; ///< '#'
@@ -29,16 +29,16 @@ struct strftime_spec {
 /// and returns where they end. Non-ASCII characters end them. A width
 /// beyond 4096 is held at 4096, so no conversion grows without bound.
 template<typename CharT>
-const CharT* read_strftime_flags(const CharT* p, const CharT* end, strftime_spec& spec)
+const CharT* read_strftime_flags(const CharT* p, const CharT* end, strftime_directive& directive)
 {
     for (; p != end; ++p) {
         const auto c = static_cast<unsigned long>(*p);
         if (c == '-' || c == '_' || c == '0')
-            spec.pad = static_cast<char>(c);
+            directive.pad = static_cast<char>(c);
         else if (c == '^')
-            spec.upper = true;
+            directive.upper = true;
         else if (c == '#')
-            spec.swap_case = true;
+            directive.swap_case = true;
         else
             break;
     }
@@ -47,10 +47,10 @@ const CharT* read_strftime_flags(const CharT* p, const CharT* end, strftime_spec
         if (c < '0' || c > '9')
             break;
         const int digit = static_cast<int>(c - '0');
-        const int before = spec.width < 0 ? 0 : spec.width;
-        spec.width = before > 409 ? 4096 : before * 10 + digit;
-        if (spec.width > 4096)
-            spec.width = 4096;
+        const int before = directive.width < 0 ? 0 : directive.width;
+        directive.width = before > 409 ? 4096 : before * 10 + digit;
+        if (directive.width > 4096)
+            directive.width = 4096;
     }
     return p;
 }
@@ -62,12 +62,13 @@ bool strftime_number_format(char conversion, int& default_width, char& default_p
 /// Changes the case of a whole text: to upper case when `upper`, else lower.
 using strftime_case = std::function<void(std::u32string& text, bool upper)>;
 
-/// The text one conversion wrote without flags, with the spec's flags and
+/// The text one conversion wrote without flags, with the directive's flags and
 /// width applied as strftime_l applies them: numbers lose their default
 /// padding and get the asked one; names and composite conversions are
 /// padded to the width; '^' upper-cases, '#' upper-cases names and
 /// lower-cases %p and %Z. %P is always lower case.
-std::u32string apply_strftime_flags(const strftime_spec& spec, std::u32string text, const strftime_case& change_case);
+std::u32string apply_strftime_flags(const strftime_directive& directive, std::u32string text,
+                                    const strftime_case& change_case);
 
 /// A time_put that can write a whole flagged conversion itself (the posix
 /// backend hands it to strftime_l); others get the flags applied on the
@@ -79,14 +80,14 @@ public:
     using std::time_put<CharType>::time_put;
 
     iter_type put_flagged(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t,
-                          const strftime_spec& spec) const
+                          const strftime_directive& directive) const
     {
-        return do_put_flagged(out, ios, fill, t, spec);
+        return do_put_flagged(out, ios, fill, t, directive);
     }
 
 protected:
     virtual iter_type do_put_flagged(iter_type out, std::ios_base& ios, CharType fill, const std::tm* t,
-                                     const strftime_spec& spec) const = 0;
+                                     const strftime_directive& directive) const = 0;
 };
 
 /// One flagged conversion through `facet`: its own way when it has one,
@@ -95,13 +96,13 @@ template<typename CharType>
 std::ostreambuf_iterator<CharType> put_flagged_conversion(const std::time_put<CharType>& facet,
                                                           std::ostreambuf_iterator<CharType> out,
                                                           std::ios_base& ios, CharType fill, const std::tm& tm,
-                                                          const strftime_spec& spec);
+                                                          const strftime_directive& directive);
 
 /// The flags applied to a conversion's text in a character type, case
 /// changed by the ctype of `loc`: for char as strftime_l applies them
 /// (widths in bytes, case by byte), for wchar_t as wcsftime_l does.
 template<typename CharType>
-std::basic_string<CharType> flagged_text(const strftime_spec& spec, const std::basic_string<CharType>& text,
+std::basic_string<CharType> flagged_text(const strftime_directive& directive, const std::basic_string<CharType>& text,
                                          const std::locale& loc);
 
 } // namespace util
