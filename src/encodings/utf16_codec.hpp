@@ -44,7 +44,6 @@ inline bool from_utf8(const char* begin, const char* end, std::string& out)
     out.resize(static_cast<std::size_t>(stop - p) * 2);
     unsigned char* const first = reinterpret_cast<unsigned char*>(out.empty() ? nullptr : &out[0]);
     unsigned char* o = first;
-    auto tail = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p != stop) {
 #if defined(__SSE2__)
         if (stop - p >= 16) {
@@ -70,35 +69,14 @@ inline bool from_utf8(const char* begin, const char* end, std::string& out)
             continue;
         }
 #endif
-        const unsigned char c = *p;
-        const std::ptrdiff_t left = stop - p;
-        if (c < 0x80) {
-            detail::put16(o, c);
-            p += 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (left < 2 || !tail(p[1]))
-                return false;
-            detail::put16(o, (std::uint32_t(c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (left < 3 || !tail(p[1]) || !tail(p[2]))
-                return false;
-            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-                return false;
-            detail::put16(o, (std::uint32_t(c & 0x0F) << 12) | (std::uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (left < 4 || !tail(p[1]) || !tail(p[2]) || !tail(p[3]))
-                return false;
-            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
-                return false;
-            const std::uint32_t u = (std::uint32_t(c & 0x07) << 18) | (std::uint32_t(p[1] & 0x3F) << 12) |
-                                    (std::uint32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        const utf::code_point u = utf::utf_traits<char>::decode(p, stop);
+        if (u == utf::illegal || u == utf::incomplete)
+            return false;
+        if (u < 0x10000) {
+            detail::put16(o, u);
+        } else {
             detail::put16(o, 0xD800 | ((u - 0x10000) >> 10));
             detail::put16(o, 0xDC00 | (u & 0x3FF));
-            p += 4;
-        } else {
-            return false;
         }
     }
     out.resize(static_cast<std::size_t>(o - first));

@@ -34,39 +34,17 @@ using traits = utf::utf_traits<char>;
 /// forms, nothing above U+10FFFF).
 inline bool is_valid(const char* begin, const char* end)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(begin);
-    const unsigned char* const stop = reinterpret_cast<const unsigned char*>(end);
-    auto tail = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-    while (p != stop) {
+    const char* p = begin;
+    while (p != end) {
         // Eight plain 7-bit bytes at a time: most text is mostly ASCII.
         std::uint64_t w;
-        if (stop - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
+        if (end - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
             p += 8;
             continue;
         }
-        const unsigned char c = *p;
-        const std::ptrdiff_t left = stop - p;
-        if (c < 0x80) {
-            p += 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (left < 2 || !tail(p[1]))
-                return false;
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (left < 3 || !tail(p[1]) || !tail(p[2]))
-                return false;
-            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-                return false;
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (left < 4 || !tail(p[1]) || !tail(p[2]) || !tail(p[3]))
-                return false;
-            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
-                return false;
-            p += 4;
-        } else {
+        const utf::code_point c = traits::decode(p, end);
+        if (c == utf::illegal || c == utf::incomplete)
             return false;
-        }
     }
     return true;
 }
