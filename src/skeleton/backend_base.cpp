@@ -87,6 +87,10 @@ opened_locale open_locale(const std::string& name)
     for (std::size_t i = 1; i < lc.category_available.size(); ++i) {
         const auto c = static_cast<posix_category>(i);
         const std::string& asked = lc.requested.get(c);
+        if (asked == ctype_name) {
+            lc.category_available[i] = lc.platform_has_locale;
+            continue; // opened already, with the ctype name
+        }
         const impl_posix::posix_locale own = impl_posix::posix_locale::open(asked);
         lc.category_available[i] = static_cast<bool>(own);
         opened.set(c, own ? in_code_set(asked, own, ctype_code_set) : std::string("C"));
