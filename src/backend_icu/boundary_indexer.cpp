@@ -44,6 +44,32 @@ UBreakIteratorType icu_type(boundary_type type)
     return UBRK_LINE;
 }
 
+std::vector<uint8_t> binary_rules(UBreakIterator* bi)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ubrk_getBinaryRules(bi, nullptr, 0, &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR)
+        check_icu(err, "ubrk_getBinaryRules");
+    std::vector<uint8_t> out(static_cast<std::size_t>(n));
+    err = U_ZERO_ERROR;
+    ubrk_getBinaryRules(bi, out.data(), n, &err);
+    check_icu(err, "ubrk_getBinaryRules");
+    return out;
+}
+
+// The finder derives a sentence's rule from its last characters as the
+// root rules set it; other rules (Greek's) must be asked.
+bool tailored_sentences(UBreakIterator* plain)
+{
+    static const std::vector<uint8_t> root = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        const break_iterator_handle bi(ubrk_open(UBRK_SENTENCE, "root", nullptr, 0, &err));
+        check_icu(err, "ubrk_open");
+        return binary_rules(bi.get());
+    }();
+    return binary_rules(plain) != root;
+}
+
 // The caller-offset-to-unit map from the unit-to-caller one (which never decreases).
 void map_back(decoded_text& d)
 {
@@ -163,11 +189,15 @@ break_iterator_handle boundary_indexer<CharType>::clone(int which) const
 }
 
 // The iterator that suppresses abbreviations reports no rule status, so
-// sentences take theirs from the plain rules, whose breaks are a superset.
+// where the finder cannot derive it, sentences take theirs from the plain
+// rules, whose breaks are a superset.
 template<typename CharType>
 break_iterator_handle boundary_indexer<CharType>::status_for(boundary_type type) const
 {
-    return type == boundary_type::sentence ? clone(plain_sentences) : break_iterator_handle();
+    if (type != boundary_type::sentence)
+        return break_iterator_handle();
+    std::call_once(tailoring_checked_, [&] { tailored_ = tailored_sentences(clone(plain_sentences).get()); });
+    return tailored_ ? clone(plain_sentences) : break_iterator_handle();
 }
 
 template<>

@@ -38,6 +38,8 @@ private:
     converter_handle decoder_; // narrow encodings other than UTF-8 only
     mutable std::once_flag opened_[5];
     mutable break_iterator_handle prototypes_[5];
+    mutable std::once_flag tailoring_checked_;
+    mutable bool tailored_ = false; // sentence rules other than the root ones
 };
 
 } // namespace impl_icu

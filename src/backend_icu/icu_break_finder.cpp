@@ -3,6 +3,7 @@
 #include "backend_icu/icu_error.hpp"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <utility>
@@ -41,6 +42,44 @@ rule_type rule_of(boundary_type type, int32_t status)
 }
 
 constexpr break_info none{boundary::break_finder::npos, 0};
+
+int32_t sentence_class(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_SENTENCE_BREAK); }
+
+// Steps back over characters of class `a` and the Extend and Format
+// characters the rules attach to them; false at the start of the text.
+bool skip_back(UText* text, int32_t a, UChar32& c)
+{
+    for (; c != U_SENTINEL; c = utext_previous32(text)) {
+        const int32_t k = sentence_class(c);
+        if (k != a && k != U_SB_EXTEND && k != U_SB_FORMAT)
+            return true;
+    }
+    return false;
+}
+
+// What the plain sentence rules report at the break `at`: a sentence ends
+// with a terminator when the break follows terminator Close* Sp* and at
+// most one paragraph separator; one that ends at a separator or the end of
+// the text without a terminator is the separator's. Checked against ICU's
+// status over the installed catalogs of every language; tailored rules
+// (Greek's ';') are asked of ICU instead.
+rule_type sentence_rule_at(UText* text, int32_t at)
+{
+    utext_setNativeIndex(text, at);
+    UChar32 c = utext_previous32(text);
+    const int32_t last = sentence_class(c);
+    if (last == U_SB_SEP || last == U_SB_LF || last == U_SB_CR) {
+        c = utext_previous32(text);
+        if (last == U_SB_LF && c == 0x0D)
+            c = utext_previous32(text);
+    } else if (at < utext_nativeLength(text)) {
+        return boundary::sentence_term;
+    }
+    if (!skip_back(text, U_SB_SP, c) || !skip_back(text, U_SB_CLOSE, c))
+        return boundary::sentence_sep;
+    const int32_t k = sentence_class(c);
+    return k == U_SB_STERM || k == U_SB_ATERM ? boundary::sentence_term : boundary::sentence_sep;
+}
 
 } // namespace
 
@@ -88,14 +127,18 @@ break_info icu_break_finder::found(int32_t unit)
     at_ = unit;
     if (unit == UBRK_DONE)
         return none;
-    int32_t status = 0;
+    if (unit == 0)
+        return {0, 0};
     if (type_ == boundary_type::character)
-        return {source_of(unit), unit == 0 ? 0 : boundary::character_any};
+        return {source_of(unit), boundary::character_any};
+    if (type_ == boundary_type::sentence && !status_)
+        return {source_of(unit), sentence_rule_at(text_.get(), unit)};
+    int32_t status = 0;
     if (!status_)
         status = ubrk_getRuleStatus(breaks_.get());
     else if (ubrk_isBoundary(status_.get(), unit))
         status = ubrk_getRuleStatus(status_.get());
-    return {source_of(unit), unit == 0 ? 0 : rule_of(type_, status)};
+    return {source_of(unit), rule_of(type_, status)};
 }
 
 // Walking on from where the iterator stands is cheaper than placing it anew.

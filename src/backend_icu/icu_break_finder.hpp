@@ -24,7 +24,9 @@ struct decoded_text {
 
 /// A break_finder over one ICU break iterator, asking it only for the
 /// boundaries a call needs. Sentence iterators that suppress abbreviations
-/// report no rule status, so for them a second, plain iterator tells it.
+/// report no rule status: the finder derives it from the characters before
+/// the break, or, where `status` is given (tailored rules), asks that
+/// second, plain iterator.
 class icu_break_finder final : public boundary::break_finder {
 public:
     /// Over UTF-8 in place; the bytes must outlive the finder.
@@ -45,7 +47,7 @@ private:
     int32_t step_preceding(int32_t unit);
 
     break_iterator_handle breaks_;
-    break_iterator_handle status_; // null where breaks_ reports its own status
+    break_iterator_handle status_; // null where the rule is breaks_' own or derived
     boundary::boundary_type type_;
     decoded_text decoded_;
     bool in_place_;

@@ -9,9 +9,14 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include "messages/mo_file.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,24 +240,101 @@ TEST(boundary_oracle_8bit, single_byte_code_sets_match_icu_in_byte_offsets)
     }
 }
 
+// ICU over the same UTF-8 bytes in place, so positions are byte offsets.
+std::vector<std::pair<std::size_t, hb::rule_type>> utf8_oracle(const std::string& bytes, const char* locale,
+                                                               hb::boundary_type type)
+{
+    oracle_iterators it(icu_locale_for(locale, type), type);
+    UErrorCode err = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
+    it.set_text(ut, err);
+    std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
+    for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
+        want.emplace_back(static_cast<std::size_t>(p), rule_for(type, it.status_at(p)));
+    utext_close(ut);
+    return want;
+}
+
+hb::index_type narrow_map(const std::locale& loc, hb::boundary_type type, const std::string& bytes)
+{
+    return std::use_facet<hb::boundary_indexing<char>>(loc).map(type, bytes.data(), bytes.data() + bytes.size());
+}
+
 TEST(boundary_oracle_invalid, invalid_utf8_breaks_as_icu_walks_the_same_bytes)
 {
     const std::string bytes = "ab\xff cd \xc3 ef\xe2\x82 gh. \xf0\x9f\x98 Ok.";
     const std::locale loc = boundary_test::icu_boundaries("en_US.UTF-8");
     for (const kind_case& k : kinds) {
         SCOPED_TRACE(k.name);
-        oracle_iterators it(icu_locale_for("en_US.UTF-8", k.type), k.type);
-        UErrorCode err = U_ZERO_ERROR;
-        UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
-        it.set_text(ut, err);
-        std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
-        for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
-            want.emplace_back(static_cast<std::size_t>(p), rule_for(k.type, it.status_at(p)));
-        utext_close(ut);
-        const hb::index_type got = std::use_facet<hb::boundary_indexing<char>>(loc).map(
-            k.type, bytes.data(), bytes.data() + bytes.size());
-        EXPECT_EQ(in_code_points(got, nullptr), want);
+        EXPECT_EQ(in_code_points(narrow_map(loc, k.type, bytes), nullptr), utf8_oracle(bytes, "en_US.UTF-8", k.type));
     }
+}
+
+// Every ordering of one character of each sentence class, as short texts:
+// how a sentence ends (terminator, closing marks, spaces, separators, the
+// start and end of the text) decides its rule. Greek's tailored rules end a
+// question with ';'.
+TEST(boundary_oracle_sentences, rules_of_every_ending_match_icu)
+{
+    const char* const pieces[] = {"a", "A", "1", ".", "?", "!", ")", "\"", "\u00bb", " ", "\t", "\n", "\r",
+                                  "\r\n", "\u2029", "\u0085", "\u0301", "\u00ad", ",", "\u65e5", ";", "\u037e",
+                                  "\u3002", "Mr."};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), count(1, 10);
+    for (const char* locale : {"en_US.UTF-8", "el_GR.UTF-8"}) {
+        const std::locale loc = boundary_test::icu_boundaries(locale);
+        for (int i = 0; i < 1500; ++i) {
+            std::string text;
+            for (std::size_t n = count(rng); n > 0; --n)
+                text += pieces[piece(rng)];
+            SCOPED_TRACE(std::string(locale) + " \"" + text + "\"");
+            ASSERT_EQ(in_code_points(narrow_map(loc, hb::boundary_type::sentence, text), nullptr),
+                      utf8_oracle(text, locale, hb::boundary_type::sentence));
+        }
+    }
+}
+
+// The installed programs' translations, one per line, as running text.
+std::string catalog_text(const std::string& lang, std::size_t size)
+{
+    std::string text;
+    for (const char* domain : {"coreutils", "bash", "git", "tar", "grep"}) {
+        const std::string path = "/usr/share/locale/" + lang + "/LC_MESSAGES/" + domain + ".mo";
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr)
+            continue;
+        const halyx::locale::gnu_gettext::mo_file mo(f);
+        std::fclose(f);
+        if (std::strstr(mo.value(0).first, "charset=UTF-8") == nullptr)
+            continue;
+        for (std::size_t i = 1; i < mo.entry_count() && text.size() < size; ++i)
+            text.append(mo.value(static_cast<int>(i)).first).append("\n");
+    }
+    return text;
+}
+
+TEST(boundary_oracle_sentences, rules_over_installed_translations_match_icu)
+{
+    const std::pair<const char*, const char*> langs[] = {
+        {"de", "de_DE.UTF-8"}, {"el", "el_GR.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"ja", "ja_JP.UTF-8"},
+        {"ru", "ru_RU.UTF-8"}, {"zh_CN", "zh_CN.UTF-8"}, {"pl", "pl_PL.UTF-8"}, {"tr", "tr_TR.UTF-8"},
+        {"uk", "uk_UA.UTF-8"}, {"fi", "fi_FI.UTF-8"}};
+    int checked = 0;
+    for (const auto& l : langs) {
+        const std::string text = catalog_text(l.first, 300 << 10);
+        if (text.empty())
+            continue;
+        ++checked;
+        SCOPED_TRACE(l.first);
+        const auto want = utf8_oracle(text, l.second, hb::boundary_type::sentence);
+        const auto got = in_code_points(narrow_map(boundary_test::icu_boundaries(l.second),
+                                                   hb::boundary_type::sentence, text), nullptr);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "break " << i << " after \"" << text.substr(i ? want[i - 1].first : 0, 80);
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no translations installed";
 }
 
 } // namespace
