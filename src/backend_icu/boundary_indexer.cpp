@@ -8,7 +8,6 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/ucnv.h>
-#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <limits>
@@ -82,27 +81,22 @@ void map_back(decoded_text& d)
     }
 }
 
-decoded_text decode_utf32(const wchar_t* begin, const wchar_t* end)
+// The character of each byte, when every byte is one UTF-16 unit; null
+// for multibyte code sets.
+std::shared_ptr<const single_byte_table> byte_table(UConverter* cnv)
 {
-    decoded_text d;
-    d.length = static_cast<std::size_t>(end - begin);
-    checked_length(d.length * 2);
-    d.units.reserve(d.length);
-    d.source.reserve(d.length);
-    for (const wchar_t* p = begin; p != end; ++p) {
-        auto c = static_cast<std::uint32_t>(*p);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        const auto at = static_cast<int32_t>(p - begin);
-        if (c > 0xFFFF) {
-            d.units.push_back(U16_LEAD(c));
-            d.source.push_back(at);
-        }
-        d.units.push_back(static_cast<UChar>(c > 0xFFFF ? U16_TRAIL(c) : c));
-        d.source.push_back(at);
+    if (ucnv_getMaxCharSize(cnv) != 1)
+        return nullptr;
+    auto table = std::make_shared<single_byte_table>();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        UChar out[4];
+        UErrorCode err = U_ZERO_ERROR;
+        if (ucnv_toUChars(cnv, out, 4, &byte, 1, &err) != 1 || U_FAILURE(err))
+            return nullptr;
+        (*table)[static_cast<std::size_t>(b)] = out[0];
     }
-    map_back(d);
-    return d;
+    return table;
 }
 
 // Invalid bytes become U+FFFD (the converter's default substitution).
@@ -162,6 +156,9 @@ boundary_indexer<CharType>::boundary_indexer(const icu_locale& data, std::size_t
         UErrorCode err = U_ZERO_ERROR;
         decoder_.reset(ucnv_open(data_.encoding().c_str(), &err));
         check_icu(err, "ucnv_open");
+        bytes_ = byte_table(decoder_.get());
+        if (bytes_)
+            decoder_.reset();
     }
 }
 
@@ -206,6 +203,9 @@ std::unique_ptr<boundary::break_finder> boundary_indexer<char>::open(boundary_ty
 {
     const auto n = static_cast<std::size_t>(end - begin);
     checked_length(n);
+    if (bytes_)
+        return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end,
+                                                  bytes_);
     if (decoder_) {
         UErrorCode err = U_ZERO_ERROR;
         converter_handle cnv(ucnv_clone(decoder_.get(), &err));
@@ -220,8 +220,8 @@ template<>
 std::unique_ptr<boundary::break_finder> boundary_indexer<wchar_t>::open(boundary_type type, const wchar_t* begin,
                                                                         const wchar_t* end) const
 {
-    return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
-                                              decode_utf32(begin, end));
+    checked_length(static_cast<std::size_t>(end - begin));
+    return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end);
 }
 
 template class boundary_indexer<char>;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -258,6 +259,136 @@ std::vector<std::pair<std::size_t, hb::rule_type>> utf8_oracle(const std::string
 hb::index_type narrow_map(const std::locale& loc, hb::boundary_type type, const std::string& bytes)
 {
     return std::use_facet<hb::boundary_indexing<char>>(loc).map(type, bytes.data(), bytes.data() + bytes.size());
+}
+
+// A text of many chunks for the readers that decode a piece at a time:
+// words of every length between every kind of separator, so that breaks
+// and non-breaks fall on every offset modulo any chunk size up to 256.
+std::string long_text(const std::vector<std::string>& words)
+{
+    const char* const gaps[] = {" ", ", ", ". ", "\n", "! ", " (", ") ", "? ", "\n\n", " - "};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 6000; ++i) {
+        const std::string& w = words[i % words.size()];
+        // Cut after i % 9 + 1 characters (bytes of a UTF-8 lead or ASCII).
+        std::size_t end = 0;
+        for (std::size_t chars = 0; end < w.size() && chars < i % 9 + 1; ++chars)
+            do
+                ++end;
+            while (end < w.size() && (static_cast<unsigned char>(w[end]) & 0xC0) == 0x80);
+        text += w.substr(0, end);
+        text += gaps[i % std::size(gaps)];
+    }
+    return text;
+}
+
+// The text in `charset` (empty: UTF-8 as it is); every character must fit.
+std::string encoded(const icu::UnicodeString& text, const char* charset)
+{
+    std::string out;
+    if (charset == nullptr)
+        return text.toUTF8String(out);
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(charset, &err);
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    out.resize(static_cast<std::size_t>(text.length()) * 4 + 1);
+    out.resize(static_cast<std::size_t>(
+        ucnv_fromUChars(cnv, &out[0], static_cast<int32_t>(out.size()), text.getBuffer(), text.length(), &err)));
+    ucnv_close(cnv);
+    EXPECT_TRUE(U_SUCCESS(err)) << charset << ": " << u_errorName(err);
+    return out;
+}
+
+// Breaks in code units: `units_before[i]` is where code point i starts.
+std::vector<std::pair<std::size_t, hb::rule_type>> in_units(const std::vector<std::pair<std::size_t, hb::rule_type>>& cps,
+                                                            const std::vector<std::size_t>& units_before)
+{
+    auto out = cps;
+    for (auto& b : out)
+        b.first = units_before[b.first];
+    return out;
+}
+
+// Random access from a fresh index at each offset: the segment find()
+// answers and the neighbouring boundaries are those of the whole walk.
+template<typename CharType>
+void check_random_access(const std::basic_string<CharType>& text, hb::boundary_type type, const std::locale& loc,
+                         const std::vector<std::pair<std::size_t, hb::rule_type>>& want)
+{
+    std::vector<std::size_t> offsets = {1, 127, 128, 129, 255, 256, 257, 511, 512, 1000, text.size() / 2,
+                                        text.size() - 1};
+    for (std::size_t pos : offsets) {
+        SCOPED_TRACE(pos);
+        const auto after = std::upper_bound(want.begin(), want.end(), pos,
+                                            [](std::size_t p, const auto& b) { return p < b.first; });
+        ASSERT_NE(after, want.end());
+        const hb::segment_index<CharType> found(type, text, loc);
+        const auto seg = found.find(pos);
+        ASSERT_NE(seg, found.end());
+        EXPECT_EQ(seg->offset(), (after - 1)->first);
+        EXPECT_EQ(seg->offset() + seg->length(), after->first);
+        EXPECT_EQ(seg->rule(), after->second);
+        const hb::segment_index<CharType> around(type, text, loc);
+        EXPECT_EQ(around.preceding(pos), (after - 1)->first == pos ? (after - 2)->first : (after - 1)->first);
+        EXPECT_EQ(around.following(pos), after->first);
+        EXPECT_EQ(around.is_boundary(pos), (after - 1)->first == pos);
+    }
+}
+
+// The same text in UTF-8 or a single-byte code set and in UTF-32 against
+// ICU over its UTF-16, at offsets of the text's own code units.
+TEST(boundary_oracle_code_units, long_texts_in_every_form_match_icu)
+{
+    struct row {
+        const char* locale;
+        const char* charset; // null: UTF-8
+        std::vector<std::string> words;
+    };
+    const row rows[] = {
+        {"en_US.UTF-8", nullptr,
+         {"Stra\u00dfenbahnen", "\u041f\u0440\u0438\u0432\u0435\u0442\u0441\u0442\u0432\u0438\u0435",
+          "\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\U0001F1E9\U0001F1EA\U0001F600\U0001F601",
+          "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002", "3.14159265", "Mr. Smith",
+          "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e44\u0e21\u0e48", "\U00020000\U00020001\U00020002x",
+          "e\u0301e\u0301e\u0301e\u0301e\u0301"}},
+        {"de_DE.ISO-8859-1", "ISO-8859-1",
+         {"Stra\u00dfenbahnf\u00fchrer", "\u00fcberall", "Gr\u00fc\u00dfe", "z.B.", "1.234,50", "\u00c4rger",
+          "\u00abZitat\u00bb"}},
+        {"ru_RU.KOI8-R", "KOI8-R",
+         {"\u041f\u0440\u0438\u0432\u0435\u0442\u0441\u0442\u0432\u0438\u0435", "\u043c\u0438\u0440",
+          "\u0451\u043b\u043a\u0430", "42", "\u0440\u0443\u0431.", "\"\u0434\u0430\""}},
+        {"bg_BG.CP1251", "CP1251",
+         {"\u0417\u0434\u0440\u0430\u0432\u0435\u0439\u0442\u0435", "\u0441\u0432\u044f\u0442",
+          "\u044a\u0433\u044a\u043b", "\u201e\u0446\u0438\u0442\u0430\u0442\u201c", "2026",
+          "\u0433\u0440."}},
+    };
+    for (const row& r : rows) {
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(long_text(r.words));
+        const std::string narrow = encoded(text, r.charset);
+        std::wstring wide;
+        std::vector<std::size_t> bytes_before;
+        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+            wide.push_back(static_cast<wchar_t>(text.char32At(i)));
+        // Where each code point starts in the narrow text, and the end.
+        for (std::size_t i = 0; i < narrow.size(); ++i)
+            if (r.charset || (static_cast<unsigned char>(narrow[i]) & 0xC0) != 0x80)
+                bytes_before.push_back(i);
+        bytes_before.push_back(narrow.size());
+        ASSERT_EQ(bytes_before.size(), wide.size() + 1);
+        const std::locale loc = boundary_test::icu_boundaries(r.locale);
+        for (const kind_case& k : kinds) {
+            SCOPED_TRACE(std::string(r.locale) + " " + k.name);
+            const auto want = expected(oracle(text, icu_locale_for(r.locale, k.type), k.type), k.type);
+            EXPECT_EQ(in_code_points(std::use_facet<hb::boundary_indexing<wchar_t>>(loc).map(
+                                         k.type, wide.data(), wide.data() + wide.size()),
+                                     nullptr),
+                      want);
+            const auto want_narrow = in_units(want, bytes_before);
+            EXPECT_EQ(in_code_points(narrow_map(loc, k.type, narrow), nullptr), want_narrow);
+            check_random_access(wide, k.type, loc, want);
+            check_random_access(narrow, k.type, loc, want_narrow);
+        }
+    }
 }
 
 TEST(boundary_oracle_invalid, invalid_utf8_breaks_as_icu_walks_the_same_bytes)
