@@ -1,5 +1,6 @@
 // Segmenting real text: the library's segment_index against ICU's own break
-// iterator over a UText on the same UTF-8 bytes, for each kind of boundary.
+// iterator over a UText on the same UTF-8 bytes, for each kind of boundary;
+// and wide text against ICU over the same characters in UTF-16.
 #include "common/real_input.hpp"
 
 #include <halyx/locale/boundary.hpp>
@@ -7,10 +8,12 @@
 #include <halyx/locale/localization_backend.hpp>
 
 #include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 #include <unicode/utext.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -45,6 +48,59 @@ const std::string& big_text()
     return t;
 }
 
+// The same translations in wchar_t, and in UTF-16 for ICU: the 1 MiB text
+// and 100 MB of wchar_t (25 Mi characters). Each is built only by the
+// benchmarks that read it, so that running one alone shows its own peak
+// memory.
+std::wstring repeated_wide(std::size_t characters)
+{
+    const icu::UnicodeString once = icu::UnicodeString::fromUTF8(text());
+    std::wstring w;
+    for (int32_t i = 0; i < once.length(); i = once.moveIndex32(i, 1))
+        w.push_back(static_cast<wchar_t>(once.char32At(i)));
+    std::wstring s;
+    s.reserve(std::max(characters, w.size()));
+    do
+        s += w;
+    while (s.size() + w.size() <= characters);
+    return s;
+}
+
+std::u16string repeated_utf16(std::size_t characters)
+{
+    const icu::UnicodeString once = icu::UnicodeString::fromUTF8(text());
+    const std::u16string u(once.getBuffer(), static_cast<std::size_t>(once.length()));
+    const auto per_copy = static_cast<std::size_t>(once.countChar32());
+    std::u16string s;
+    std::size_t n = 0;
+    do {
+        s += u;
+        n += per_copy;
+    } while (n + per_copy <= characters);
+    return s;
+}
+
+const std::wstring& wide_text()
+{
+    static const std::wstring t = repeated_wide(0);
+    return t;
+}
+const std::wstring& big_wide_text()
+{
+    static const std::wstring t = repeated_wide(25u << 20);
+    return t;
+}
+const std::u16string& utf16_text()
+{
+    static const std::u16string t = repeated_utf16(0);
+    return t;
+}
+const std::u16string& big_utf16_text()
+{
+    static const std::u16string t = repeated_utf16(25u << 20);
+    return t;
+}
+
 const std::locale& icu_locale()
 {
     static const std::locale l = [] {
@@ -68,6 +124,22 @@ void ours(benchmark::State& state, hb::boundary_type type, const std::string& (*
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
+void ours_wide(benchmark::State& state, hb::boundary_type type, const std::wstring& (*input)())
+{
+    const std::wstring& t = input();
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        const hb::segment_index<wchar_t> index(type, t, icu_locale());
+        std::size_t n = 0;
+        for (const hb::segment<wchar_t>& s : index)
+            n += s.rule() != 0;
+        segments = n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(wchar_t)));
     state.counters["segments"] = static_cast<double>(segments);
 }
 
@@ -102,6 +174,23 @@ void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 
+void peer_utf16(benchmark::State& state, hb::boundary_type type, const std::u16string& (*input)())
+{
+    const std::u16string& t = input();
+    const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
+    for (auto _ : state) {
+        UErrorCode err = U_ZERO_ERROR;
+        UText* ut = utext_openUChars(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
+        bi->setText(ut, err);
+        std::size_t n = 0;
+        for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
+            n += bi->getRuleStatus() >= 0;
+        utext_close(ut);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(char16_t)));
+}
+
 BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(peer, icu_words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, chars, hb::boundary_type::character, text)->Unit(benchmark::kMillisecond);
@@ -115,6 +204,24 @@ BENCHMARK_CAPTURE(ours, 100mb_words, hb::boundary_type::word, big_text)->Unit(be
 BENCHMARK_CAPTURE(peer, icu_100mb_words, hb::boundary_type::word, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ours, 100mb_sentences, hb::boundary_type::sentence, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(peer, icu_100mb_sentences, hb::boundary_type::sentence, big_text)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ours_wide, wide_words, hb::boundary_type::word, wide_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer_utf16, icu_utf16_words, hb::boundary_type::word, utf16_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours_wide, wide_sentences, hb::boundary_type::sentence, wide_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer_utf16, icu_utf16_sentences, hb::boundary_type::sentence, utf16_text)
+    ->Unit(benchmark::kMillisecond);
+// Run alone (--benchmark_filter=100mb_wide_words) for peak memory.
+BENCHMARK_CAPTURE(ours_wide, 100mb_wide_words, hb::boundary_type::word, big_wide_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(peer_utf16, icu_100mb_utf16_words, hb::boundary_type::word, big_utf16_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(ours_wide, 100mb_wide_sentences, hb::boundary_type::sentence, big_wide_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(peer_utf16, icu_100mb_utf16_sentences, hb::boundary_type::sentence, big_utf16_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -17,7 +17,7 @@ namespace {
 
 // Chunks start at multiples of this many code units, so that walking
 // either way over an edge finds the neighbour at once.
-constexpr int64_t chunk_units = 128;
+constexpr int64_t chunk_units = 32;
 
 // The UText's extra space: the decoded chunk and, for UTF-32, where each
 // UTF-16 unit and each code unit lie relative to the chunk's start.
@@ -41,26 +41,42 @@ UChar32 char_at(const UText* ut, int64_t i)
     return (*static_cast<const single_byte_table*>(ut->p))[static_cast<const unsigned char*>(ut->context)[i]];
 }
 
-// Decodes [start, limit) into the chunk; returns the UTF-16 units written.
-int32_t decode_utf32(const UText* ut, int64_t start, int64_t limit)
+// Decodes [start, limit) into the chunk; returns the UTF-16 units
+// written. Units and code units agree up to the first surrogate pair
+// (ut->nativeIndexingLimit); the maps are kept only after it.
+int32_t decode_utf32(UText* ut, int64_t start, int64_t limit)
 {
     chunk& c = chunk_of(ut);
-    int32_t u = 0;
-    for (int64_t i = start; i < limit; ++i) {
-        const auto rel = static_cast<std::uint16_t>(i - start);
+    const wchar_t* const units = static_cast<const wchar_t*>(ut->context) + start;
+    const auto n = static_cast<int32_t>(limit - start);
+    int32_t rel = 0;
+    for (; rel < n; ++rel) {
+        const auto w = static_cast<std::uint32_t>(units[rel]);
+        if (w >= 0xD800)
+            break;
+        c.text[rel] = static_cast<UChar>(w);
+    }
+    ut->nativeIndexingLimit = rel;
+    int32_t u = rel;
+    for (; rel < n; ++rel) {
+        const UChar32 cp = utf32_char(units[rel]);
+        if (cp <= 0xFFFF && u == rel) { // still one unit per code unit
+            c.text[u++] = static_cast<UChar>(cp);
+            ut->nativeIndexingLimit = u;
+            continue;
+        }
         c.unit_of[rel] = static_cast<std::uint16_t>(u);
-        const UChar32 cp = char_at<true>(ut, i);
-        c.native_of[u] = rel;
+        c.native_of[u] = static_cast<std::uint16_t>(rel);
         if (cp > 0xFFFF) {
             c.text[u++] = U16_LEAD(cp);
-            c.native_of[u] = rel;
+            c.native_of[u] = static_cast<std::uint16_t>(rel);
             c.text[u++] = U16_TRAIL(cp);
         } else {
             c.text[u++] = static_cast<UChar>(cp);
         }
     }
-    c.unit_of[limit - start] = static_cast<std::uint16_t>(u);
-    c.native_of[u] = static_cast<std::uint16_t>(limit - start);
+    c.unit_of[n] = static_cast<std::uint16_t>(u);
+    c.native_of[u] = static_cast<std::uint16_t>(n);
     return u;
 }
 
@@ -80,12 +96,6 @@ void load_chunk(UText* ut, int64_t start)
     ut->chunkNativeLimit = limit;
     if (Wide) {
         ut->chunkLength = decode_utf32(ut, start, limit);
-        // Units and code units agree up to the first surrogate pair.
-        const chunk& c = chunk_of(ut);
-        int32_t same = 0;
-        while (same < ut->chunkLength && !U16_IS_LEAD(c.text[same]))
-            ++same;
-        ut->nativeIndexingLimit = same;
     } else {
         ut->chunkLength = decode_single_byte(ut, start, limit);
         ut->nativeIndexingLimit = ut->chunkLength;
@@ -95,8 +105,8 @@ void load_chunk(UText* ut, int64_t start)
 template<bool Wide>
 int32_t unit_at(const UText* ut, int64_t index)
 {
-    const auto rel = static_cast<std::size_t>(index - ut->chunkNativeStart);
-    return Wide ? chunk_of(ut).unit_of[rel] : static_cast<int32_t>(rel);
+    const auto rel = static_cast<int32_t>(index - ut->chunkNativeStart);
+    return !Wide || rel <= ut->nativeIndexingLimit ? rel : chunk_of(ut).unit_of[rel];
 }
 
 template<bool Wide>
@@ -120,7 +130,8 @@ UBool access(UText* ut, int64_t index, UBool forward)
 template<bool Wide>
 int64_t map_offset_to_native(const UText* ut)
 {
-    return ut->chunkNativeStart + (Wide ? chunk_of(ut).native_of[ut->chunkOffset] : ut->chunkOffset);
+    const int32_t at = ut->chunkOffset;
+    return ut->chunkNativeStart + (!Wide || at <= ut->nativeIndexingLimit ? at : chunk_of(ut).native_of[at]);
 }
 
 template<bool Wide>
@@ -147,8 +158,16 @@ UText* shallow_clone(UText* dest, const UText* src, UBool deep, UErrorCode* stat
     std::memcpy(static_cast<void*>(dest), src, static_cast<std::size_t>(size));
     dest->pExtra = extra;
     dest->flags = flags;
-    std::memcpy(dest->pExtra, src->pExtra, static_cast<std::size_t>(src->extraSize));
-    dest->chunkContents = chunk_of(dest).text;
+    // ICU clones at every sentence break: copy only the live part.
+    const chunk& from = chunk_of(src);
+    chunk& to = chunk_of(dest);
+    const auto units = static_cast<std::size_t>(src->chunkLength);
+    std::memcpy(to.text, from.text, units * sizeof(UChar));
+    if (src->nativeIndexingLimit < src->chunkLength) {
+        std::memcpy(to.native_of, from.native_of, (units + 1) * sizeof(std::uint16_t));
+        std::memcpy(to.unit_of, from.unit_of, sizeof(to.unit_of));
+    }
+    dest->chunkContents = to.text;
     return dest;
 }
 
