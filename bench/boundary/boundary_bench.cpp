@@ -111,36 +111,30 @@ const std::locale& icu_locale()
     return l;
 }
 
-void ours(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
+template<typename CharType>
+void walk(benchmark::State& state, hb::boundary_type type, const std::basic_string<CharType>& t)
 {
-    const std::string& t = input();
     std::size_t segments = 0;
     for (auto _ : state) {
-        const hb::segment_index<char> index(type, t, icu_locale());
+        const hb::segment_index<CharType> index(type, t, icu_locale());
         std::size_t n = 0;
-        for (const hb::segment<char>& s : index)
+        for (const hb::segment<CharType>& s : index)
             n += s.rule() != 0;
         segments = n;
         benchmark::DoNotOptimize(n);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(CharType)));
     state.counters["segments"] = static_cast<double>(segments);
+}
+
+void ours(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
+{
+    walk(state, type, input());
 }
 
 void ours_wide(benchmark::State& state, hb::boundary_type type, const std::wstring& (*input)())
 {
-    const std::wstring& t = input();
-    std::size_t segments = 0;
-    for (auto _ : state) {
-        const hb::segment_index<wchar_t> index(type, t, icu_locale());
-        std::size_t n = 0;
-        for (const hb::segment<wchar_t>& s : index)
-            n += s.rule() != 0;
-        segments = n;
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(wchar_t)));
-    state.counters["segments"] = static_cast<double>(segments);
+    walk(state, type, input());
 }
 
 std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type)
@@ -157,13 +151,23 @@ std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type)
     return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createLineInstance(de, err));
 }
 
-void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
+UText* open_text(const std::string& t, UErrorCode& err)
 {
-    const std::string& t = input();
+    return utext_openUTF8(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
+}
+
+UText* open_text(const std::u16string& t, UErrorCode& err)
+{
+    return utext_openUChars(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
+}
+
+template<typename String>
+void walk_peer(benchmark::State& state, hb::boundary_type type, const String& t)
+{
     const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
     for (auto _ : state) {
         UErrorCode err = U_ZERO_ERROR;
-        UText* ut = utext_openUTF8(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
+        UText* ut = open_text(t, err);
         bi->setText(ut, err);
         std::size_t n = 0;
         for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
@@ -171,24 +175,17 @@ void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*
         utext_close(ut);
         benchmark::DoNotOptimize(n);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(t[0])));
+}
+
+void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
+{
+    walk_peer(state, type, input());
 }
 
 void peer_utf16(benchmark::State& state, hb::boundary_type type, const std::u16string& (*input)())
 {
-    const std::u16string& t = input();
-    const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
-    for (auto _ : state) {
-        UErrorCode err = U_ZERO_ERROR;
-        UText* ut = utext_openUChars(nullptr, t.data(), static_cast<int64_t>(t.size()), &err);
-        bi->setText(ut, err);
-        std::size_t n = 0;
-        for (int32_t p = bi->next(); p != icu::BreakIterator::DONE; p = bi->next())
-            n += bi->getRuleStatus() >= 0;
-        utext_close(ut);
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size() * sizeof(char16_t)));
+    walk_peer(state, type, input());
 }
 
 BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
