@@ -101,22 +101,66 @@ const std::u16string& big_utf16_text()
     return t;
 }
 
+std::locale icu_boundaries(const char* name)
+{
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("icu", hl::cat_boundary);
+    return hl::generator(m)(name);
+}
+
 const std::locale& icu_locale()
 {
-    static const std::locale l = [] {
-        hl::localization_backend_manager m = hl::localization_backend_manager::global();
-        m.select("icu", hl::cat_boundary);
-        return hl::generator(m)("de_DE.UTF-8");
+    static const std::locale l = icu_boundaries("de_DE.UTF-8");
+    return l;
+}
+
+// The Russian translations in KOI8-R (what it cannot hold becomes its
+// substitution byte), 1 MiB and 100 MB, and the same characters in UTF-16.
+std::string repeated_koi8r(std::size_t bytes)
+{
+    const icu::UnicodeString ru = icu::UnicodeString::fromUTF8(halyx_bench::real_text("ru", 1 << 20));
+    std::string once(static_cast<std::size_t>(ru.length()) + 1, '\0');
+    once.resize(static_cast<std::size_t>(ru.extract(0, ru.length(), &once[0], static_cast<int32_t>(once.size()), "KOI8-R")));
+    std::string s;
+    s.reserve(std::max(bytes, once.size()));
+    do
+        s += once;
+    while (s.size() + once.size() <= bytes);
+    return s;
+}
+
+const std::string& koi8r_text()
+{
+    static const std::string t = repeated_koi8r(0);
+    return t;
+}
+const std::string& big_koi8r_text()
+{
+    static const std::string t = repeated_koi8r(100u << 20);
+    return t;
+}
+const std::u16string& koi8r_utf16_text()
+{
+    static const std::u16string t = [] {
+        const icu::UnicodeString u(koi8r_text().data(), static_cast<int32_t>(koi8r_text().size()), "KOI8-R");
+        return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
     }();
+    return t;
+}
+
+const std::locale& koi8r_locale()
+{
+    static const std::locale l = icu_boundaries("ru_RU.KOI8-R");
     return l;
 }
 
 template<typename CharType>
-void walk(benchmark::State& state, hb::boundary_type type, const std::basic_string<CharType>& t)
+void walk(benchmark::State& state, hb::boundary_type type, const std::basic_string<CharType>& t,
+          const std::locale& loc = icu_locale())
 {
     std::size_t segments = 0;
     for (auto _ : state) {
-        const hb::segment_index<CharType> index(type, t, icu_locale());
+        const hb::segment_index<CharType> index(type, t, loc);
         std::size_t n = 0;
         for (const hb::segment<CharType>& s : index)
             n += s.rule() != 0;
@@ -132,16 +176,21 @@ void ours(benchmark::State& state, hb::boundary_type type, const std::string& (*
     walk(state, type, input());
 }
 
+void ours_koi8r(benchmark::State& state, hb::boundary_type type, const std::string& (*input)())
+{
+    walk(state, type, input(), koi8r_locale());
+}
+
 void ours_wide(benchmark::State& state, hb::boundary_type type, const std::wstring& (*input)())
 {
     walk(state, type, input());
 }
 
-std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type)
+std::unique_ptr<icu::BreakIterator> make_peer(hb::boundary_type type, const char* locale = "de_DE")
 {
     UErrorCode err = U_ZERO_ERROR;
-    const icu::Locale de("de_DE");
-    icu::Locale de_ss("de_DE@ss=standard");
+    const icu::Locale de(locale);
+    icu::Locale de_ss((std::string(locale) + "@ss=standard").c_str());
     switch (type) {
     case hb::boundary_type::character: return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createCharacterInstance(de, err));
     case hb::boundary_type::word: return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createWordInstance(de, err));
@@ -162,9 +211,9 @@ UText* open_text(const std::u16string& t, UErrorCode& err)
 }
 
 template<typename String>
-void walk_peer(benchmark::State& state, hb::boundary_type type, const String& t)
+void walk_peer(benchmark::State& state, hb::boundary_type type, const String& t, const char* locale = "de_DE")
 {
-    const std::unique_ptr<icu::BreakIterator> bi = make_peer(type);
+    const std::unique_ptr<icu::BreakIterator> bi = make_peer(type, locale);
     for (auto _ : state) {
         UErrorCode err = U_ZERO_ERROR;
         UText* ut = open_text(t, err);
@@ -186,6 +235,11 @@ void peer(benchmark::State& state, hb::boundary_type type, const std::string& (*
 void peer_utf16(benchmark::State& state, hb::boundary_type type, const std::u16string& (*input)())
 {
     walk_peer(state, type, input());
+}
+
+void peer_koi8r_utf16(benchmark::State& state, hb::boundary_type type)
+{
+    walk_peer(state, type, koi8r_utf16_text(), "ru_RU");
 }
 
 BENCHMARK_CAPTURE(ours, words, hb::boundary_type::word, text)->Unit(benchmark::kMillisecond);
@@ -219,6 +273,16 @@ BENCHMARK_CAPTURE(ours_wide, 100mb_wide_sentences, hb::boundary_type::sentence, 
 BENCHMARK_CAPTURE(peer_utf16, icu_100mb_utf16_sentences, hb::boundary_type::sentence, big_utf16_text)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// A single-byte code set against ICU over the same characters in UTF-16.
+BENCHMARK_CAPTURE(ours_koi8r, koi8r_words, hb::boundary_type::word, koi8r_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer_koi8r_utf16, icu_koi8r_utf16_words, hb::boundary_type::word)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours_koi8r, koi8r_sentences, hb::boundary_type::sentence, koi8r_text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peer_koi8r_utf16, icu_koi8r_utf16_sentences, hb::boundary_type::sentence)
+    ->Unit(benchmark::kMillisecond);
+// Run alone for peak memory.
+BENCHMARK_CAPTURE(ours_koi8r, 100mb_koi8r_words, hb::boundary_type::word, big_koi8r_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
