@@ -25,15 +25,13 @@ num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs)
     const basic_numpunct np(lc);
     if (std::is_same<CharType, char>::value)
         this->keep_texts_if_multibyte({np.decimal_point, np.thousands_sep, np.grouping});
-    decimal_point_text = to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc);
-    thousands_sep_text = to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc);
-    grouping_text = np.grouping;
-    // Some locales (bg_BG among them) group with an empty separator; grouping
-    // with a NUL separator would write NUL characters between the groups.
-    if (thousands_sep_text.size() != 1)
-        grouping_text.clear();
-    if (decimal_point_text.size() != 1)
-        decimal_point_text = string_type(1, CharType('.'));
+    const util::impl::single_char_punct<CharType> one = util::impl::single_char_punct_of<CharType>(
+        {to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc),
+         to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc), np.grouping});
+    decimal_point_ = one.decimal_point;
+    // No separator at all stays NUL, as the C library reports it.
+    thousands_sep_ = np.thousands_sep.empty() ? CharType() : one.thousands_sep;
+    grouping_ = one.grouping;
 }
 
 template class num_punct_posix<char>;
