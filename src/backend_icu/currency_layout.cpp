@@ -60,9 +60,8 @@ std::vector<part> parts_of(const icu::UnicodeString& pattern)
 
 } // namespace
 
-std::money_base::pattern currency_layout(const icu::UnicodeString& subpattern, const icu::UnicodeString& symbol,
-                                         const icu::UnicodeSet& spaced_after_symbol,
-                                         const icu::UnicodeSet& spaced_before_symbol, bool symbol_ends_in_space)
+std::money_base::pattern currency_layout(const icu::UnicodeString& subpattern, bool space_after_symbol,
+                                         bool space_before_symbol, bool symbol_ends_in_space)
 {
     std::vector<part> parts = parts_of(subpattern);
     for (const part p : {part::symbol, part::value})
@@ -72,12 +71,10 @@ std::money_base::pattern currency_layout(const icu::UnicodeString& subpattern, c
         parts.insert(parts.begin(), part::sign);
     // ICU's currency spacing between a symbol and the digits next to it.
     const auto symbol_at = std::find(parts.begin(), parts.end(), part::symbol);
-    if (!symbol.isEmpty() && std::find(parts.begin(), parts.end(), part::space) == parts.end()) {
-        if (symbol_at + 1 != parts.end() && symbol_at[1] == part::value &&
-            spaced_after_symbol.contains(symbol.char32At(symbol.length() - 1)))
+    if (std::find(parts.begin(), parts.end(), part::space) == parts.end()) {
+        if (space_after_symbol && symbol_at + 1 != parts.end() && symbol_at[1] == part::value)
             parts.insert(symbol_at + 1, part::space);
-        else if (symbol_at != parts.begin() && symbol_at[-1] == part::value &&
-                 spaced_before_symbol.contains(symbol.char32At(0)))
+        else if (space_before_symbol && symbol_at != parts.begin() && symbol_at[-1] == part::value)
             parts.insert(symbol_at, part::space);
     }
     if (symbol_ends_in_space) {

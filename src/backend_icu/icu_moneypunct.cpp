@@ -33,12 +33,12 @@ icu_moneypunct<CharType, Intl>::icu_moneypunct(std::shared_ptr<const icu_punctua
     const icu_punctuation& p = *source;
     // A symbol the narrow code set lacks is written as the ISO code, as the number writer does.
     const bool own_symbol = !Intl && (sizeof(CharType) > 1 || codec.holds(p.symbol));
-    const icu::UnicodeString& symbol = own_symbol ? p.symbol : p.iso_code;
-    symbol_ = punctuation_text<CharType>(codec, symbol);
+    symbol_ = punctuation_text<CharType>(codec, own_symbol ? p.symbol : p.iso_code);
     if (Intl)
         symbol_ += CharType(' ');
-    positive_ = currency_layout(p.positive_pattern, symbol, p.spaced_after_symbol, p.spaced_before_symbol, Intl);
-    negative_ = currency_layout(p.negative_pattern, symbol, p.spaced_after_symbol, p.spaced_before_symbol, Intl);
+    const icu_punctuation::spacing& sp = own_symbol ? p.symbol_spacing : p.iso_spacing;
+    positive_ = currency_layout(p.positive_pattern, sp.after_symbol, sp.before_symbol, Intl);
+    negative_ = currency_layout(p.negative_pattern, sp.after_symbol, sp.before_symbol, Intl);
     negative_sign_ = one_char_sign<CharType>(codec, p.minus);
 
     util::impl::money_texts<CharType>& t = this->texts_;

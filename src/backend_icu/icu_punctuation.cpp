@@ -6,9 +6,11 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/numfmt.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
 
 #include <climits>
-#include <new>
+#include <utility>
 
 namespace halyx {
 namespace locale {
@@ -56,15 +58,38 @@ int32_t subpattern_end(const icu::UnicodeString& pattern)
     return pattern.length();
 }
 
-icu::UnicodeSet spacing_set(const symbols& s, UBool before_symbol, UChar32 zero)
+bool matches(const icu::UnicodeString& set_pattern, UChar32 c)
 {
+    // ICU's own patterns tested directly: building a set from properties
+    // costs more than all the rest of reading the punctuation.
+    if (set_pattern == u"[[:^S:]&[:^Z:]]")
+        return (U_GET_GC_MASK(c) & (U_GC_S_MASK | U_GC_Z_MASK)) == 0;
+    if (set_pattern == u"[:digit:]")
+        return u_isdigit(c) != 0;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeSet digits(s.getPatternForCurrencySpacing(UNUM_CURRENCY_SURROUNDING_MATCH, before_symbol, status),
-                                 status);
-    icu::UnicodeSet symbol_edge(s.getPatternForCurrencySpacing(UNUM_CURRENCY_MATCH, before_symbol, status), status);
-    if (U_FAILURE(status) || !digits.contains(zero))
-        return icu::UnicodeSet();
-    return symbol_edge;
+    const icu::UnicodeSet set(set_pattern, status);
+    return U_SUCCESS(status) && set.contains(c);
+}
+
+/// Whether ICU puts a space between `symbol` and the digits next to it.
+bool spaced(const symbols& s, const icu::UnicodeString& symbol, UBool before_symbol, UChar32 zero)
+{
+    if (symbol.isEmpty())
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString& edge = s.getPatternForCurrencySpacing(UNUM_CURRENCY_MATCH, before_symbol, status);
+    const icu::UnicodeString& digits =
+        s.getPatternForCurrencySpacing(UNUM_CURRENCY_SURROUNDING_MATCH, before_symbol, status);
+    const UChar32 c = before_symbol ? symbol.char32At(0) : symbol.char32At(symbol.length() - 1);
+    return U_SUCCESS(status) && matches(edge, c) && matches(digits, zero);
+}
+
+icu_punctuation::spacing spacing_of(const symbols& s, const icu::UnicodeString& symbol, UChar32 zero)
+{
+    icu_punctuation::spacing sp;
+    sp.after_symbol = spaced(s, symbol, false, zero);
+    sp.before_symbol = spaced(s, symbol, true, zero);
+    return sp;
 }
 
 } // namespace
@@ -96,8 +121,8 @@ icu_punctuation icu_punctuation::read(const icu::Locale& locale)
     p.positive_pattern = pattern.tempSubString(0, end);
     p.negative_pattern = end < pattern.length() ? pattern.tempSubString(end + 1) : icu::UnicodeString(u"-") + p.positive_pattern;
     const UChar32 zero = p.digits.char32At(0);
-    p.spaced_after_symbol = spacing_set(s, false, zero);
-    p.spaced_before_symbol = spacing_set(s, true, zero);
+    p.symbol_spacing = spacing_of(s, p.symbol, zero);
+    p.iso_spacing = spacing_of(s, p.iso_code, zero);
     return p;
 }
 

@@ -5,7 +5,6 @@
 #include "backend_icu/icu_codec.hpp"
 
 #include <unicode/locid.h>
-#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -34,10 +33,13 @@ struct icu_punctuation {
     /// one "-" and the positive one when the pattern has none).
     icu::UnicodeString positive_pattern;
     icu::UnicodeString negative_pattern;
-    /// ICU's currency spacing: a symbol whose character next to the digits
-    /// is in `spaced_*` gets a space between them.
-    icu::UnicodeSet spaced_after_symbol;
-    icu::UnicodeSet spaced_before_symbol;
+    /// Where ICU's currency spacing puts a space between the digits and
+    /// the symbol (or the ISO code) in a pattern that has none: after the
+    /// symbol when the digits follow it, before it when they precede it.
+    struct spacing {
+        bool after_symbol = false;
+        bool before_symbol = false;
+    } symbol_spacing, iso_spacing;
 
     static icu_punctuation read(const icu::Locale& locale);
 };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 using symbols = icu::DecimalFormatSymbols;
 
@@ -130,6 +131,15 @@ TEST(icu_standard_punctuation, narrow_legacy_code_sets_hold_the_nearest_form)
         EXPECT_EQ((std::use_facet<std::moneypunct<char, false>>(l).thousands_sep()), r.thousands);
         EXPECT_EQ((std::use_facet<std::moneypunct<wchar_t, false>>(l).curr_symbol()), r.wide_symbol);
     }
+    // The ISO code standing for the symbol is spaced from the digits as ICU spaces it.
+    const std::pair<const char*, const char*> amounts[] = {{"de_DE.ISO-8859-1", "-1.234,56 EUR"},
+                                                           {"tr_TR.ISO-8859-9", "-TRY 1.234,56"}};
+    for (const auto& [name, amount] : amounts) {
+        std::ostringstream out;
+        out.imbue(icu_test::icu_locale(name));
+        out << std::showbase << std::put_money(-123456.0L);
+        EXPECT_EQ(out.str(), amount) << name;
+    }
     // A code set without the locale's digits gets the punctuation of ASCII digits, as the writer shows them.
     const std::locale ar = icu_test::icu_locale("ar_EG.ISO-8859-6");
     EXPECT_EQ(std::use_facet<std::numpunct<char>>(ar).decimal_point(), '.');
@@ -225,12 +235,10 @@ TEST(icu_standard_punctuation, std_num_put_groups_as_icu_does)
     }
 }
 
-std::string layout(const char* pattern, const char* symbol, bool symbol_ends_in_space = false)
+std::string layout(const char* pattern, bool space_after_symbol, bool space_before_symbol, bool ends_in_space)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeSet letters(icu::UnicodeString(u"[[:^S:]&[:^Z:]]"), status);
     const std::money_base::pattern p = halyx::locale::impl_icu::currency_layout(
-        icu_test::unicode(pattern), icu_test::unicode(symbol), letters, letters, symbol_ends_in_space);
+        icu_test::unicode(pattern), space_after_symbol, space_before_symbol, ends_in_space);
     std::string s;
     for (const char f : p.field)
         s += "_ $-v"[static_cast<int>(f)]; // none, space, symbol, sign, value
@@ -241,29 +249,29 @@ TEST(icu_currency_layout, follows_the_pattern_and_icu_spacing)
 {
     struct row {
         const char* pattern;
-        const char* symbol;
-        bool ends_in_space;
+        bool space_after_symbol, space_before_symbol, ends_in_space;
         const char* want;
     };
     const row rows[] = {
-        {"\u00a4#,##0.00", "$", false, "-$v_"},
-        {"-\u00a4#,##0.00", "$", false, "-$v_"},
-        {"#,##0.00\u00a0\u00a4", "\u20ac", false, "-v $"},
-        {"\u00a4\u00a0#,##0.00", "\u20ac", false, "-$ v"},
-        {"\u00a4-#,##0.00", "CHF", false, "$-v_"},
-        {"\u00a4\u00a0-#,##0.00", "\u20ac", false, "$ -v"},
+        {"\u00a4#,##0.00", false, false, false, "-$v_"},
+        {"-\u00a4#,##0.00", false, false, false, "-$v_"},
+        {"#,##0.00\u00a0\u00a4", false, false, false, "-v $"},
+        {"\u00a4\u00a0#,##0.00", false, false, false, "-$ v"},
+        {"\u00a4-#,##0.00", true, true, false, "$-v_"},
+        {"\u00a4\u00a0-#,##0.00", false, false, false, "$ -v"},
         // Bidi marks and quoted text are no part of the layout.
-        {"\u200f#,##0.00\u00a0\u00a4", "x", false, "-v $"},
-        {"'x'\u00a4#,##0.00'y'", "$", false, "-$v_"},
-        // ICU puts a space between letters of a symbol and the digits.
-        {"\u00a4#,##0.00", "CHF", false, "-$ v"},
-        {"#,##0.00\u00a4", "kr", false, "-v $"},
+        {"\u200f#,##0.00\u00a0\u00a4", false, false, false, "-v $"},
+        {"'x'\u00a4#,##0.00'y'", false, false, false, "-$v_"},
+        // ICU's spacing between a symbol of letters and the digits.
+        {"\u00a4#,##0.00", true, true, false, "-$ v"},
+        {"#,##0.00\u00a4", true, true, false, "-v $"},
         // "EUR " brings its own space after it, not before it.
-        {"\u00a4\u00a4\u00a0#,##0.00", "USD", true, "-$v_"},
-        {"#,##0.00\u00a0\u00a4\u00a4", "EUR", true, "-v $"},
+        {"\u00a4\u00a4\u00a0#,##0.00", true, true, true, "-$v_"},
+        {"#,##0.00\u00a0\u00a4\u00a4", true, true, true, "-v $"},
     };
     for (const row& r : rows)
-        EXPECT_EQ(layout(r.pattern, r.symbol, r.ends_in_space), r.want) << r.pattern << " with " << r.symbol;
+        EXPECT_EQ(layout(r.pattern, r.space_after_symbol, r.space_before_symbol, r.ends_in_space), r.want)
+            << r.pattern;
 }
 
 } // namespace
