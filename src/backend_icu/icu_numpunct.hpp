@@ -14,12 +14,12 @@ namespace locale {
 namespace impl_icu {
 
 /// std::numpunct from ICU's symbols, so that std::num_put used directly
-/// (hexadecimal, octal, a classic stream's own code) writes the locale's
+/// (hexadecimal, octal, code with its own std::num_put) writes the locale's
 /// punctuation. Narrow text is in the locale's encoding, as the nearest form
 /// the code set holds; a separator of several bytes stands as
 /// single_char_punct_of says, its whole text kept beside it.
 template<typename CharType>
-class icu_numpunct : public util::impl::numpunct_text<CharType> {
+class icu_numpunct : public util::impl::single_char_numpunct<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
 
@@ -28,18 +28,8 @@ public:
     /// The punctuation it was made from; only ever compared.
     const icu_punctuation* source() const { return source_.get(); }
 
-protected:
-    CharType do_decimal_point() const override { return decimal_point_; }
-    CharType do_thousands_sep() const override { return thousands_sep_; }
-    std::string do_grouping() const override { return grouping_; }
-    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
-    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
-
 private:
     std::shared_ptr<const icu_punctuation> source_;
-    CharType decimal_point_;
-    CharType thousands_sep_;
-    std::string grouping_;
 };
 
 extern template class icu_numpunct<char>;

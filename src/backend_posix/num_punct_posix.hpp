@@ -18,7 +18,7 @@ namespace impl_posix {
 /// the whole texts are kept for the library's number facets. An empty
 /// separator turns grouping off.
 template<typename CharType>
-class num_punct_posix : public util::impl::numpunct_text<CharType> {
+class num_punct_posix : public util::impl::single_char_numpunct<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
 
@@ -31,17 +31,7 @@ public:
     /// The locale_t the punctuation was read from; only ever compared, never used.
     locale_t source() const { return source_; }
 
-protected:
-    CharType do_decimal_point() const override { return decimal_point_; }
-    CharType do_thousands_sep() const override { return thousands_sep_; }
-    std::string do_grouping() const override { return grouping_; }
-    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
-    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
-
 private:
-    CharType decimal_point_;
-    CharType thousands_sep_;
-    std::string grouping_;
     locale_t source_;
 };
 

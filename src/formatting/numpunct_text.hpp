@@ -97,6 +97,25 @@ private:
     std::optional<number_texts> texts_;
 };
 
+/// A numpunct_text that answers with the single characters a backend sets
+/// once, and "true" and "false" for names, as the C library's locales have
+/// no others.
+template<typename CharType>
+class single_char_numpunct : public numpunct_text<CharType> {
+protected:
+    using string_type = std::basic_string<CharType>;
+
+    explicit single_char_numpunct(std::size_t refs) : numpunct_text<CharType>(refs) {}
+
+    CharType do_decimal_point() const override { return chars_.decimal_point; }
+    CharType do_thousands_sep() const override { return chars_.thousands_sep; }
+    std::string do_grouping() const override { return chars_.grouping; }
+    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
+    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
+
+    single_char_punct<CharType> chars_{};
+};
+
 /// The texts of the stream's numpunct when it has any, else null.
 template<typename CharType>
 const number_texts* stream_number_texts(const std::locale& loc)
