@@ -118,8 +118,10 @@ icu_punctuation icu_punctuation::read(const icu::Locale& locale)
     icu::UnicodeString pattern;
     currency->toPattern(pattern);
     const int32_t end = subpattern_end(pattern);
-    p.positive_pattern = pattern.tempSubString(0, end);
-    p.negative_pattern = end < pattern.length() ? pattern.tempSubString(end + 1) : icu::UnicodeString(u"-") + p.positive_pattern;
+    // Copies: a moved tempSubString would still point into `pattern`.
+    p.positive_pattern = icu::UnicodeString(pattern, 0, end);
+    p.negative_pattern = end < pattern.length() ? icu::UnicodeString(pattern, end + 1)
+                                                : icu::UnicodeString(u"-") + p.positive_pattern;
     const UChar32 zero = p.digits.char32At(0);
     p.symbol_spacing = spacing_of(s, p.symbol, zero);
     p.iso_spacing = spacing_of(s, p.iso_code, zero);

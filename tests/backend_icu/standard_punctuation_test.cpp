@@ -131,9 +131,10 @@ TEST(icu_standard_punctuation, narrow_legacy_code_sets_hold_the_nearest_form)
         EXPECT_EQ((std::use_facet<std::moneypunct<char, false>>(l).thousands_sep()), r.thousands);
         EXPECT_EQ((std::use_facet<std::moneypunct<wchar_t, false>>(l).curr_symbol()), r.wide_symbol);
     }
-    // The ISO code standing for the symbol is spaced from the digits as ICU spaces it.
-    const std::pair<const char*, const char*> amounts[] = {{"de_DE.ISO-8859-1", "-1.234,56 EUR"},
-                                                           {"tr_TR.ISO-8859-9", "-TRY 1.234,56"}};
+    // The ISO code standing for the symbol is spaced from the digits as ICU
+    // spaces it; "C" is ICU's en_US_POSIX, `¤ 0.00`.
+    const std::pair<const char*, const char*> amounts[] = {
+        {"de_DE.ISO-8859-1", "-1.234,56 EUR"}, {"tr_TR.ISO-8859-9", "-TRY 1.234,56"}, {"C", "-$ 1234.56"}};
     for (const auto& [name, amount] : amounts) {
         std::ostringstream out;
         out.imbue(icu_test::icu_locale(name));
