@@ -1,6 +1,7 @@
 #include "formatting/formatting_facets.hpp"
 
 #include "formatting/classic_integer.hpp"
+#include "formatting/default_real.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
 #include "formatting/scratch_ios.hpp"
@@ -163,62 +164,25 @@ std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out
     return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
 }
 
-/// The fraction digits a locale number in the default notation keeps, in
-/// every backend: what ICU's number format for a locale shows.
-constexpr int default_fraction_digits = 3;
-
-/// A real in the default notation of locale numbers: rounded to three
-/// fraction digits, trailing zeros dropped, never an exponent; grouped and
-/// pointed with the locale's texts and padded by characters.
+/// A real in the default notation of locale numbers (see
+/// default_real_text), grouped and pointed with the locale's texts and
+/// padded by characters.
 template<typename CharType, typename RealType>
 std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
                                                     CharType fill, RealType val,
                                                     const impl::basic_number_texts<CharType>& texts)
 {
     const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
-    char local[64];
+    char local[impl::default_double_text_size];
     std::string heap;
     const char* classic = local;
     const char* end = local;
-#if defined(__cpp_lib_to_chars)
-    if constexpr (!std::is_same<RealType, long double>::value) {
-        // Correctly rounded like printf's %.3f, at a fraction of its cost.
-        char* p = local;
-        if (showpos && !std::signbit(val) && !std::isnan(val))
-            *p++ = '+';
-        const auto r = std::to_chars(p, local + sizeof local, val, std::chars_format::fixed, default_fraction_digits);
-        if (r.ec == std::errc()) {
-            end = r.ptr;
-        } else {
-            heap.resize(400); // the longest double in fixed notation has 309 digits
-            const auto h = std::to_chars(&heap[0], &heap[0] + heap.size(), val, std::chars_format::fixed,
-                                         default_fraction_digits);
-            heap.resize(static_cast<std::size_t>(h.ptr - heap.data()));
-            if (showpos && !std::signbit(val) && !std::isnan(val))
-                heap.insert(heap.begin(), '+');
-            classic = heap.data();
-            end = classic + heap.size();
-        }
-    } else
-#endif
-    {
-        constexpr bool is_long = std::is_same<RealType, long double>::value;
-        const char* const format = is_long ? (showpos ? "%+.*Lf" : "%.*Lf") : (showpos ? "%+.*f" : "%.*f");
-        int n = std::snprintf(local, sizeof local, format, default_fraction_digits, val);
-        if (n < 0)
-            n = 0;
-        if (static_cast<std::size_t>(n) >= sizeof local) {
-            heap.resize(static_cast<std::size_t>(n) + 1);
-            std::snprintf(&heap[0], heap.size(), format, default_fraction_digits, val);
-            classic = heap.data();
-        }
-        end = classic + n;
-    }
-    if (std::find(classic, end, '.') != end) {
-        while (end[-1] == '0')
-            --end;
-        if (end[-1] == '.')
-            --end;
+    if constexpr (std::is_same<RealType, long double>::value) {
+        impl::default_real_text(val, ios.precision(), showpos, heap);
+        classic = heap.data();
+        end = classic + heap.size();
+    } else {
+        end = impl::default_real_text(val, ios.precision(), showpos, local);
     }
     const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
     const auto length = static_cast<std::size_t>(end - classic);

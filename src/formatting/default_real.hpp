@@ -1,0 +1,35 @@
+#ifndef HALYX_LOCALE_SRC_FORMATTING_DEFAULT_REAL_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_DEFAULT_REAL_HPP
+
+#include <ios>
+#include <string>
+
+namespace halyx {
+namespace locale {
+namespace util {
+namespace impl {
+
+/// The stream precision that keeps up to three fraction digits: the one a
+/// stream starts with.
+constexpr std::streamsize default_real_precision = 6;
+
+/// The classic text (sign, digits, '.', fraction; never an exponent) of a
+/// locale number's real in the default notation, appended to `out`. The
+/// digits are the shortest that read back as `v`, rounded half-even (as ICU
+/// rounds them): to three fraction digits at precision 6, else to
+/// `precision` significant digits (at least one); trailing fraction zeros
+/// dropped. Infinity and NaN are "inf" and "nan". Returns the text's end.
+char* default_real_text(double v, std::streamsize precision, bool showpos, char* out);
+/// The same for a long double, whose text may run to thousands of digits.
+void default_real_text(long double v, std::streamsize precision, bool showpos, std::string& out);
+
+/// Room default_real_text needs for a double: a sign, then 309 integer
+/// digits, or "0." and 323 zeros before the 17 digits of the smallest.
+constexpr std::size_t default_double_text_size = 352;
+
+} // namespace impl
+} // namespace util
+} // namespace locale
+} // namespace halyx
+
+#endif
