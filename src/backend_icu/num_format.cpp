@@ -4,7 +4,7 @@
 #include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "backend_icu/udate_range.hpp"
-#include "formatting/default_real.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/padded_output.hpp"
 #include "formatting/stream_info.hpp"
 

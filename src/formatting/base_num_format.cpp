@@ -1,7 +1,7 @@
 #include "formatting/formatting_facets.hpp"
 
 #include "formatting/classic_integer.hpp"
-#include "formatting/default_real.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
 #include "formatting/scratch_ios.hpp"
@@ -10,9 +10,7 @@
 #include "formatting/strftime_flags.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -164,26 +162,13 @@ std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out
     return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
 }
 
-/// A real in the default notation of locale numbers (see
-/// default_real_text), grouped and pointed with the locale's texts and
+/// A number's classic text grouped and pointed with the locale's texts and
 /// padded by characters.
-template<typename CharType, typename RealType>
-std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
-                                                    CharType fill, RealType val,
-                                                    const impl::basic_number_texts<CharType>& texts)
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_localized(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                                 CharType fill, const char* classic, const char* end,
+                                                 const impl::basic_number_texts<CharType>& texts)
 {
-    const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
-    char local[impl::default_double_text_size];
-    std::string heap;
-    const char* classic = local;
-    const char* end = local;
-    if constexpr (std::is_same<RealType, long double>::value) {
-        impl::default_real_text(val, ios.precision(), showpos, heap);
-        classic = heap.data();
-        end = classic + heap.size();
-    } else {
-        end = impl::default_real_text(val, ios.precision(), showpos, local);
-    }
     const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
     const auto length = static_cast<std::size_t>(end - classic);
     CharType text_local[128];
@@ -196,6 +181,39 @@ std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<Cha
     const CharType* const text_end = impl::localize_number(classic, end, texts, text);
     const std::size_t sign = classic != end && (*classic == '-' || *classic == '+') ? 1 : 0;
     return impl::write_padded(out, ios, fill, static_cast<const CharType*>(text), text_end, sign);
+}
+
+/// Writes a real in the default notation of locale numbers (see
+/// default_real_text) or a double in std::fixed that fixed_double_text
+/// writes, with the locale's texts; false when neither applies.
+template<typename CharType, typename RealType>
+bool put_locale_real(std::ostreambuf_iterator<CharType>& out, std::ios_base& ios, CharType fill, RealType val,
+                     const impl::basic_number_texts<CharType>& texts)
+{
+    const std::ios_base::fmtflags flags = ios.flags();
+    const bool showpos = (flags & std::ios_base::showpos) != 0;
+    if (default_notation(flags)) {
+        if constexpr (std::is_same<RealType, long double>::value) {
+            std::string classic;
+            impl::default_real_text(val, ios.precision(), showpos, classic);
+            out = put_localized(out, ios, fill, classic.data(), classic.data() + classic.size(), texts);
+        } else {
+            char classic[impl::default_double_text_size];
+            const char* const end = impl::default_real_text(val, ios.precision(), showpos, classic);
+            out = put_localized(out, ios, fill, static_cast<const char*>(classic), end, texts);
+        }
+        return true;
+    }
+    if constexpr (std::is_same<RealType, double>::value) {
+        if ((flags & std::ios_base::floatfield) == std::ios_base::fixed) {
+            char classic[impl::fixed_double_text_size];
+            if (const char* const end = impl::fixed_double_text(val, ios.precision(), flags, classic)) {
+                out = put_localized(out, ios, fill, static_cast<const char*>(classic), end, texts);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 /// The decimal digits of an integer in currency units, with a '-' in front
@@ -342,16 +360,18 @@ auto base_num_format<CharType>::put_locale_number(iter_type out, std::ios_base& 
             impl::scratch_lease<char> scratch;
             if (const impl::number_texts* whole = scratch.number_texts_of(loc)) {
                 if constexpr (std::is_floating_point<ValueType>::value)
-                    if (default_notation(ios.flags()))
-                        return put_default_real(out, ios, fill, val, *whole);
+                    if (put_locale_real(out, ios, fill, val, *whole))
+                        return out;
                 return put_with_texts(out, ios, fill, val, scratch, *whole);
             }
         }
     }
-    if constexpr (std::is_floating_point<ValueType>::value)
-        if (default_notation(ios.flags()))
-            return put_default_real(out, ios, fill, val,
-                                    impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc)));
+    if constexpr (std::is_floating_point<ValueType>::value) {
+        const std::ios_base::fmtflags field = ios.flags() & std::ios_base::floatfield;
+        if ((field == std::ios_base::fmtflags(0) || field == std::ios_base::fixed) &&
+            put_locale_real(out, ios, fill, val, impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc))))
+            return out;
+    }
     return std::num_put<CharType>::do_put(out, ios, fill, val);
 }
 

@@ -1,5 +1,5 @@
-#ifndef HALYX_LOCALE_SRC_FORMATTING_DEFAULT_REAL_HPP
-#define HALYX_LOCALE_SRC_FORMATTING_DEFAULT_REAL_HPP
+#ifndef HALYX_LOCALE_SRC_FORMATTING_REAL_TEXT_HPP
+#define HALYX_LOCALE_SRC_FORMATTING_REAL_TEXT_HPP
 
 #include <ios>
 #include <string>
@@ -26,6 +26,18 @@ void default_real_text(long double v, std::streamsize precision, bool showpos, s
 /// Room default_real_text needs for a double: a sign, then 309 integer
 /// digits, or "0." and 323 zeros before the 17 digits of the smallest.
 constexpr std::size_t default_double_text_size = 352;
+
+/// The most fraction digits fixed_double_text writes.
+constexpr std::streamsize max_fixed_precision = 64;
+/// Room fixed_double_text needs: a sign, 309 integer digits, the point and
+/// the fraction.
+constexpr std::size_t fixed_double_text_size = 312 + max_fixed_precision;
+
+/// The classic text of `v` in std::fixed as std::num_put writes it (printf's
+/// correctly rounded digits; a negative precision counts as 6, `showpoint`
+/// keeps the point of precision 0). Null when `v` is not finite or the
+/// precision beyond max_fixed_precision: std::num_put writes those.
+char* fixed_double_text(double v, std::streamsize precision, std::ios_base::fmtflags flags, char* out);
 
 } // namespace impl
 } // namespace util

@@ -1,4 +1,4 @@
-#include "formatting/default_real.hpp"
+#include "formatting/real_text.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -176,6 +176,32 @@ void rounded_shortest(RealType v, std::streamsize precision, shortest_digits& s)
 }
 
 } // namespace
+
+char* fixed_double_text(double v, std::streamsize precision, std::ios_base::fmtflags flags, char* out)
+{
+#if defined(__cpp_lib_to_chars)
+    if (precision < 0)
+        precision = 6;
+    if (!std::isfinite(v) || precision > max_fixed_precision)
+        return nullptr;
+    if ((flags & std::ios_base::showpos) != 0 && !std::signbit(v))
+        *out++ = '+';
+    const auto r = std::to_chars(out, out + fixed_double_text_size - 1, v, std::chars_format::fixed,
+                                 static_cast<int>(precision));
+    if (r.ec != std::errc())
+        return nullptr;
+    out = r.ptr;
+    if (precision == 0 && (flags & std::ios_base::showpoint) != 0)
+        *out++ = '.';
+    return out;
+#else
+    (void)v;
+    (void)precision;
+    (void)flags;
+    (void)out;
+    return nullptr;
+#endif
+}
 
 char* default_real_text(double v, std::streamsize precision, bool showpos, char* out)
 {
