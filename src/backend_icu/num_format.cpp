@@ -4,8 +4,8 @@
 #include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "backend_icu/udate_range.hpp"
-#include "formatting/real_text.hpp"
 #include "formatting/padded_output.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/stream_info.hpp"
 
 #include <halyx/locale/formatting.hpp>
