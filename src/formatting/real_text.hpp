@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_FORMATTING_REAL_TEXT_HPP
 #define HALYX_LOCALE_SRC_FORMATTING_REAL_TEXT_HPP
 
+#include <cstddef>
 #include <ios>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace impl {
 constexpr std::streamsize default_real_precision = 6;
 
 /// The classic text (sign, digits, '.', fraction; never an exponent) of a
-/// locale number's real in the default notation, appended to `out`. The
+/// locale number's real in the default notation, written at `out`. The
 /// digits are the shortest that read back as `v`, rounded half-even (as ICU
 /// rounds them): to three fraction digits at precision 6, else to
 /// `precision` significant digits (at least one); trailing fraction zeros
@@ -24,7 +25,7 @@ char* default_real_text(double v, std::streamsize precision, bool showpos, char*
 void default_real_text(long double v, std::streamsize precision, bool showpos, std::string& out);
 
 /// Room default_real_text needs for a double: a sign, then 309 integer
-/// digits, or "0." and 323 zeros before the 17 digits of the smallest.
+/// digits, or "0." and the zeros and digits of a tiny value (327 at most).
 constexpr std::size_t default_double_text_size = 352;
 
 /// The most fraction digits fixed_double_text writes.
