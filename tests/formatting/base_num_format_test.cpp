@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -129,6 +131,22 @@ TEST_F(formatting, fixed_reals_as_std_num_put_writes_them)
         EXPECT_EQ(write_fixed<char>(de, c, true), write_fixed<char>(named, c, false)) << c.value << ' ' << c.precision;
         EXPECT_EQ(write_fixed<wchar_t>(de, c, true), write_fixed<wchar_t>(named, c, false))
             << c.value << ' ' << c.precision;
+    }
+}
+
+// A long double's shortest digits run to 21: precision 21 reads it back.
+TEST_F(formatting, long_doubles_read_back_at_precision_21)
+{
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 500; ++i) {
+        const long double v = std::ldexp(static_cast<long double>(random()), static_cast<int>(random() % 600) - 300);
+        std::stringstream io;
+        io.imbue(de);
+        io << as::number << std::setprecision(21) << v;
+        long double back = 0;
+        io >> as::number >> back;
+        ASSERT_FALSE(io.fail()) << io.str();
+        ASSERT_EQ(back, v) << io.str();
     }
 }
 
