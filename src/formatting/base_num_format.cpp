@@ -1,9 +1,9 @@
 #include "formatting/formatting_facets.hpp"
 
 #include "formatting/classic_integer.hpp"
-#include "formatting/real_text.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
