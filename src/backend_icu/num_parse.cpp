@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 
 namespace halyx {
@@ -259,12 +260,20 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
         if (!f.pattern.parsable)
             return false; // conversions ICU cannot read back
         UDate date = 0;
-        const bool whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
-            icu::ParsePosition pos(0);
-            date = f.slot->format->parse(t, pos);
-            stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
-            return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
-        });
+        const auto parse_with_format = [&](const icu::SimpleDateFormat& format) {
+            return parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
+                icu::ParsePosition pos(0);
+                date = format.parse(t, pos);
+                stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+                return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
+            });
+        };
+        bool whole = parse_with_format(*f.slot->format);
+        if (!whole && sizeof(CharType) == 1 && !data_.is_utf8()) {
+            // Names the code set lacks were written in their nearest forms.
+            std::unique_ptr<icu::SimpleDateFormat> nearest(f.slot->format->clone());
+            whole = nearest && adopt_nearest_names(data_.codec(), *nearest) && parse_with_format(*nearest);
+        }
         if (!whole)
             continue;
         classic = real_text(std::floor(date / 1000.0));
