@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,10 @@ struct date_slot {
     std::unique_ptr<icu::SimpleDateFormat> format;
     std::string zone_key;
     icu::UnicodeString pattern;
+    /// The most words a value takes on a stream, as ICU's text and as the
+    /// nearest form of a narrow code set; 0 until counted for this zone
+    /// and pattern.
+    std::array<std::size_t, 2> most_words{};
     date_slot* clone() const;
 };
 

@@ -1,6 +1,7 @@
 #include "backend_icu/num_parse.hpp"
 
 #include "backend_icu/code_set_form.hpp"
+#include "backend_icu/date_words.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "formatting/stream_info.hpp"
 
@@ -19,13 +20,6 @@ namespace halyx {
 namespace locale {
 namespace impl_icu {
 namespace {
-
-/// The blanks that separate words on a stream; the non-breaking spaces ICU
-/// writes inside numbers and dates are not among them.
-bool is_blank(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 template<typename CharType>
 char32_t code_of(CharType c)
@@ -202,24 +196,45 @@ template<typename CharType>
 auto num_parse<CharType>::read_time(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
                                     util::parsed_number& result) const -> iter_type
 {
-    // As many words as the locale writes for one value; the blanks after
-    // the last one stay on the stream.
-    const std::size_t words = words_per_time(ios);
+    // Word by word, until ICU's strict parse takes the words so far as one
+    // whole value, so the blanks after it stay on the stream. A strict parse
+    // needs every literal of the pattern, so that a value missing its last
+    // words ("13:00" of "13:00 ч.") is not whole. Without unreading, a text
+    // that is whole only by the lenient parse is taken as far as the most
+    // words this format writes (which a failing read may take too), and a
+    // zone name of another era longer than this year's is not read.
+    std::size_t most = 0;
     std::size_t seen = 0;
     bool in_word = false;
     std::basic_string<CharType> text;
-    for (; in != end; ++in) {
-        const bool blank = is_blank(code_of(*in));
-        if (blank && in_word && seen == words)
+    for (;;) {
+        const bool at_end = in == end;
+        const bool blank = !at_end && is_stream_blank(code_of(*in));
+        if (in_word && (at_end || blank)) {
+            if (parse_time(ios, text, result.classic, true)) {
+                result.status = util::parsed_number::ok;
+                break;
+            }
+            if (most == 0)
+                most = most_words(ios);
+            if (at_end || seen >= most) {
+                result.status = parse_time(ios, text, result.classic, false) ? util::parsed_number::ok
+                                                                            : util::parsed_number::invalid;
+                break;
+            }
+        }
+        if (at_end) {
+            result.status = util::parsed_number::invalid;
             break;
+        }
         if (!blank && !in_word)
             ++seen;
         in_word = !blank;
         text += *in;
+        ++in;
     }
     if (in == end)
         err |= std::ios_base::eofbit;
-    result.status = parse_time(ios, text, result.classic) ? util::parsed_number::ok : util::parsed_number::invalid;
     return in;
 }
 
@@ -246,7 +261,7 @@ bool num_parse<CharType>::parse_number(number_style style, const std::basic_stri
 
 template<typename CharType>
 bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string<CharType>& text,
-                                     std::string& classic) const
+                                     std::string& classic, bool strict) const
 {
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
@@ -258,13 +273,27 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
             = stream_date_format::of<CharType>(*fs, data_.codec(), locale::impl::stream_info(ios), true);
         if (!f.pattern.parsable)
             return false; // conversions ICU cannot read back
+        icu::SimpleDateFormat& format = *f.slot->format;
+        const bool lenient = format.isLenient();
+        if (strict)
+            format.setLenient(false);
         UDate date = 0;
         const bool whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
             icu::ParsePosition pos(0);
-            date = f.slot->format->parse(t, pos);
+            if (strict) {
+                // A character no pattern has: a literal the text lacks at
+                // its end then fails to match instead of being let go.
+                icu::UnicodeString marked(t);
+                marked.append(static_cast<UChar>(0xFFFF));
+                date = format.parse(marked, pos);
+            } else {
+                date = format.parse(t, pos);
+            }
             stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
             return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
         });
+        if (strict)
+            format.setLenient(lenient);
         if (!whole)
             continue;
         classic = real_text(std::floor(date / 1000.0));
@@ -274,26 +303,16 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
 }
 
 template<typename CharType>
-std::size_t num_parse<CharType>::words_per_time(std::ios_base& ios) const
+std::size_t num_parse<CharType>::most_words(std::ios_base& ios) const
 {
-    // Counted on the locale's own text for a date of two-digit day, month
-    // and hour, in the stream's zone (whose name may be several words).
     const formatters* fs = shown_by()[0];
     stream_date_format f
         = stream_date_format::of<CharType>(*fs, data_.codec(), locale::impl::stream_info(ios), true);
-    icu::UnicodeString sample;
-    f.slot->format->format(1797780645000.0, sample);
-    if (sizeof(CharType) == 1)
-        sample = nearest_form(data_.codec(), sample);
-    std::size_t words = 0;
-    bool in_word = false;
-    for (int32_t i = 0; i < sample.length(); ++i) {
-        const bool blank = is_blank(sample.charAt(i));
-        if (!blank && !in_word)
-            ++words;
-        in_word = !blank;
-    }
-    return words;
+    const bool nearest = sizeof(CharType) == 1 && !data_.is_utf8();
+    std::size_t& most = f.slot->most_words[nearest ? 1 : 0];
+    if (most == 0)
+        most = most_date_words(*f.slot->format, fs->locale(), data_.codec(), nearest);
+    return most;
 }
 
 template<typename CharType>

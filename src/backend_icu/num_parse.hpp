@@ -23,8 +23,8 @@ namespace impl_icu {
 /// The number reader over ICU for the library's number front end: numbers,
 /// currency amounts, percentages and dates and times (in the stream's style
 /// and zone) are read as this locale writes them. A number is taken off the
-/// stream as far as its characters can belong to one; a date or time as
-/// many blank-separated words as the locale writes for one. Hexadecimal and
+/// stream as far as its characters can belong to one; a date or time word
+/// by word until the words make one whole value. Hexadecimal and
 /// octal, and spelled-out or ordinal modes are the base reader's.
 template<typename CharType>
 class num_parse : public util::base_num_parse<CharType> {
@@ -47,8 +47,11 @@ private:
                         util::parsed_number& result) const;
     /// The value of the text in classic spelling, false when it is not one whole value.
     bool parse_number(number_style style, const std::basic_string<CharType>& text, std::string& classic) const;
-    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic) const;
-    std::size_t words_per_time(std::ios_base& ios) const;
+    /// `strict`: as ICU's non-lenient parse, every literal of the pattern there.
+    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic,
+                    bool strict) const;
+    /// The most words a value takes in the stream's format, counted once per zone and pattern.
+    std::size_t most_words(std::ios_base& ios) const;
     /// The characters a number of the style can hold as this facet's
     /// encoding shows it.
     const icu::UnicodeSet& number_chars(number_style style) const;
