@@ -76,6 +76,9 @@ public:
                                                                         const number_variant& v) const;
 
     formatter_pool<icu::RuleBasedNumberFormat>& rules(rule_style style) const;
+    /// The same rules parsing leniently (case, hyphens and blanks as typed),
+    /// kept apart because ICU drops its lenient collator when leniency ends.
+    formatter_pool<icu::RuleBasedNumberFormat>& rule_parser(rule_style style) const;
     formatter_pool<date_slot>& dates(time_kind kind, time_style date, time_style time) const;
     /// Parsers for the number styles (ICU's parse is not documented thread-safe).
     formatter_pool<icu::NumberFormat>& parser(number_style style) const;
@@ -106,6 +109,8 @@ private:
         }
     };
 
+    std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>> rule_pool(rule_style style, bool lenient) const;
+
     icu::Locale locale_;
     mutable std::array<lazy<icu::number::LocalizedNumberFormatter>, 4> numbers_;
     mutable std::array<lazy<icu::UnicodeSet>, 4> number_chars_;
@@ -113,6 +118,7 @@ private:
     mutable std::map<std::pair<int, number_variant>, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>
         variants_;
     mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rules_;
+    mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rule_parsers_;
     // date: 4 styles, time: 4, date_time: 4 x 4, pattern: 1
     mutable std::array<lazy<formatter_pool<date_slot>>, 25> dates_;
     mutable std::array<lazy<formatter_pool<icu::NumberFormat>>, 4> parsers_;

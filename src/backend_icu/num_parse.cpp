@@ -107,20 +107,9 @@ bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
     return false;
 }
 
-/// The value of the whole of `u` in classic spelling as `fs` reads the style.
-bool parse_with(const icu_codec& codec, const formatters& fs, number_style style, const icu::UnicodeString& text,
-                std::string& classic)
+/// ICU's parsed value in classic spelling.
+bool classic_of(icu::Formattable& result, std::string& classic)
 {
-    auto parser = fs.parser(style).borrow();
-    icu::Formattable result;
-    const bool whole = parse_unfolding(codec, text, [&](const icu::UnicodeString& u, int32_t& stop) {
-        icu::ParsePosition pos(0);
-        parser->parse(u, result, pos);
-        stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
-        return pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
-    });
-    if (!whole)
-        return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Formattable::Type type = result.getType();
     if (type == icu::Formattable::kDouble && !std::isfinite(result.getDouble())) {
@@ -144,6 +133,39 @@ bool parse_with(const icu_codec& codec, const formatters& fs, number_style style
     return U_SUCCESS(status);
 }
 
+/// The value of the whole of `u` in classic spelling as `fs` reads the style.
+bool parse_with(const icu_codec& codec, const formatters& fs, number_style style, const icu::UnicodeString& text,
+                std::string& classic)
+{
+    auto parser = fs.parser(style).borrow();
+    icu::Formattable result;
+    const bool whole = parse_unfolding(codec, text, [&](const icu::UnicodeString& u, int32_t& stop) {
+        icu::ParsePosition pos(0);
+        parser->parse(u, result, pos);
+        stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+        return pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
+    });
+    return whole && classic_of(result, classic);
+}
+
+/// A value and its text as the writer shows it in the encoding.
+icu::UnicodeString shown_text(const icu_codec& codec, bool narrow, icu::NumberFormat& f, const icu::Formattable& v)
+{
+    icu::UnicodeString text;
+    icu::FieldPosition pos;
+    UErrorCode status = U_ZERO_ERROR;
+    f.format(v, text, pos, status);
+    if (U_FAILURE(status))
+        return icu::UnicodeString();
+    return narrow && !codec.is_utf8() ? nearest_form(codec, text) : text;
+}
+
+/// Blanks a spelled-out number may have between its words; a line ends it.
+bool is_word_gap(char32_t c)
+{
+    return c == ' ' || c == '\t';
+}
+
 } // namespace
 
 template<typename CharType>
@@ -161,6 +183,8 @@ auto num_parse<CharType>::do_read_number(std::uint64_t display, iter_type in, it
     switch (display) {
     case display_number: return read_number(number_style::decimal, in, end, err, result);
     case display_percent: return read_number(number_style::percent, in, end, err, result);
+    case display_spellout: return read_rules(rule_style::spellout, in, end, err, result);
+    case display_ordinal: return read_rules(rule_style::ordinal, in, end, err, result);
     case display_date:
     case display_time:
     case display_date_time:
@@ -189,6 +213,43 @@ auto num_parse<CharType>::read_number(number_style style, iter_type in, iter_typ
     if (in == end)
         err |= std::ios_base::eofbit;
     result.status = parse_number(style, text, result.classic) ? util::parsed_number::ok : util::parsed_number::invalid;
+    return in;
+}
+
+template<typename CharType>
+auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
+                                     util::parsed_number& result) const -> iter_type
+{
+    // The characters of the rules' words (hyphens and soft hyphens
+    // included), and the blanks within one line between words when the
+    // rules write several. Whether a word after a blank still belongs to the
+    // number is decided on its first character, without unreading: the
+    // blanks before a word that cannot start one are taken, the word stays;
+    // a word that starts like one of the rules' words is taken, and if it is
+    // none the read fails.
+    const rule_chars& rc = chars_of(style);
+    std::basic_string<CharType> text;
+    while (in != end) {
+        const CharType c = *in;
+        if (is_word_gap(code_of(c))) {
+            if (!rc.several_words || text.empty())
+                break;
+            std::basic_string<CharType> gap;
+            for (; in != end && is_word_gap(code_of(*in)); ++in)
+                gap += *in;
+            if (in == end || !continues_number(rc.starts, rc.starts_non_ascii, *in))
+                break;
+            text += gap;
+            continue;
+        }
+        if (!continues_number(rc.chars, rc.non_ascii, c))
+            break;
+        text += c;
+        ++in;
+    }
+    if (in == end)
+        err |= std::ios_base::eofbit;
+    result.status = parse_rules(style, text, result.classic) ? util::parsed_number::ok : util::parsed_number::invalid;
     return in;
 }
 
@@ -255,6 +316,47 @@ bool num_parse<CharType>::parse_number(number_style style, const std::basic_stri
             return true;
         if (currency && sizeof(CharType) == 1 && !data_.is_utf8() && parse_with(data_.codec(), *fs, number_style::currency_iso, u, classic))
             return true;
+    }
+    return false;
+}
+
+template<typename CharType>
+bool num_parse<CharType>::parse_rules(rule_style style, const std::basic_string<CharType>& text,
+                                      std::string& classic) const
+{
+    icu::UnicodeString u;
+    if (text.empty() || !to_unicode(data_.codec(), text, u))
+        return false;
+    const bool narrow = sizeof(CharType) == 1;
+    for (const formatters* fs : shown_by()) {
+        if (fs == nullptr)
+            continue;
+        icu::Formattable value;
+        bool whole = false;
+        {
+            auto parser = fs->rule_parser(style).borrow();
+            icu::ParsePosition pos(0);
+            parser->parse(u, value, pos);
+            whole = pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
+        }
+        if (style == rule_style::spellout) {
+            if (whole)
+                return classic_of(value, classic);
+            continue;
+        }
+        // ICU's ordinal rules do not always read their own text back
+        // ("7.º" as 124), so an ordinal is the number in it whose ordinal is
+        // the text.
+        auto rules = fs->rules(style).borrow();
+        if (whole && shown_text(data_.codec(), narrow, *rules, value) == u)
+            return classic_of(value, classic);
+        auto numbers = fs->parser(number_style::decimal).borrow();
+        for (int32_t start = 0; start < u.length(); start = u.moveIndex32(start, 1)) {
+            icu::ParsePosition pos(start);
+            numbers->parse(u, value, pos);
+            if (pos.getErrorIndex() < 0 && pos.getIndex() > start && shown_text(data_.codec(), narrow, *rules, value) == u)
+                return classic_of(value, classic);
+        }
     }
     return false;
 }
@@ -346,6 +448,56 @@ const icu::UnicodeSet& num_parse<CharType>::number_chars(number_style style) con
         chars_[i] = std::move(chars);
     });
     return *chars_[i];
+}
+
+template<typename CharType>
+auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
+{
+    const auto i = static_cast<std::size_t>(style);
+    std::call_once(rule_chars_once_[i], [&] {
+        rule_chars& rc = rule_chars_[i];
+        const bool nearest = sizeof(CharType) == 1 && !data_.is_utf8();
+        const double samples[] = {-45, -1, 1.5, 2.25, 200, 300, 400, 500, 600, 700, 800, 900, 1234567, 1e4, 1e5, 1e6,
+                                  1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        for (const formatters* fs : shown_by()) {
+            if (fs == nullptr)
+                continue;
+            auto rules = fs->rules(style).borrow();
+            const auto add = [&](const icu::UnicodeString& written) {
+                const icu::UnicodeString text = nearest ? nearest_form(data_.codec(), written) : written;
+                bool word_start = true;
+                for (int32_t k = 0; k < text.length(); k = text.moveIndex32(k, 1)) {
+                    const UChar32 c = text.char32At(k);
+                    if (is_stream_blank(static_cast<char32_t>(c))) {
+                        rc.several_words = true;
+                        word_start = true;
+                        continue;
+                    }
+                    rc.chars.add(c);
+                    if (word_start)
+                        rc.starts.add(c);
+                    word_start = false;
+                }
+            };
+            icu::UnicodeString written;
+            for (int32_t v = 0; v <= 120; ++v)
+                add(rules->format(v, written.remove()));
+            for (int32_t v = 2000; v <= 9000; v += 1000)
+                add(rules->format(v, written.remove()));
+            for (const double v : samples)
+                add(rules->format(v, written.remove()));
+        }
+        // Typed text may start a sentence; a following number is no word.
+        rc.chars.closeOver(USET_CASE_INSENSITIVE);
+        rc.starts.closeOver(USET_CASE_INSENSITIVE);
+        if (style == rule_style::spellout)
+            rc.starts.remove(u'0', u'9');
+        rc.chars.freeze();
+        rc.starts.freeze();
+        rc.non_ascii = has_non_ascii(rc.chars);
+        rc.starts_non_ascii = has_non_ascii(rc.starts);
+    });
+    return rule_chars_[i];
 }
 
 template class num_parse<char>;

@@ -24,8 +24,9 @@ namespace impl_icu {
 /// currency amounts, percentages and dates and times (in the stream's style
 /// and zone) are read as this locale writes them. A number is taken off the
 /// stream as far as its characters can belong to one; a date or time word
-/// by word until the words make one whole value. Hexadecimal and
-/// octal, and spelled-out or ordinal modes are the base reader's.
+/// by word until the words make one whole value; spelled-out numbers and
+/// ordinals through the locale's rules. Hexadecimal and octal are the base
+/// reader's.
 template<typename CharType>
 class num_parse : public util::base_num_parse<CharType> {
 public:
@@ -43,10 +44,13 @@ protected:
 private:
     iter_type read_number(number_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
                           util::parsed_number& result) const;
+    iter_type read_rules(rule_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
+                         util::parsed_number& result) const;
     iter_type read_time(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
                         util::parsed_number& result) const;
     /// The value of the text in classic spelling, false when it is not one whole value.
     bool parse_number(number_style style, const std::basic_string<CharType>& text, std::string& classic) const;
+    bool parse_rules(rule_style style, const std::basic_string<CharType>& text, std::string& classic) const;
     /// `strict`: as ICU's non-lenient parse, every literal of the pattern there.
     bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic,
                     bool strict) const;
@@ -59,10 +63,21 @@ private:
     /// a narrow encoding that lacks its digits the ASCII-digit ones.
     std::array<const formatters*, 2> shown_by() const;
 
+    /// The characters of the rules' texts as this facet's encoding shows
+    /// them, and those that start a word of them.
+    struct rule_chars {
+        icu::UnicodeSet chars, starts;
+        bool non_ascii = false, starts_non_ascii = false;
+        bool several_words = false;
+    };
+    const rule_chars& chars_of(rule_style style) const;
+
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;
     mutable std::array<std::once_flag, 4> chars_once_;
     mutable std::array<std::unique_ptr<icu::UnicodeSet>, 4> chars_;
+    mutable std::array<std::once_flag, 2> rule_chars_once_;
+    mutable std::array<rule_chars, 2> rule_chars_;
 };
 
 extern template class num_parse<char>;
