@@ -10,6 +10,7 @@
 
 #include <unicode/fmtable.h>
 #include <unicode/parsepos.h>
+#include <unicode/uchar.h>
 
 #include <cmath>
 #include <cstdint>
@@ -139,13 +140,43 @@ bool parse_with(const icu_codec& codec, const formatters& fs, number_style style
 {
     auto parser = fs.parser(style).borrow();
     icu::Formattable result;
-    const bool whole = parse_unfolding(codec, text, [&](const icu::UnicodeString& u, int32_t& stop) {
+    const auto parse = [&](const icu::UnicodeString& u, int32_t& stop) {
         icu::ParsePosition pos(0);
         parser->parse(u, result, pos);
         stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
         return pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
-    });
-    return whole && classic_of(result, classic);
+    };
+    if (parse_unfolding(codec, text, parse))
+        return classic_of(result, classic);
+    if (codec.is_utf8())
+        return false;
+    // A code set without the bidi marks of ICU's affixes shows them as
+    // nothing, and ICU's parse needs them back where its symbol has one
+    // ("ج.م.\u200F"): the affixes of ICU's own text around the digits are
+    // put back when the text has them as shown.
+    for (const double sample : {-1234.0, 1234.0}) {
+        icu::UnicodeString written;
+        parser->format(sample, written);
+        int32_t first = 0;
+        int32_t last = written.length();
+        while (first < last && !u_isdigit(written.char32At(first)))
+            first = written.moveIndex32(first, 1);
+        while (last > first && !u_isdigit(written.char32At(written.moveIndex32(last, -1))))
+            last = written.moveIndex32(last, -1);
+        const icu::UnicodeString prefix(written, 0, first);
+        const icu::UnicodeString suffix(written, last);
+        const icu::UnicodeString shown_prefix = nearest_form(codec, prefix);
+        const icu::UnicodeString shown_suffix = nearest_form(codec, suffix);
+        if ((shown_prefix == prefix && shown_suffix == suffix) || text.length() < shown_prefix.length() + shown_suffix.length()
+            || !text.startsWith(shown_prefix) || !text.endsWith(shown_suffix))
+            continue;
+        icu::UnicodeString marked(prefix);
+        marked.append(text, shown_prefix.length(), text.length() - shown_prefix.length() - shown_suffix.length());
+        marked.append(suffix);
+        if (parse_unfolding(codec, marked, parse))
+            return classic_of(result, classic);
+    }
+    return false;
 }
 
 /// A value and its text as the writer shows it in the encoding.

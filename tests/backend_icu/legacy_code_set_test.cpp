@@ -59,8 +59,6 @@ TEST_P(icu_legacy_code_set, writes_what_it_reads_back)
         {as::datetime, 1797768000.0},
     };
     for (const real_case& c : reals) {
-        if (c.mode == as::currency && std::string(GetParam()) == "ar_EG.ISO-8859-6")
-            continue; // its symbol's bidi marks, which the code set lacks, are still needed to read it
         const std::string text = write(l, c.mode, c.value);
         SCOPED_TRACE(text);
         EXPECT_FALSE(text.empty());
@@ -73,8 +71,6 @@ TEST_P(icu_legacy_code_set, writes_what_it_reads_back)
     const long long integers[] = {-1234, 9876543210LL};
     for (const manip mode : {as::number, as::currency}) {
         for (const long long v : integers) {
-            if (mode == as::currency && std::string(GetParam()) == "ar_EG.ISO-8859-6")
-                continue;
             const std::string text = write(l, mode, v);
             SCOPED_TRACE(text);
             long long back = 0;
@@ -103,6 +99,7 @@ TEST(icu_legacy_code_set_text, nearest_forms)
         {"fr_FR.ISO-8859-1", as::number, 1234, "1\xa0" "234"},
         {"ar_EG.ISO-8859-6", as::number, 1234567.5, "1,234,567.5"},
         {"ar_EG.ISO-8859-6", as::number, -5, "-5"},
+        {"ar_EG.ISO-8859-6", as::currency, -1234.5, "-1,234.50\xa0\xcc.\xe5."},
         {"de_DE.ISO-8859-1", as::currency, 1234.5, "1.234,50\xa0" "EUR"},
         {"ru_RU.KOI8-R", as::currency, 1234.5, "1\x9a" "234,50\x9a" "RUB"},
         {"uk_UA.KOI8-U", as::currency, 1234.5, "1\x9a" "234,50\x9a" "UAH"},
