@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 namespace halyx {
@@ -191,6 +192,14 @@ icu::UnicodeString shown_text(const icu_codec& codec, bool narrow, icu::NumberFo
     return narrow && !codec.is_utf8() ? nearest_form(codec, text) : text;
 }
 
+bool has_digit(const icu::UnicodeString& u)
+{
+    for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1))
+        if (u_isdigit(u.char32At(i)))
+            return true;
+    return false;
+}
+
 /// Blanks a spelled-out number may have between its words; a line ends it.
 bool is_word_gap(char32_t c)
 {
@@ -260,6 +269,7 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
     // none the read fails.
     const rule_chars& rc = chars_of(style);
     std::basic_string<CharType> text;
+    bool after_digit = false; // digit separators only there, or "forty-two, three" were one number
     while (in != end) {
         const CharType c = *in;
         if (is_word_gap(code_of(c))) {
@@ -273,8 +283,11 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
             text += gap;
             continue;
         }
-        if (!continues_number(rc.chars, rc.non_ascii, c))
+        if (!continues_number(rc.chars, rc.non_ascii, c)
+            && !(after_digit && continues_number(rc.after_digits, rc.after_digits_non_ascii, c)))
             break;
+        const char32_t code = code_of(c);
+        after_digit = (sizeof(CharType) > 1 || code < 0x80) && code <= 0x10FFFF && u_isdigit(static_cast<UChar32>(code));
         text += c;
         ++in;
     }
@@ -370,14 +383,14 @@ bool num_parse<CharType>::parse_rules(rule_style style, const std::basic_string<
             parser->parse(u, value, pos);
             whole = pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
         }
-        if (style == rule_style::spellout) {
-            if (whole)
-                return classic_of(value, classic);
-            continue;
-        }
+        // Digits in spelled-out text are the rules' own beyond their words,
+        // which ICU's parse reads through a double.
+        if (whole && style == rule_style::spellout && !has_digit(u))
+            return classic_of(value, classic);
         // ICU's ordinal rules do not always read their own text back
-        // ("7.º" as 124), so an ordinal is the number in it whose ordinal is
-        // the text.
+        // ("7.º" as 124), and the rules write digits beyond their words
+        // (spelled-out 2^63 - 1): then the value is the number in the text
+        // whose rule text is the text.
         auto rules = fs->rules(style).borrow();
         if (whole && shown_text(data_.codec(), narrow, *rules, value) == u)
             return classic_of(value, classic);
@@ -497,14 +510,18 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
             const auto add = [&](const icu::UnicodeString& written) {
                 const icu::UnicodeString text = nearest ? nearest_form(data_.codec(), written) : written;
                 bool word_start = true;
+                bool after_digit = false;
                 for (int32_t k = 0; k < text.length(); k = text.moveIndex32(k, 1)) {
                     const UChar32 c = text.char32At(k);
+                    const int32_t next = text.moveIndex32(k, 1);
+                    const bool separator = after_digit && next < text.length() && u_isdigit(text.char32At(next));
+                    after_digit = u_isdigit(c);
                     if (is_stream_blank(static_cast<char32_t>(c))) {
                         rc.several_words = true;
                         word_start = true;
                         continue;
                     }
-                    rc.chars.add(c);
+                    (separator && !after_digit ? rc.after_digits : rc.chars).add(c);
                     if (word_start)
                         rc.starts.add(c);
                     word_start = false;
@@ -517,10 +534,14 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
                 add(rules->format(v, written.remove()));
             for (const double v : samples)
                 add(rules->format(v, written.remove()));
+            add(rules->format(std::numeric_limits<std::int64_t>::min(), written.remove()));
         }
         // Typed text may start a sentence; a following number is no word.
         rc.chars.closeOver(USET_CASE_INSENSITIVE);
         rc.starts.closeOver(USET_CASE_INSENSITIVE);
+        rc.after_digits.removeAll(rc.chars);
+        rc.after_digits.freeze();
+        rc.after_digits_non_ascii = has_non_ascii(rc.after_digits);
         if (style == rule_style::spellout)
             rc.starts.remove(u'0', u'9');
         rc.chars.freeze();

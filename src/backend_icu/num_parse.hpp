@@ -64,10 +64,11 @@ private:
     std::array<const formatters*, 2> shown_by() const;
 
     /// The characters of the rules' texts as this facet's encoding shows
-    /// them, and those that start a word of them.
+    /// them: of their words and digits, those that start a word, and the
+    /// separators of the digits they write beyond their words.
     struct rule_chars {
-        icu::UnicodeSet chars, starts;
-        bool non_ascii = false, starts_non_ascii = false;
+        icu::UnicodeSet chars, starts, after_digits;
+        bool non_ascii = false, starts_non_ascii = false, after_digits_non_ascii = false;
         bool several_words = false;
     };
     const rule_chars& chars_of(rule_style style) const;

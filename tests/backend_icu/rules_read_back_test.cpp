@@ -32,7 +32,8 @@ protected:
     {
         const std::locale l = icu_test::icu_locale(GetParam());
         for (const manip mode : {as::spellout, as::ordinal}) {
-            for (const long long v : {0LL, 7LL, 21LL, 101LL, 1234LL, -45LL, 1000000LL}) {
+            // Beyond its words the rules write digits (2^63 - 1).
+            for (const long long v : {0LL, 7LL, 21LL, 101LL, 1234LL, -45LL, 1000000LL, 9223372036854775807LL}) {
                 std::basic_ostringstream<CharType> out;
                 out.imbue(l);
                 out << mode << v << widen<CharType>(" 42");
