@@ -12,6 +12,7 @@
 #include <unicode/parsepos.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -266,11 +267,17 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
     // number is decided on its first character, without unreading: the
     // blanks before a word that cannot start one are taken, the word stays;
     // a word that starts like one of the rules' words is taken, and if it is
-    // none the read fails.
+    // none the read fails. No text of the rules is longer than twice the
+    // longest they write; a read stops there, bounding ICU's parse.
     const rule_chars& rc = chars_of(style);
+    std::size_t taken = 0;
     std::basic_string<CharType> text;
     bool after_digit = false; // digit separators only there, or "forty-two, three" were one number
-    while (in != end) {
+    for (; in != end; ++taken) {
+        if (taken >= 2 * rc.longest) {
+            text.clear();
+            break;
+        }
         const CharType c = *in;
         if (is_word_gap(code_of(c))) {
             if (!rc.several_words || text.empty())
@@ -509,6 +516,8 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
             auto rules = fs->rules(style).borrow();
             const auto add = [&](const icu::UnicodeString& written) {
                 const icu::UnicodeString text = nearest ? nearest_form(data_.codec(), written) : written;
+                // in bytes where a narrow character may take four
+                rc.longest = std::max(rc.longest, static_cast<std::size_t>(text.length()) * (sizeof(CharType) == 1 ? 4 : 1));
                 bool word_start = true;
                 bool after_digit = false;
                 for (int32_t k = 0; k < text.length(); k = text.moveIndex32(k, 1)) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -93,6 +94,11 @@ struct locale_row {
     const char* posix;
     const char* icu;
 };
+
+void PrintTo(const locale_row& r, std::ostream* os)
+{
+    *os << r.posix;
+}
 
 const locale_row locales[] = {
     {"ko_KR.UTF-8", "ko_KR"}, {"de_DE.UTF-8", "de_DE"}, {"en_US.UTF-8", "en_US"},   {"fr_FR.UTF-8", "fr_FR"},
