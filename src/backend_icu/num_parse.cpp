@@ -201,6 +201,22 @@ bool has_digit(const icu::UnicodeString& u)
     return false;
 }
 
+/// A date pattern without the invisible marks outside its quotes that the
+/// code set cannot hold.
+icu::UnicodeString without_unheld_marks(const icu_codec& codec, const icu::UnicodeString& pattern)
+{
+    icu::UnicodeString out;
+    bool quoted = false;
+    for (int32_t i = 0; i < pattern.length(); i = pattern.moveIndex32(i, 1)) {
+        const UChar32 c = pattern.char32At(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || u_charType(c) != U_FORMAT_CHAR || codec.holds(c))
+            out.append(c);
+    }
+    return out;
+}
+
 /// Blanks a spelled-out number may have between its words; a line ends it.
 bool is_word_gap(char32_t c)
 {
@@ -427,6 +443,17 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
         if (!f.pattern.parsable)
             return false; // conversions ICU cannot read back
         icu::SimpleDateFormat& format = *f.slot->format;
+        // The writer shows the pattern's bidi marks as nothing where the
+        // code set lacks them, so the pattern reads without them.
+        icu::UnicodeString pattern;
+        bool restore = false;
+        if (sizeof(CharType) == 1 && !data_.is_utf8()) {
+            format.toPattern(pattern);
+            const icu::UnicodeString shown = without_unheld_marks(data_.codec(), pattern);
+            restore = shown != pattern;
+            if (restore)
+                format.applyPattern(shown);
+        }
         const bool lenient = format.isLenient();
         if (strict)
             format.setLenient(false);
@@ -447,6 +474,8 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
         });
         if (strict)
             format.setLenient(lenient);
+        if (restore)
+            format.applyPattern(pattern);
         if (!whole)
             continue;
         classic = real_text(std::floor(date / 1000.0));
