@@ -77,9 +77,9 @@ std::string real_text(double v)
 
 /// Parses the whole of `u` with `parse` (which answers whether it read all
 /// and where it stopped). A narrow code set may have shown ICU's narrow
-/// no-break space or no-break space as the nearest space it holds, which
-/// ICU then does not match: the space where the parse stops is tried as
-/// each of those in turn.
+/// no-break space or no-break space as the nearest space it holds (and
+/// U+2019 as '), which ICU then does not match: the space where the parse
+/// stops is tried as each of those in turn.
 template<typename Parse>
 bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
 {
@@ -91,6 +91,15 @@ bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
         narrow.findAndReplace(icu::UnicodeString(nbsp), icu::UnicodeString(narrow_nbsp));
         int32_t stop = 0;
         if (parse(narrow, stop))
+            return true;
+    }
+    const UChar apostrophe = 0x2019;
+    if (!codec.is_utf8() && !codec.holds(apostrophe) && u.indexOf(u'\'') >= 0) {
+        // Zone names ("d’Europe") hold ICU's apostrophe, shown as '.
+        icu::UnicodeString curly(u);
+        curly.findAndReplace(icu::UnicodeString(u'\''), icu::UnicodeString(apostrophe));
+        int32_t stop = 0;
+        if (parse(curly, stop))
             return true;
     }
     for (int32_t tries = 0; tries <= 2 * u.length(); ++tries) {
