@@ -26,39 +26,78 @@ std::size_t words_of(const icu::UnicodeString& text)
     return words;
 }
 
-/// The words a name adds beyond its first; any white space counts, as a
-/// narrow code set may show a no-break space as a blank.
-std::size_t extra_words(const icu::UnicodeString& name)
-{
-    std::size_t breaks = 0;
-    bool in_word = false, after_blank = false;
-    for (int32_t i = 0; i < name.length(); i = name.moveIndex32(i, 1)) {
-        const UChar32 c = name.char32At(i);
-        const bool blank = is_stream_blank(static_cast<char32_t>(c)) || u_isUWhiteSpace(c);
-        if (!blank && in_word && after_blank)
-            ++breaks;
-        if (!blank)
-            in_word = true;
-        after_blank = blank;
-    }
-    return breaks;
-}
+/// The names the fields of one pattern may write, as the stream shows them.
+class name_scan {
+public:
+    name_scan(const icu_codec& codec, bool nearest, date_words& out) : codec_(codec), nearest_(nearest), out_(out) {}
 
-std::size_t extra_words(const icu::UnicodeString* names, int32_t count)
-{
-    std::size_t most = 0;
-    for (int32_t i = 0; names != nullptr && i < count; ++i)
-        most = std::max(most, extra_words(names[i]));
-    return most;
-}
+    /// Starts the names of the next field; each field adds room for its longest.
+    void next_field()
+    {
+        out_.most += field_room_;
+        field_room_ = 0;
+    }
+
+    void add(const icu::UnicodeString& written)
+    {
+        const icu::UnicodeString name = nearest_ ? nearest_form(codec_, written) : written;
+        // Any white space makes room, as a narrow code set may show a
+        // no-break space as a blank; only the stream's blanks end a word.
+        std::size_t breaks = 0;
+        bool in_word = false, after_blank = false;
+        for (int32_t i = 0; i < name.length(); i = name.moveIndex32(i, 1)) {
+            const UChar32 c = name.char32At(i);
+            const bool blank = is_stream_blank(static_cast<char32_t>(c)) || u_isUWhiteSpace(c);
+            if (!blank && in_word && after_blank)
+                ++breaks;
+            if (!blank)
+                in_word = true;
+            after_blank = blank;
+        }
+        field_room_ = std::max(field_room_, breaks);
+        add_continued(name);
+    }
+
+    /// Room for names the scan cannot list.
+    void add_room(std::size_t words) { field_room_ = std::max(field_room_, words); }
+
+    void add(const icu::UnicodeString* names, int32_t count)
+    {
+        for (int32_t i = 0; names != nullptr && i < count; ++i)
+            add(names[i]);
+    }
+
+private:
+    void add_continued(const icu::UnicodeString& name)
+    {
+        std::vector<int32_t> starts; // of the words after the first
+        bool blank_before = false;
+        for (int32_t i = 0; i < name.length(); ++i) {
+            const bool blank = is_stream_blank(name.charAt(i));
+            if (!blank && blank_before && i > 0)
+                starts.push_back(i);
+            blank_before = blank;
+        }
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            int32_t end = starts[k];
+            while (end > 0 && is_stream_blank(name.charAt(end - 1)))
+                --end;
+            out_.continued.push_back({icu::UnicodeString(name, 0, end), name.char32At(starts[k]), starts.size() - k});
+        }
+    }
+
+    const icu_codec& codec_;
+    bool nearest_;
+    date_words& out_;
+    std::size_t field_room_ = 0;
+};
 
 using names_of = const icu::UnicodeString* (icu::DateFormatSymbols::*)(int32_t&, icu::DateFormatSymbols::DtContextType,
                                                                         icu::DateFormatSymbols::DtWidthType) const;
 
 /// `short_width`: whether the names have ICU's short width (weekdays only).
-std::size_t extra_words(const icu::DateFormatSymbols& symbols, names_of names, bool short_width = false)
+void add_names(name_scan& scan, const icu::DateFormatSymbols& symbols, names_of names, bool short_width = false)
 {
-    std::size_t most = 0;
     for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
         for (const auto width : {icu::DateFormatSymbols::ABBREVIATED, icu::DateFormatSymbols::WIDE,
                                  icu::DateFormatSymbols::NARROW, icu::DateFormatSymbols::SHORT}) {
@@ -66,33 +105,29 @@ std::size_t extra_words(const icu::DateFormatSymbols& symbols, names_of names, b
                 continue;
             int32_t count = 0;
             const icu::UnicodeString* list = (symbols.*names)(count, context, width);
-            most = std::max(most, extra_words(list, count));
+            scan.add(list, count);
         }
     }
-    return most;
 }
 
-std::size_t zone_extra_words(const icu::TimeZone& zone, const icu::Locale& locale)
+void add_zone_names(name_scan& scan, const icu::TimeZone& zone, const icu::Locale& locale)
 {
-    std::size_t most = 0;
     for (const bool daylight : {false, true}) {
         for (const auto style : {icu::TimeZone::SHORT, icu::TimeZone::LONG, icu::TimeZone::SHORT_GENERIC,
                                  icu::TimeZone::LONG_GENERIC, icu::TimeZone::SHORT_GMT, icu::TimeZone::LONG_GMT,
                                  icu::TimeZone::SHORT_COMMONLY_USED, icu::TimeZone::GENERIC_LOCATION}) {
             icu::UnicodeString name;
-            most = std::max(most, extra_words(zone.getDisplayName(daylight, style, locale, name)));
+            scan.add(zone.getDisplayName(daylight, style, locale, name));
         }
     }
-    return most;
 }
 
-/// Room for the names the pattern's fields may write, each field counted once.
-std::size_t name_room(const icu::SimpleDateFormat& format, const icu::Locale& locale)
+/// The names each name field of the pattern may write.
+void scan_names(name_scan& scan, const icu::SimpleDateFormat& format, const icu::Locale& locale)
 {
     icu::UnicodeString pattern;
     format.toPattern(pattern);
     const icu::DateFormatSymbols& symbols = *format.getDateFormatSymbols();
-    std::size_t room = 0;
     bool quoted = false;
     for (int32_t i = 0; i < pattern.length();) {
         const UChar c = pattern.charAt(i);
@@ -107,35 +142,37 @@ std::size_t name_room(const icu::SimpleDateFormat& format, const icu::Locale& lo
         i += run;
         if (quoted)
             continue;
+        scan.next_field();
         int32_t count = 0;
         switch (c) {
         case u'M':
         case u'L':
             if (run >= 3)
-                room += extra_words(symbols, &icu::DateFormatSymbols::getMonths);
+                add_names(scan, symbols, &icu::DateFormatSymbols::getMonths);
             break;
         case u'E':
         case u'c':
         case u'e':
             if (c == u'E' || run >= 3)
-                room += extra_words(symbols, &icu::DateFormatSymbols::getWeekdays, true);
+                add_names(scan, symbols, &icu::DateFormatSymbols::getWeekdays, true);
             break;
         case u'Q':
         case u'q':
             if (run >= 3)
-                room += extra_words(symbols, &icu::DateFormatSymbols::getQuarters);
+                add_names(scan, symbols, &icu::DateFormatSymbols::getQuarters);
             break;
         case u'G':
-            room += std::max({extra_words(symbols.getEras(count), count), extra_words(symbols.getEraNames(count), count),
-                              extra_words(symbols.getNarrowEras(count), count)});
+            scan.add(symbols.getEras(count), count);
+            scan.add(symbols.getEraNames(count), count);
+            scan.add(symbols.getNarrowEras(count), count);
             break;
         case u'a':
-            room += extra_words(symbols.getAmPmStrings(count), count);
+            scan.add(symbols.getAmPmStrings(count), count);
             break;
         case u'b':
         case u'B':
             // Day periods ("in the afternoon") have no accessor; ICU's run to three words.
-            room += 2;
+            scan.add_room(2);
             break;
         case u'z':
         case u'Z':
@@ -144,30 +181,32 @@ std::size_t name_room(const icu::SimpleDateFormat& format, const icu::Locale& lo
         case u'V':
         case u'X':
         case u'x':
-            room += zone_extra_words(format.getTimeZone(), locale);
+            add_zone_names(scan, format.getTimeZone(), locale);
             break;
         default: break;
         }
     }
-    return room;
+    scan.next_field();
 }
 
 } // namespace
 
-std::size_t most_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
+date_words count_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
                             bool nearest)
 {
+    date_words words;
     // 2026-01-15 and 2026-07-15 at 22:45:45 UTC: both halves of the year,
     // two-digit days and hours.
-    std::size_t most = 0;
     for (const UDate sample : {1768517145000.0, 1784155545000.0}) {
         icu::UnicodeString text;
         format.format(sample, text);
         if (nearest)
             text = nearest_form(codec, text);
-        most = std::max(most, words_of(text));
+        words.most = std::max(words.most, words_of(text));
     }
-    return most + name_room(format, locale);
+    name_scan scan(codec, nearest, words);
+    scan_names(scan, format, locale);
+    return words;
 }
 
 } // namespace impl_icu

@@ -5,8 +5,10 @@
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
 
 #include <cstddef>
+#include <vector>
 
 namespace halyx {
 namespace locale {
@@ -19,12 +21,27 @@ inline bool is_stream_blank(char32_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-/// The most blank-separated words a value of `format` takes on a stream:
-/// its text of a January and of a July instant in its zone (the nearest
-/// form of it when `nearest`), with room for the longest name of every
-/// name field of its pattern (months, weekdays, eras, day periods, quarters,
-/// the zone's names in every style).
-std::size_t most_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
+/// How many words a value of one date format takes on a stream.
+struct date_words {
+    /// The most blank-separated words of a value: its text of a January
+    /// and of a July instant in its zone, with room for the longest name of
+    /// every name field of its pattern (months, weekdays, eras, day periods,
+    /// quarters, the zone's names in every style).
+    std::size_t most = 0;
+    /// A name of several words whose first words may be a name too
+    /// ("bazar ertəsi" and "bazar"): after a value ending in `first_words`,
+    /// a word starting with `next` may still be the name's.
+    struct continued_name {
+        icu::UnicodeString first_words;
+        UChar32 next;
+        std::size_t rest_words;
+    };
+    std::vector<continued_name> continued;
+};
+
+/// The words of `format`'s values as a stream in `codec` shows them
+/// (`nearest`: the nearest form of a narrow code set).
+date_words count_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
                             bool nearest);
 
 } // namespace impl_icu

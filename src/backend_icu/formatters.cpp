@@ -105,7 +105,7 @@ date_slot* date_slot::clone() const
         throw std::bad_alloc();
     copy->zone_key = zone_key;
     copy->pattern = pattern;
-    copy->most_words = most_words;
+    copy->words = words;
     return copy.release();
 }
 

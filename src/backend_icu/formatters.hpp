@@ -38,16 +38,18 @@ struct number_variant {
     bool operator<(const number_variant& o) const;
 };
 
+struct date_words;
+
 /// A date format with what was last set on it, so that a stream writing
 /// many values in one zone (or one pattern) sets it once.
 struct date_slot {
     std::unique_ptr<icu::SimpleDateFormat> format;
     std::string zone_key;
     icu::UnicodeString pattern;
-    /// The most words a value takes on a stream, as ICU's text and as the
-    /// nearest form of a narrow code set; 0 until counted for this zone
+    /// The words a value takes on a stream, as ICU's text and as the
+    /// nearest form of a narrow code set; empty until counted for this zone
     /// and pattern.
-    std::array<std::size_t, 2> most_words{};
+    std::array<std::shared_ptr<const date_words>, 2> words;
     date_slot* clone() const;
 };
 

@@ -336,34 +336,56 @@ auto num_parse<CharType>::read_time(iter_type in, iter_type end, std::ios_base& 
     // Word by word, until ICU's strict parse takes the words so far as one
     // whole value, so the blanks after it stay on the stream. A strict parse
     // needs every literal of the pattern, so that a value missing its last
-    // words ("13:00" of "13:00 ч.") is not whole. Without unreading, a text
-    // that is whole only by the lenient parse is taken as far as the most
-    // words this format writes (which a failing read may take too), and a
-    // zone name of another era longer than this year's is not read.
-    std::size_t most = 0;
+    // words ("13:00" of "13:00 ч.") is not whole. Without unreading:
+    // - after a value ending in the first words of a longer name ("bazar"
+    //   of "bazar ertəsi") the blanks are taken to see the next word, which
+    //   is read as the name's if it starts as the name goes on (and lost if
+    //   it then is not);
+    // - a text that is whole only by the lenient parse is taken as far as
+    //   the most words this format writes (which a failing read may take
+    //   too), and a zone name of another era longer than this year's is not
+    //   read.
+    std::shared_ptr<const date_words> words;
     std::size_t seen = 0;
     bool in_word = false;
     std::basic_string<CharType> text;
+    bool have_whole = false;
+    std::size_t whole_seen = 0, rest_words = 0;
+    result.status = util::parsed_number::invalid;
     for (;;) {
         const bool at_end = in == end;
         const bool blank = !at_end && is_stream_blank(code_of(*in));
         if (in_word && (at_end || blank)) {
-            if (parse_time(ios, text, result.classic, true)) {
+            std::string classic;
+            if (!words)
+                words = words_of(ios);
+            if (parse_time(ios, text, classic, true)) {
+                result.classic = std::move(classic);
                 result.status = util::parsed_number::ok;
-                break;
+                have_whole = true;
+                whole_seen = seen;
+                const icu::UnicodeSet next = continuations(*words, text, rest_words);
+                if (next.isEmpty() || at_end)
+                    break;
+                std::basic_string<CharType> gap;
+                for (; in != end && is_word_gap(code_of(*in)); ++in)
+                    gap += *in;
+                if (in == end || !continues_number(next, has_non_ascii(next), *in))
+                    break;
+                text += gap;
+                in_word = false;
+                continue;
             }
-            if (most == 0)
-                most = most_words(ios);
-            if (at_end || seen >= most) {
-                result.status = parse_time(ios, text, result.classic, false) ? util::parsed_number::ok
-                                                                            : util::parsed_number::invalid;
+            if (have_whole ? at_end || seen >= whole_seen + rest_words : at_end || seen >= words->most) {
+                if (!have_whole && parse_time(ios, text, classic, false)) {
+                    result.classic = std::move(classic);
+                    result.status = util::parsed_number::ok;
+                }
                 break;
             }
         }
-        if (at_end) {
-            result.status = util::parsed_number::invalid;
+        if (at_end)
             break;
-        }
         if (!blank && !in_word)
             ++seen;
         in_word = !blank;
@@ -494,16 +516,35 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
 }
 
 template<typename CharType>
-std::size_t num_parse<CharType>::most_words(std::ios_base& ios) const
+std::shared_ptr<const date_words> num_parse<CharType>::words_of(std::ios_base& ios) const
 {
     const formatters* fs = shown_by()[0];
     stream_date_format f
         = stream_date_format::of<CharType>(*fs, data_.codec(), locale::impl::stream_info(ios), true);
     const bool nearest = sizeof(CharType) == 1 && !data_.is_utf8();
-    std::size_t& most = f.slot->most_words[nearest ? 1 : 0];
-    if (most == 0)
-        most = most_date_words(*f.slot->format, fs->locale(), data_.codec(), nearest);
-    return most;
+    std::shared_ptr<const date_words>& words = f.slot->words[nearest ? 1 : 0];
+    if (!words)
+        words = std::make_shared<const date_words>(
+            count_date_words(*f.slot->format, fs->locale(), data_.codec(), nearest));
+    return words;
+}
+
+template<typename CharType>
+icu::UnicodeSet num_parse<CharType>::continuations(const date_words& words, const std::basic_string<CharType>& text,
+                                                   std::size_t& rest_words) const
+{
+    icu::UnicodeSet next;
+    icu::UnicodeString u;
+    if (words.continued.empty() || !to_unicode(data_.codec(), text, u))
+        return next;
+    for (const date_words::continued_name& name : words.continued) {
+        const int32_t start = u.length() - name.first_words.length();
+        if (start < 0 || !u.endsWith(name.first_words) || (start > 0 && u_isalpha(u.char32At(start - 1))))
+            continue;
+        next.add(name.next);
+        rest_words = std::max(rest_words, name.rest_words);
+    }
+    return next;
 }
 
 template<typename CharType>

@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_ICU_NUM_PARSE_HPP
 #define HALYX_LOCALE_SRC_BACKEND_ICU_NUM_PARSE_HPP
 
+#include "backend_icu/date_words.hpp"
 #include "backend_icu/formatters.hpp"
 #include "backend_icu/icu_locale.hpp"
 
@@ -54,8 +55,12 @@ private:
     /// `strict`: as ICU's non-lenient parse, every literal of the pattern there.
     bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic,
                     bool strict) const;
-    /// The most words a value takes in the stream's format, counted once per zone and pattern.
-    std::size_t most_words(std::ios_base& ios) const;
+    /// The words of a value in the stream's format, counted once per zone and pattern.
+    std::shared_ptr<const date_words> words_of(std::ios_base& ios) const;
+    /// The characters that may start the next word of a name whose first
+    /// words end `text`; `rest_words`: how many words it may still have.
+    icu::UnicodeSet continuations(const date_words& words, const std::basic_string<CharType>& text,
+                                  std::size_t& rest_words) const;
     /// The characters a number of the style can hold as this facet's
     /// encoding shows it.
     const icu::UnicodeSet& number_chars(number_style style) const;

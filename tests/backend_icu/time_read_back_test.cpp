@@ -101,11 +101,11 @@ void PrintTo(const locale_row& r, std::ostream* os)
 }
 
 const locale_row locales[] = {
-    {"ko_KR.UTF-8", "ko_KR"}, {"de_DE.UTF-8", "de_DE"}, {"en_US.UTF-8", "en_US"},   {"fr_FR.UTF-8", "fr_FR"},
-    {"ja_JP.UTF-8", "ja_JP"}, {"ru_RU.UTF-8", "ru_RU"}, {"ar_EG.UTF-8", "ar_EG"},   {"he_IL.UTF-8", "he_IL"},
-    {"bg_BG.UTF-8", "bg_BG"}, {"ko_KR.EUC-KR", "ko_KR"}, {"ru_RU.KOI8-R", "ru_RU"}, {"en_US.ISO-8859-1", "en_US"},
-    {"fr_FR.ISO-8859-1", "fr_FR"},
-    {"ar_EG.ISO-8859-6", "ar_EG"},
+    {"ko_KR.UTF-8", "ko_KR"},      {"de_DE.UTF-8", "de_DE"},      {"en_US.UTF-8", "en_US"},
+    {"fr_FR.UTF-8", "fr_FR"},      {"ja_JP.UTF-8", "ja_JP"},      {"ru_RU.UTF-8", "ru_RU"},
+    {"ar_EG.UTF-8", "ar_EG"},      {"he_IL.UTF-8", "he_IL"},      {"bg_BG.UTF-8", "bg_BG"},
+    {"az_AZ.UTF-8", "az_AZ"},      {"ko_KR.EUC-KR", "ko_KR"},     {"ru_RU.KOI8-R", "ru_RU"},
+    {"en_US.ISO-8859-1", "en_US"}, {"fr_FR.ISO-8859-1", "fr_FR"}, {"ar_EG.ISO-8859-6", "ar_EG"},
 };
 
 const char* const zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Lord_Howe", "UTC",
