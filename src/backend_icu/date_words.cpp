@@ -4,6 +4,8 @@
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/timezone.h>
+#include <unicode/tzfmt.h>
+#include <unicode/tznames.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -31,12 +33,15 @@ class name_scan {
 public:
     name_scan(const icu_codec& codec, bool nearest, date_words& out) : codec_(codec), nearest_(nearest), out_(out) {}
 
-    /// Starts the names of the next field; each field adds room for its longest.
+    /// Starts the names of the next field; each field makes room for its longest.
     void next_field()
     {
-        out_.most += field_room_;
+        room_ += field_room_;
         field_room_ = 0;
     }
+
+    /// The words the names may add to a text, over all fields.
+    std::size_t room() const { return room_ + field_room_; }
 
     void add(const icu::UnicodeString& written)
     {
@@ -89,6 +94,7 @@ private:
     const icu_codec& codec_;
     bool nearest_;
     date_words& out_;
+    std::size_t room_ = 0;
     std::size_t field_room_ = 0;
 };
 
@@ -110,20 +116,36 @@ void add_names(name_scan& scan, const icu::DateFormatSymbols& symbols, names_of 
     }
 }
 
-void add_zone_names(name_scan& scan, const icu::TimeZone& zone, const icu::Locale& locale)
+/// The zone's names as the format's own zone names have them at the
+/// samples (its metazone may change between them), and room for a
+/// location format ("Berlin (Zeit)").
+void add_zone_names(name_scan& scan, const icu::SimpleDateFormat& format, const UDate (&samples)[2])
 {
-    for (const bool daylight : {false, true}) {
-        for (const auto style : {icu::TimeZone::SHORT, icu::TimeZone::LONG, icu::TimeZone::SHORT_GENERIC,
-                                 icu::TimeZone::LONG_GENERIC, icu::TimeZone::SHORT_GMT, icu::TimeZone::LONG_GMT,
-                                 icu::TimeZone::SHORT_COMMONLY_USED, icu::TimeZone::GENERIC_LOCATION}) {
+    const icu::TimeZoneFormat* zone_format = format.getTimeZoneFormat();
+    const icu::TimeZoneNames* names = zone_format != nullptr ? zone_format->getTimeZoneNames() : nullptr;
+    icu::UnicodeString id;
+    format.getTimeZone().getID(id);
+    icu::UnicodeString canonical;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::TimeZone::getCanonicalID(id, canonical, status);
+    if (names == nullptr || U_FAILURE(status)) {
+        scan.add_room(3);
+        return;
+    }
+    for (const UDate date : samples) {
+        for (const UTimeZoneNameType type : {UTZNM_LONG_STANDARD, UTZNM_LONG_DAYLIGHT, UTZNM_LONG_GENERIC,
+                                             UTZNM_SHORT_STANDARD, UTZNM_SHORT_DAYLIGHT, UTZNM_SHORT_GENERIC}) {
             icu::UnicodeString name;
-            scan.add(zone.getDisplayName(daylight, style, locale, name));
+            scan.add(names->getDisplayName(canonical, type, date, name));
         }
     }
+    // A location format adds a word to the city ("Berlin (Zeit)").
+    icu::UnicodeString location;
+    scan.add_room(words_of(names->getExemplarLocationName(canonical, location)));
 }
 
 /// The names each name field of the pattern may write.
-void scan_names(name_scan& scan, const icu::SimpleDateFormat& format, const icu::Locale& locale)
+void scan_names(name_scan& scan, const icu::SimpleDateFormat& format, const UDate (&samples)[2])
 {
     icu::UnicodeString pattern;
     format.toPattern(pattern);
@@ -181,7 +203,7 @@ void scan_names(name_scan& scan, const icu::SimpleDateFormat& format, const icu:
         case u'V':
         case u'X':
         case u'x':
-            add_zone_names(scan, format.getTimeZone(), locale);
+            add_zone_names(scan, format, samples);
             break;
         default: break;
         }
@@ -191,21 +213,26 @@ void scan_names(name_scan& scan, const icu::SimpleDateFormat& format, const icu:
 
 } // namespace
 
-date_words count_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
-                            bool nearest)
+date_words count_date_words(const icu::SimpleDateFormat& format, const icu_codec& codec, bool nearest)
 {
     date_words words;
     // 2026-01-15 and 2026-07-15 at 22:45:45 UTC: both halves of the year,
     // two-digit days and hours.
-    for (const UDate sample : {1768517145000.0, 1784155545000.0}) {
+    const UDate samples[2] = {1768517145000.0, 1784155545000.0};
+    std::size_t fewest = static_cast<std::size_t>(-1);
+    for (const UDate sample : samples) {
         icu::UnicodeString text;
         format.format(sample, text);
         if (nearest)
             text = nearest_form(codec, text);
         words.most = std::max(words.most, words_of(text));
+        fewest = std::min(fewest, words_of(text));
     }
     name_scan scan(codec, nearest, words);
-    scan_names(scan, format, locale);
+    scan_names(scan, format, samples);
+    const std::size_t room = scan.room();
+    words.most += room;
+    words.least = fewest > room ? fewest - room : 1;
     return words;
 }
 

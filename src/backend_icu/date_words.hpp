@@ -3,7 +3,6 @@
 
 #include "backend_icu/icu_codec.hpp"
 
-#include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
@@ -28,6 +27,9 @@ struct date_words {
     /// every name field of its pattern (months, weekdays, eras, day periods,
     /// quarters, the zone's names in every style).
     std::size_t most = 0;
+    /// The fewest: the same texts with a word for each name field, so no
+    /// value needs ICU's parse before it has this many.
+    std::size_t least = 1;
     /// A name of several words whose first words may be a name too
     /// ("bazar ertəsi" and "bazar"): after a value ending in `first_words`,
     /// a word starting with `next` may still be the name's.
@@ -41,8 +43,7 @@ struct date_words {
 
 /// The words of `format`'s values as a stream in `codec` shows them
 /// (`nearest`: the nearest form of a narrow code set).
-date_words count_date_words(const icu::SimpleDateFormat& format, const icu::Locale& locale, const icu_codec& codec,
-                            bool nearest);
+date_words count_date_words(const icu::SimpleDateFormat& format, const icu_codec& codec, bool nearest);
 
 } // namespace impl_icu
 } // namespace locale

@@ -359,7 +359,8 @@ auto num_parse<CharType>::read_time(iter_type in, iter_type end, std::ios_base& 
             std::string classic;
             if (!words)
                 words = words_of(ios);
-            if (parse_time(ios, text, classic, true)) {
+            // No value has fewer words than the least: no parse before.
+            if ((at_end || seen >= words->least) && parse_time(ios, text, classic, true)) {
                 result.classic = std::move(classic);
                 result.status = util::parsed_number::ok;
                 have_whole = true;
@@ -525,7 +526,7 @@ std::shared_ptr<const date_words> num_parse<CharType>::words_of(std::ios_base& i
     std::shared_ptr<const date_words>& words = f.slot->words[nearest ? 1 : 0];
     if (!words)
         words = std::make_shared<const date_words>(
-            count_date_words(*f.slot->format, fs->locale(), data_.codec(), nearest));
+            count_date_words(*f.slot->format, data_.codec(), nearest));
     return words;
 }
 
