@@ -25,8 +25,8 @@ void append_nearest(const icu_codec& codec, UChar32 c, icu::UnicodeString& out)
         out.append(static_cast<UChar>(u'0' + u_charDigitValue(c)));
     else if (is_dash(c))
         out.append(u'-');
-    else if (c == 0x2018 || c == 0x2019 || c == 0x201B)
-        out.append(u'\''); // "d’Europe" in zone names
+    else if (c == 0x2018 || c == 0x2019 || c == 0x201B || c == 0x02BC)
+        out.append(u'\''); // "d’Europe", "дев\u02BCяносто"
     else if (type == U_SPACE_SEPARATOR)
         out.append(codec.holds(0xA0) ? static_cast<UChar>(0xA0) : u' ');
     else if (type != U_FORMAT_CHAR)

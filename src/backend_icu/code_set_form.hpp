@@ -15,7 +15,7 @@ bool holds_digits(const icu_codec& codec, const icu::UnicodeString& text);
 
 /// `text` as the nearest one the encoding holds, character by character: a
 /// digit as the ASCII digit, a dash-like minus as '-', a single quotation
-/// mark as '\'', a space as the
+/// mark or apostrophe as '\'', a space as the
 /// encoding's no-break space else ' ', an invisible format mark (bidi
 /// marks) as nothing, anything else as '?'. Characters the encoding holds
 /// stay.

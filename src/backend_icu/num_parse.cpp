@@ -78,8 +78,8 @@ std::string real_text(double v)
 /// Parses the whole of `u` with `parse` (which answers whether it read all
 /// and where it stopped). A narrow code set may have shown ICU's narrow
 /// no-break space or no-break space as the nearest space it holds (and
-/// U+2019 as '), which ICU then does not match: the space where the parse
-/// stops is tried as each of those in turn.
+/// apostrophes as '), which ICU then does not match: the space where the
+/// parse stops is tried as each of those in turn.
 template<typename Parse>
 bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
 {
@@ -93,9 +93,11 @@ bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
         if (parse(narrow, stop))
             return true;
     }
-    const UChar apostrophe = 0x2019;
-    if (!codec.is_utf8() && !codec.holds(apostrophe) && u.indexOf(u'\'') >= 0) {
-        // Zone names ("d’Europe") hold ICU's apostrophe, shown as '.
+    // Zone names ("d’Europe") and words ("дев\u02BCяносто") hold ICU's
+    // apostrophes, shown as '.
+    for (const UChar apostrophe : {u'\u2019', u'\u02BC'}) {
+        if (codec.is_utf8() || codec.holds(apostrophe) || u.indexOf(u'\'') < 0)
+            continue;
         icu::UnicodeString curly(u);
         curly.findAndReplace(icu::UnicodeString(u'\''), icu::UnicodeString(apostrophe));
         int32_t stop = 0;
@@ -298,6 +300,7 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
     std::size_t taken = 0;
     std::basic_string<CharType> text;
     bool after_digit = false; // digit separators only there, or "forty-two, three" were one number
+    bool has_digits = false;  // then a word of digits after a blank is the next number's ("thứ 7 42")
     for (; in != end; ++taken) {
         if (taken >= 2 * rc.longest) {
             text.clear();
@@ -310,7 +313,8 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
             std::basic_string<CharType> gap;
             for (; in != end && is_word_gap(code_of(*in)); ++in)
                 gap += *in;
-            if (in == end || !continues_number(rc.starts, rc.starts_non_ascii, *in))
+            if (in == end || !continues_number(rc.starts, rc.starts_non_ascii, *in)
+                || (has_digits && code_of(*in) < 0x80 && u_isdigit(static_cast<UChar32>(code_of(*in)))))
                 break;
             text += gap;
             continue;
@@ -320,8 +324,20 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
             break;
         const char32_t code = code_of(c);
         after_digit = (sizeof(CharType) > 1 || code < 0x80) && code <= 0x10FFFF && u_isdigit(static_cast<UChar32>(code));
+        has_digits = has_digits || after_digit;
         text += c;
         ++in;
+        if constexpr (std::is_same<CharType, char>::value) {
+            // The bytes after a lead byte are its character's, ASCII ones too (BIG5, GBK).
+            if (code >= 0x80 && !data_.is_utf8()) {
+                std::string one(1, c);
+                while (in != end && one.size() < 4 && data_.codec().valid_run(one.data(), one.data() + one.size()).second != 0) {
+                    one += *in;
+                    text += *in;
+                    ++in;
+                }
+            }
+        }
     }
     if (in == end)
         err |= std::ios_base::eofbit;
@@ -434,9 +450,12 @@ bool num_parse<CharType>::parse_rules(rule_style style, const std::basic_string<
         bool whole = false;
         {
             auto parser = fs->rule_parser(style).borrow();
-            icu::ParsePosition pos(0);
-            parser->parse(u, value, pos);
-            whole = pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
+            whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
+                icu::ParsePosition pos(0);
+                parser->parse(t, value, pos);
+                stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+                return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
+            });
         }
         // Digits in spelled-out text are the rules' own beyond their words,
         // which ICU's parse reads through a double.

@@ -72,6 +72,37 @@ INSTANTIATE_TEST_SUITE_P(locales, icu_rules_read_back, ::testing::ValuesIn(local
                              return name;
                          });
 
+// Texts that test the reader's edges: an apostrophe the code set shows as
+// ', trail bytes in the ASCII range (BIG5), an ordinal of two words.
+TEST(icu_rules_read_back_text, code_sets_and_words)
+{
+    struct row {
+        const char* locale;
+        manip mode;
+        long long value;
+    };
+    const row rows[] = {
+        {"uk_UA.KOI8-U", as::spellout, 99},    {"zh_TW.BIG5", as::spellout, 101},
+        {"zh_HK.BIG5-HKSCS", as::spellout, -45}, {"vi_VN.UTF-8", as::ordinal, 7},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.locale);
+        const std::locale l = icu_test::icu_locale(r.locale);
+        std::ostringstream out;
+        out.imbue(l);
+        out << r.mode << r.value << " 42";
+        EXPECT_EQ(out.str().find('?'), std::string::npos) << out.str();
+        std::istringstream in(out.str());
+        in.imbue(l);
+        long long back = 0;
+        int following = 0;
+        in >> r.mode >> back >> as::number >> following;
+        EXPECT_FALSE(in.fail());
+        EXPECT_EQ(back, r.value);
+        EXPECT_EQ(following, 42);
+    }
+}
+
 // Text as people type it, and where a spelled-out number ends.
 TEST(icu_rules_read_back_text, typed_text_and_what_follows)
 {
