@@ -27,6 +27,10 @@ UChar32 nearest_mark(UChar32 c)
     switch (c) {
     case 0x066B: return u'.'; // Arabic decimal separator
     case 0x066C: return u','; // Arabic thousands separator
+    case 0x2018:
+    case 0x2019:
+    case 0x201B:
+    case 0x02BC: return u'\''; // "d’Europe", "дев\u02BCяносто"
     case 0x05F3: return u'\''; // Hebrew geresh
     case 0x05F4: return u'"'; // Hebrew gershayim
     default: return U_SENTINEL;

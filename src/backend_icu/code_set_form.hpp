@@ -15,7 +15,8 @@ namespace impl_icu {
 bool holds_digits(const icu_codec& codec, const icu::UnicodeString& text);
 
 /// `text` as the nearest one the encoding holds, character by character: a
-/// digit as the ASCII digit, a dash-like minus as '-', a space as the
+/// digit as the ASCII digit, a dash-like minus as '-', a single quotation
+/// mark or apostrophe as '\'', a space as the
 /// encoding's no-break space else ' ', an invisible format mark (bidi
 /// marks) as nothing, Arabic separators and Hebrew punctuation as their
 /// ASCII forms, anything else as ICU's Latin-ASCII transliteration where

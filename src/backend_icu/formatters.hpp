@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,12 +39,18 @@ struct number_variant {
     bool operator<(const number_variant& o) const;
 };
 
+struct date_words;
+
 /// A date format with what was last set on it, so that a stream writing
 /// many values in one zone (or one pattern) sets it once.
 struct date_slot {
     std::unique_ptr<icu::SimpleDateFormat> format;
     std::string zone_key;
     icu::UnicodeString pattern;
+    /// The words a value takes on a stream, as ICU's text and as the
+    /// nearest form of a narrow code set; empty until counted for this zone
+    /// and pattern.
+    std::array<std::shared_ptr<const date_words>, 2> words;
     date_slot* clone() const;
 };
 
@@ -72,6 +79,9 @@ public:
                                                                         const number_variant& v) const;
 
     formatter_pool<icu::RuleBasedNumberFormat>& rules(rule_style style) const;
+    /// The same rules parsing leniently (case, hyphens and blanks as typed),
+    /// kept apart because ICU drops its lenient collator when leniency ends.
+    formatter_pool<icu::RuleBasedNumberFormat>& rule_parser(rule_style style) const;
     formatter_pool<date_slot>& dates(time_kind kind, time_style date, time_style time) const;
     /// Parsers for the number styles (ICU's parse is not documented thread-safe).
     formatter_pool<icu::NumberFormat>& parser(number_style style) const;
@@ -102,6 +112,8 @@ private:
         }
     };
 
+    std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>> rule_pool(rule_style style, bool lenient) const;
+
     icu::Locale locale_;
     mutable std::array<lazy<icu::number::LocalizedNumberFormatter>, 4> numbers_;
     mutable std::array<lazy<icu::UnicodeSet>, 4> number_chars_;
@@ -109,6 +121,7 @@ private:
     mutable std::map<std::pair<int, number_variant>, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>
         variants_;
     mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rules_;
+    mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rule_parsers_;
     // date: 4 styles, time: 4, date_time: 4 x 4, pattern: 1
     mutable std::array<lazy<formatter_pool<date_slot>>, 25> dates_;
     mutable std::array<lazy<formatter_pool<icu::NumberFormat>>, 4> parsers_;

@@ -58,6 +58,10 @@ public:
     /// whole text.
     std::pair<std::size_t, std::size_t> valid_run(const char* begin, const char* end) const;
 
+    /// The C library's table of a single-byte code set ICU has no converter
+    /// for; null for every other encoding.
+    const util::simple_converter_impl* byte_table() const noexcept { return table_.get(); }
+
     /// Narrow text in the encoding (char) or UTF-32 (wchar_t).
     template<typename CharType>
     std::basic_string<CharType> from_unicode(const icu::UnicodeString& text,

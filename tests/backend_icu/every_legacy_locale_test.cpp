@@ -53,7 +53,7 @@ TEST(icu_every_legacy_locale, nearest_forms)
         {"it_CH.ISO-8859-1", as::currency, 1234, "CHF\xa0" "1'234.00"},
         {"ar_SA.ISO-8859-6", as::percent, -0.25, "-25%"},
         {"he_IL.ISO-8859-8", as::date, 1797724800.0, "20 \xe1\xe3\xf6\xee' 2026"},
-        {"tg_TJ.KOI8-T", as::date, 1797724800.0, "20 \xc4\xc5\xcb 2026"},
+        {"tg_TJ.KOI8-T", as::date, 1797724800.0, "20 \xe4\xc5\xcb 2026"},
     };
     for (const text_case& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -47,6 +47,7 @@ TEST(icu_legacy_code_set_text, nearest_forms)
         {"fr_FR.ISO-8859-1", as::number, 1234, "1\xa0" "234"},
         {"ar_EG.ISO-8859-6", as::number, 1234567.5, "1,234,567.5"},
         {"ar_EG.ISO-8859-6", as::number, -5, "-5"},
+        {"ar_EG.ISO-8859-6", as::currency, -1234.5, "-1,234.50\xa0\xcc.\xe5."},
         {"de_DE.ISO-8859-1", as::currency, 1234.5, "1.234,50\xa0" "EUR"},
         {"ru_RU.KOI8-R", as::currency, 1234.5, "1\x9a" "234,50\x9a" "RUB"},
         {"uk_UA.KOI8-U", as::currency, 1234.5, "1\x9a" "234,50\x9a" "UAH"},

@@ -51,8 +51,6 @@ inline void expect_round_trip(const std::string& name)
         {as::datetime, 1797768000.0},
     };
     for (const real_case& c : reals) {
-        if (c.mode == as::currency && name == "ar_EG.ISO-8859-6")
-            continue; // its symbol's bidi marks, which the code set lacks, are still needed to read it
         const std::string text = write(l, c.mode, c.value);
         SCOPED_TRACE(text);
         EXPECT_FALSE(text.empty());
@@ -65,8 +63,6 @@ inline void expect_round_trip(const std::string& name)
     const long long integers[] = {-1234, 9876543210LL};
     for (const manip mode : {as::number, as::currency}) {
         for (const long long v : integers) {
-            if (mode == as::currency && name == "ar_EG.ISO-8859-6")
-                continue;
             const std::string text = write(l, mode, v);
             SCOPED_TRACE(text);
             long long back = 0;
