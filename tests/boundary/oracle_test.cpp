@@ -282,20 +282,24 @@ std::string long_text(const std::vector<std::string>& words)
     return text;
 }
 
-// The text in `charset` (empty: UTF-8 as it is); every character must fit.
-std::string encoded(const icu::UnicodeString& text, const char* charset)
+// The text in `charset` (null: UTF-8), one character at a time, with
+// where each character starts and the end; every character must fit.
+std::string encoded(const icu::UnicodeString& text, const char* charset, std::vector<std::size_t>& starts)
 {
-    std::string out;
-    if (charset == nullptr)
-        return text.toUTF8String(out);
     UErrorCode err = U_ZERO_ERROR;
-    UConverter* cnv = ucnv_open(charset, &err);
+    UConverter* cnv = ucnv_open(charset ? charset : "UTF-8", &err);
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    out.resize(static_cast<std::size_t>(text.length()) * 4 + 1);
-    out.resize(static_cast<std::size_t>(
-        ucnv_fromUChars(cnv, &out[0], static_cast<int32_t>(out.size()), text.getBuffer(), text.length(), &err)));
+    std::string out;
+    for (int32_t i = 0; i < text.length() && U_SUCCESS(err); i = text.moveIndex32(i, 1)) {
+        starts.push_back(out.size());
+        char bytes[8];
+        const int32_t n = ucnv_fromUChars(cnv, bytes, sizeof bytes, text.getBuffer() + i,
+                                          text.moveIndex32(i, 1) - i, &err);
+        out.append(bytes, static_cast<std::size_t>(n));
+    }
+    starts.push_back(out.size());
     ucnv_close(cnv);
-    EXPECT_TRUE(U_SUCCESS(err)) << charset << ": " << u_errorName(err);
+    EXPECT_TRUE(U_SUCCESS(err)) << (charset ? charset : "UTF-8") << ": " << u_errorName(err);
     return out;
 }
 
@@ -335,8 +339,8 @@ void check_random_access(const std::basic_string<CharType>& text, hb::boundary_t
     }
 }
 
-// The same text in UTF-8 or a single-byte code set and in UTF-32 against
-// ICU over its UTF-16, at offsets of the text's own code units.
+// The same text in UTF-8 or a legacy code set and in UTF-32 against ICU
+// over its UTF-16, at offsets of the text's own code units.
 TEST(boundary_oracle_code_units, long_texts_in_every_form_match_icu)
 {
     struct row {
@@ -361,19 +365,19 @@ TEST(boundary_oracle_code_units, long_texts_in_every_form_match_icu)
          {"\u0417\u0434\u0440\u0430\u0432\u0435\u0439\u0442\u0435", "\u0441\u0432\u044f\u0442",
           "\u044a\u0433\u044a\u043b", "\u201e\u0446\u0438\u0442\u0430\u0442\u201c", "2026",
           "\u0433\u0440."}},
+        {"ja_JP.EUC-JP", "EUC-JP",
+         {"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059", "\u30ab\u30bf\u30ab\u30ca", "ABC",
+          "\uff11\uff12\uff13", "\u4e00\u4e8c\u4e09\u56db"}},
+        {"zh_CN.GBK", "GBK",
+         {"\u4e2d\u6587\u6587\u672c\u5206\u8bcd", "\u6d4b\u8bd5\u3002", "2026", "\u201c\u5f15\u53f7\u201d"}},
     };
     for (const row& r : rows) {
         const icu::UnicodeString text = icu::UnicodeString::fromUTF8(long_text(r.words));
-        const std::string narrow = encoded(text, r.charset);
-        std::wstring wide;
         std::vector<std::size_t> bytes_before;
+        const std::string narrow = encoded(text, r.charset, bytes_before);
+        std::wstring wide;
         for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
             wide.push_back(static_cast<wchar_t>(text.char32At(i)));
-        // Where each code point starts in the narrow text, and the end.
-        for (std::size_t i = 0; i < narrow.size(); ++i)
-            if (r.charset || (static_cast<unsigned char>(narrow[i]) & 0xC0) != 0x80)
-                bytes_before.push_back(i);
-        bytes_before.push_back(narrow.size());
         ASSERT_EQ(bytes_before.size(), wide.size() + 1);
         const std::locale loc = boundary_test::icu_boundaries(r.locale);
         for (const kind_case& k : kinds) {
