@@ -24,24 +24,22 @@ using boundary::rule_type;
 // ICU's rule status values come in ranges of 100 per kind.
 rule_type rule_of(boundary_type type, int32_t status)
 {
+    const auto kind = static_cast<std::uint32_t>(status) / 100;
     switch (type) {
     case boundary_type::character: return boundary::character_any;
-    case boundary_type::word:
-        if (status >= UBRK_WORD_IDEO && status < UBRK_WORD_IDEO_LIMIT)
-            return boundary::word_ideographic;
-        if (status >= UBRK_WORD_KANA && status < UBRK_WORD_KANA_LIMIT)
-            return boundary::word_kana;
-        if (status >= UBRK_WORD_LETTER && status < UBRK_WORD_LETTER_LIMIT)
-            return boundary::word_letter;
-        if (status >= UBRK_WORD_NUMBER && status < UBRK_WORD_NUMBER_LIMIT)
-            return boundary::word_number;
-        return boundary::word_none;
+    case boundary_type::word: {
+        static_assert(UBRK_WORD_NUMBER == 100 && UBRK_WORD_LETTER == 200 && UBRK_WORD_KANA == 300 &&
+                          UBRK_WORD_IDEO == 400 && UBRK_WORD_IDEO_LIMIT == 500,
+                      "word statuses by hundreds");
+        constexpr rule_type words[] = {boundary::word_none, boundary::word_number, boundary::word_letter,
+                                       boundary::word_kana, boundary::word_ideographic};
+        return kind < 5 ? words[kind] : boundary::word_none;
+    }
     case boundary_type::sentence:
-        return status >= UBRK_SENTENCE_SEP && status < UBRK_SENTENCE_SEP_LIMIT ? boundary::sentence_sep
-                                                                                : boundary::sentence_term;
+        return kind == UBRK_SENTENCE_SEP / 100 ? boundary::sentence_sep : boundary::sentence_term;
     case boundary_type::line: break;
     }
-    return status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT ? boundary::line_hard : boundary::line_soft;
+    return kind == UBRK_LINE_HARD / 100 ? boundary::line_hard : boundary::line_soft;
 }
 
 constexpr break_info none{boundary::break_finder::npos, 0};
@@ -63,7 +61,11 @@ int32_t sentence_class(UChar32 c)
 
 icu_break_finder::icu_break_finder(break_iterator_handle breaks, break_iterator_handle status, boundary_type type,
                                    form f, const void* units, std::size_t length)
-    : form_(f), units_(units), length_(length), breaks_(std::move(breaks)), status_(std::move(status)), type_(type)
+    : form_(f), units_(units), length_(length), breaks_(std::move(breaks)), status_(std::move(status)), type_(type),
+      rules_(type == boundary_type::character  ? rules::character
+             : status_                         ? rules::asked
+             : type == boundary_type::sentence ? rules::derived
+                                               : rules::own)
 {}
 
 icu_break_finder::icu_break_finder(break_iterator_handle breaks, break_iterator_handle status, boundary_type type,
@@ -178,20 +180,16 @@ rule_type icu_break_finder::sentence_rule_at(int32_t unit) const
 break_info icu_break_finder::found(int32_t unit)
 {
     at_ = unit;
-    if (unit == UBRK_DONE)
-        return none;
-    if (unit == 0)
-        return {0, 0};
-    if (type_ == boundary_type::character)
-        return {source_of(unit), boundary::character_any};
-    if (type_ == boundary_type::sentence && !status_)
-        return {source_of(unit), sentence_rule_at(unit)};
-    int32_t status = 0;
-    if (!status_)
-        status = ubrk_getRuleStatus(breaks_.get());
-    else if (ubrk_isBoundary(status_.get(), unit))
-        status = ubrk_getRuleStatus(status_.get());
-    return {source_of(unit), rule_of(type_, status)};
+    if (unit <= 0) // UBRK_DONE or the start
+        return unit == 0 ? break_info{} : none;
+    const std::size_t at = source_of(unit);
+    switch (rules_) {
+    case rules::character: return {at, boundary::character_any};
+    case rules::own: return {at, rule_of(type_, ubrk_getRuleStatus(breaks_.get()))};
+    case rules::derived: return {at, sentence_rule_at(unit)};
+    case rules::asked: break;
+    }
+    return {at, rule_of(type_, ubrk_isBoundary(status_.get(), unit) ? ubrk_getRuleStatus(status_.get()) : 0)};
 }
 
 // Walking on from where the iterator stands is cheaper than placing it anew.

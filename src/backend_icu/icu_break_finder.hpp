@@ -50,6 +50,8 @@ public:
 
 private:
     enum class form { utf8, utf16, utf32, single_byte };
+    // Where the rule of a boundary comes from.
+    enum class rules { character, own, derived, asked };
 
     icu_break_finder(break_iterator_handle breaks, break_iterator_handle status, boundary::boundary_type type,
                      form f, const void* units, std::size_t length);
@@ -72,6 +74,7 @@ private:
     break_iterator_handle breaks_;
     break_iterator_handle status_; // null where the rule is breaks_' own or derived
     boundary::boundary_type type_;
+    rules rules_;
     int32_t at_ = -1; // where breaks_ stands, -1 when unknown
 };
 
