@@ -17,7 +17,7 @@ namespace {
 
 // Chunks start at multiples of this many code units, so that walking
 // either way over an edge finds the neighbour at once.
-constexpr int64_t chunk_units = 32;
+constexpr int64_t chunk_units = 64;
 
 // The UText's extra space: the decoded chunk and, for UTF-32, where each
 // UTF-16 unit and each code unit lie relative to the chunk's start.
@@ -49,13 +49,20 @@ int32_t decode_utf32(UText* ut, int64_t start, int64_t limit)
     chunk& c = chunk_of(ut);
     const wchar_t* const units = static_cast<const wchar_t*>(ut->context) + start;
     const auto n = static_cast<int32_t>(limit - start);
-    int32_t rel = 0;
-    for (; rel < n; ++rel) {
-        const auto w = static_cast<std::uint32_t>(units[rel]);
-        if (w >= 0xD800)
-            break;
-        c.text[rel] = static_cast<UChar>(w);
+    // Nearly every chunk holds only characters below the surrogates: a
+    // loop without an early exit, which the compiler vectorises, settles it.
+    std::uint32_t beyond = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto w = static_cast<std::uint32_t>(units[i]);
+        c.text[i] = static_cast<UChar>(w);
+        beyond |= w >= 0xD800 ? 1u : 0u;
     }
+    int32_t rel = 0;
+    if (beyond == 0)
+        rel = n;
+    else
+        while (static_cast<std::uint32_t>(units[rel]) < 0xD800)
+            ++rel;
     ut->nativeIndexingLimit = rel;
     int32_t u = rel;
     for (; rel < n; ++rel) {
