@@ -75,7 +75,7 @@ private:
         icu::UnicodeSet chars, starts, after_digits;
         bool non_ascii = false, starts_non_ascii = false, after_digits_non_ascii = false;
         bool several_words = false;
-        std::size_t longest = 0; ///< stream characters of the longest text written, at most
+        std::size_t longest = 0; ///< UTF-16 units of the longest text written
     };
     const rule_chars& chars_of(rule_style style) const;
 
