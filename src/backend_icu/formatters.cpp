@@ -157,7 +157,9 @@ std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_s
             return it->second;
     }
     num::LocalizedNumberFormatter f = number(style);
-    if (v.notation != number_variant::plain)
+    if (v.notation == number_variant::significant)
+        f = std::move(f).precision(num::Precision::maxSignificantDigits(v.precision));
+    else if (v.notation != number_variant::plain)
         f = std::move(f).precision(num::Precision::fixedFraction(v.precision));
     if (v.notation == number_variant::scientific)
         f = std::move(f).notation(num::Notation::scientific());

@@ -30,9 +30,10 @@ enum class time_kind { date, time, date_time, pattern };
 enum class time_style { short_style, medium, long_style, full };
 
 /// How a stream's flags change a number format: fixed or scientific
-/// notation with `precision` fraction digits, a sign on positive numbers.
+/// notation with `precision` fraction digits, the default notation with up
+/// to `precision` significant digits, a sign on positive numbers.
 struct number_variant {
-    enum notation_type { plain, fixed, scientific } notation = plain;
+    enum notation_type { plain, fixed, scientific, significant } notation = plain;
     int precision = 0;
     bool show_plus = false;
     bool operator<(const number_variant& o) const;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 namespace halyx {
@@ -526,20 +527,28 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
         if (strict)
             format.setLenient(false);
         UDate date = 0;
-        const bool whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
-            icu::ParsePosition pos(0);
-            if (strict) {
-                // A character no pattern has: a literal the text lacks at
-                // its end then fails to match instead of being let go.
-                icu::UnicodeString marked(t);
-                marked.append(static_cast<UChar>(0xFFFF));
-                date = format.parse(marked, pos);
-            } else {
-                date = format.parse(t, pos);
-            }
-            stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
-            return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
-        });
+        const auto parse_with_format = [&](icu::SimpleDateFormat& with) {
+            return parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
+                icu::ParsePosition pos(0);
+                if (strict) {
+                    // A character no pattern has: a literal the text lacks at
+                    // its end then fails to match instead of being let go.
+                    icu::UnicodeString marked(t);
+                    marked.append(static_cast<UChar>(0xFFFF));
+                    date = with.parse(marked, pos);
+                } else {
+                    date = with.parse(t, pos);
+                }
+                stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+                return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
+            });
+        };
+        bool whole = parse_with_format(format);
+        if (!whole && sizeof(CharType) == 1 && !data_.is_utf8()) {
+            // Names the code set lacks were written in their nearest forms.
+            std::unique_ptr<icu::SimpleDateFormat> nearest(format.clone());
+            whole = nearest && adopt_nearest_names(data_.codec(), *nearest) && parse_with_format(*nearest);
+        }
         if (strict)
             format.setLenient(lenient);
         if (restore)
