@@ -2,6 +2,7 @@
 
 #include "backend_icu/code_set_form.hpp"
 #include "backend_icu/date_words.hpp"
+#include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "formatting/stream_info.hpp"
 
@@ -303,7 +304,8 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
     std::size_t taken = 0;
     std::basic_string<CharType> text;
     bool after_digit = false; // digit separators only there, or "forty-two, three" were one number
-    bool has_digits = false;  // then a word of digits after a blank is the next number's ("thứ 7 42")
+    bool has_digits = false;  // then a word of digits after a blank is the next number's ("thứ 7 42"),
+                              // unless it goes on a group of digits a code set shows with blanks
     for (; in != end; ++taken) {
         if (taken >= most) {
             text.clear();
@@ -317,7 +319,8 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
             for (; in != end && is_word_gap(code_of(*in)); ++in)
                 gap += *in;
             if (in == end || !continues_number(rc.starts, rc.starts_non_ascii, *in)
-                || (has_digits && code_of(*in) < 0x80 && u_isdigit(static_cast<UChar32>(code_of(*in)))))
+                || (has_digits && !(rc.blank_groups && after_digit) && code_of(*in) < 0x80
+                    && u_isdigit(static_cast<UChar32>(code_of(*in)))))
                 break;
             text += gap;
             continue;
@@ -476,6 +479,11 @@ bool num_parse<CharType>::parse_rules(rule_style style, const std::basic_string<
         };
         if (with(*rules) && shown_text(data_.codec(), narrow, *rules, value) == u)
             return classic_of(value, classic);
+        if (formatter_pool<icu::RuleBasedNumberFormat>* without = rules_without_marks(*fs, style)) {
+            auto unmarked = without->borrow();
+            if (with(*unmarked) && shown_text(data_.codec(), narrow, *rules, value) == u)
+                return classic_of(value, classic);
+        }
         // Digits in spelled-out text are the rules' own beyond their words,
         // which ICU's parse reads through a double.
         if (style == rule_style::spellout && u.length() <= typed_length && !has_digit(u)) {
@@ -627,6 +635,38 @@ const icu::UnicodeSet& num_parse<CharType>::number_chars(number_style style) con
 }
 
 template<typename CharType>
+formatter_pool<icu::RuleBasedNumberFormat>* num_parse<CharType>::rules_without_marks(const formatters& fs,
+                                                                                   rule_style style) const
+{
+    if (sizeof(CharType) > 1 || data_.is_utf8())
+        return nullptr;
+    const std::size_t i = 2 * static_cast<std::size_t>(style) + (&fs == formatters_.get() ? 0 : 1);
+    std::call_once(unmarked_once_[i], [&] {
+        icu::UnicodeString rules = fs.rules(style).borrow()->getRules();
+        icu::UnicodeString kept;
+        for (int32_t k = 0; k < rules.length(); k = rules.moveIndex32(k, 1)) {
+            const UChar32 c = rules.char32At(k);
+            if (u_charType(c) != U_FORMAT_CHAR || data_.codec().holds(c))
+                kept.append(c);
+        }
+        if (kept == rules)
+            return;
+        const icu::UnicodeString default_set = fs.rules(style).borrow()->getDefaultRuleSetName();
+        const icu::Locale locale = fs.locale();
+        unmarked_[i].reset(new formatter_pool<icu::RuleBasedNumberFormat>([kept, default_set, locale] {
+            UParseError error;
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(kept, locale, error, status));
+            check_icu(status, "icu rule-based number format");
+            f->setDefaultRuleSet(default_set, status);
+            check_icu(status, "icu rule-based number format");
+            return f;
+        }));
+    });
+    return unmarked_[i].get();
+}
+
+template<typename CharType>
 auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
 {
     const auto i = static_cast<std::size_t>(style);
@@ -653,6 +693,7 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
                     after_digit = u_isdigit(c);
                     if (is_stream_blank(static_cast<char32_t>(c))) {
                         rc.several_words = true;
+                        rc.blank_groups = rc.blank_groups || separator;
                         word_start = true;
                         continue;
                     }
