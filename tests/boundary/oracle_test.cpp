@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -282,24 +283,27 @@ std::string long_text(const std::vector<std::string>& words)
     return text;
 }
 
-// The text in `charset` (null: UTF-8), one character at a time, with
-// where each character starts and the end; every character must fit.
+// The text in `charset` (null: UTF-8) through iconv, which knows code
+// sets ICU has no converter for, one character at a time, with where each
+// character starts and the end; every character must fit.
 std::string encoded(const icu::UnicodeString& text, const char* charset, std::vector<std::size_t>& starts)
 {
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter* cnv = ucnv_open(charset ? charset : "UTF-8", &err);
-    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    const iconv_t cd = iconv_open(charset ? charset : "UTF-8", "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
     std::string out;
-    for (int32_t i = 0; i < text.length() && U_SUCCESS(err); i = text.moveIndex32(i, 1)) {
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         starts.push_back(out.size());
+        std::string one;
+        icu::UnicodeString(text, i, text.moveIndex32(i, 1) - i).toUTF8String(one);
         char bytes[8];
-        const int32_t n = ucnv_fromUChars(cnv, bytes, sizeof bytes, text.getBuffer() + i,
-                                          text.moveIndex32(i, 1) - i, &err);
-        out.append(bytes, static_cast<std::size_t>(n));
+        char* in = &one[0];
+        char* to = bytes;
+        std::size_t in_left = one.size(), out_left = sizeof bytes;
+        EXPECT_NE(iconv(cd, &in, &in_left, &to, &out_left), static_cast<std::size_t>(-1)) << charset << " " << one;
+        out.append(bytes, static_cast<std::size_t>(to - bytes));
     }
     starts.push_back(out.size());
-    ucnv_close(cnv);
-    EXPECT_TRUE(U_SUCCESS(err)) << (charset ? charset : "UTF-8") << ": " << u_errorName(err);
+    iconv_close(cd);
     return out;
 }
 
@@ -368,6 +372,10 @@ TEST(boundary_oracle_code_units, long_texts_in_every_form_match_icu)
         {"ja_JP.EUC-JP", "EUC-JP",
          {"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059", "\u30ab\u30bf\u30ab\u30ca", "ABC",
           "\uff11\uff12\uff13", "\u4e00\u4e8c\u4e09\u56db"}},
+        // A code set ICU has no converter for: read through the C library's table.
+        {"tg_TJ.KOI8-T", "KOI8-T",
+         {"\u0422\u043e\u04b7\u0438\u043a\u0438\u0441\u0442\u043e\u043d", "\u04b7\u0443\u043c\u04b3\u0443\u0440\u04e3",
+          "\u0493\u0430\u043b\u043b\u0430", "\u049b\u043e\u043d\u0443\u043d", "2026", "\u04b3\u0430\u0444\u0442\u0430."}},
         {"zh_CN.GBK", "GBK",
          {"\u4e2d\u6587\u6587\u672c\u5206\u8bcd", "\u6d4b\u8bd5\u3002", "2026", "\u201c\u5f15\u53f7\u201d"}},
     };
