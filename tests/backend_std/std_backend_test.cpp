@@ -67,7 +67,7 @@ TEST(std_backend, rejected_name_falls_back_to_c_but_info_and_catalogs_follow_it)
     EXPECT_EQ(upper(cv, "ab\xC3\xA9"), "AB\xC3\xA9");
     const std::locale f = b->install(classic, hl::cat_formatting, hl::chars_narrow);
     const auto& np = std::use_facet<std::numpunct<char>>(f);
-    EXPECT_NE(dynamic_cast<const std::numpunct_byname<char>*>(&np), nullptr);
+    EXPECT_EQ(&np, &std::use_facet<std::numpunct<char>>(classic));
     EXPECT_EQ(np.decimal_point(), '.');
     EXPECT_EQ(np.grouping(), "");
     const std::locale co = b->install(classic, hl::cat_collation, hl::chars_narrow);
