@@ -10,9 +10,24 @@ namespace locale {
 namespace impl_std {
 namespace {
 
-/// The narrow punctuation of a UTF-8 locale, derived from its wide facets.
+/// Whether `in`'s `Facet` is a `Derived` made from a locale named `name`,
+/// which gives the same punctuation as making it again.
+template<typename Derived, typename Facet>
+bool derived_from(const std::locale& in, const std::string& name)
+{
+    const auto* f = dynamic_cast<const Derived*>(&std::use_facet<Facet>(in));
+    return f != nullptr && f->source_name() == name;
+}
+
+/// The narrow punctuation of a UTF-8 locale, derived from its wide facets;
+/// made once where formatting and parsing both ask.
 std::locale with_utf8_punct(const std::locale& in, const std::locale& named)
 {
+    const std::string name = named.name();
+    if (name != "*" && derived_from<utf8_numpunct_from_wide, std::numpunct<char>>(in, name)
+        && derived_from<utf8_moneypunct_from_wide<true>, std::moneypunct<char, true>>(in, name)
+        && derived_from<utf8_moneypunct_from_wide<false>, std::moneypunct<char, false>>(in, name))
+        return in;
     std::locale out(in, new utf8_numpunct_from_wide(named));
     out = std::locale(out, new utf8_moneypunct_from_wide<true>(named));
     return std::locale(out, new utf8_moneypunct_from_wide<false>(named));
@@ -33,9 +48,11 @@ template<typename CharType>
 std::locale with_filled_ctype(const std::locale& in, const std::locale& named)
 {
     const auto& own = std::use_facet<std::ctype<CharType>>(named);
-    std::locale out = &own == &std::use_facet<std::ctype<CharType>>(std::locale::classic())
-                          ? std::locale(in, new std::ctype_byname<CharType>("C"))
-                          : in.combine<std::ctype<CharType>>(named);
+    const bool everyones = &own == &std::use_facet<std::ctype<CharType>>(std::locale::classic());
+    if (!everyones && &own == &std::use_facet<std::ctype<CharType>>(in))
+        return in; // filled when it was installed
+    std::locale out = everyones ? std::locale(in, new std::ctype_byname<CharType>("C"))
+                                : in.combine<std::ctype<CharType>>(named);
     const auto& ct = std::use_facet<std::ctype<CharType>>(out);
     const char c = 'a';
     CharType wide;
@@ -45,6 +62,17 @@ std::locale with_filled_ctype(const std::locale& in, const std::locale& named)
     return out;
 }
 
+/// `in` with the `Facet` of `from`. Formatting and parsing both install the
+/// punctuation, and every install copies the whole facet table: a facet
+/// that is there already is not installed again.
+template<typename Facet>
+std::locale with_facet_of(const std::locale& in, const std::locale& from)
+{
+    if (&std::use_facet<Facet>(in) == &std::use_facet<Facet>(from))
+        return in;
+    return in.combine<Facet>(from);
+}
+
 } // namespace
 
 // The named locale's own facets: libstdc++ builds them from the same C
@@ -52,9 +80,9 @@ std::locale with_filled_ctype(const std::locale& in, const std::locale& named)
 template<typename CharType>
 std::locale create_basic_parsing(const std::locale& in, const std::locale& named)
 {
-    std::locale out = in.combine<std::numpunct<CharType>>(named);
-    out = out.combine<std::moneypunct<CharType, true>>(named);
-    out = out.combine<std::moneypunct<CharType, false>>(named);
+    std::locale out = with_facet_of<std::numpunct<CharType>>(in, named);
+    out = with_facet_of<std::moneypunct<CharType, true>>(out, named);
+    out = with_facet_of<std::moneypunct<CharType, false>>(out, named);
     return with_filled_ctype<CharType>(out, named);
 }
 
