@@ -257,10 +257,13 @@ std::basic_string<CharType> put_time(const std::locale& l, const std::basic_stri
 TEST(posix_time_put, writes_exactly_what_strftime_writes)
 {
     const std::tm t = sample_time();
-    for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "C"}) {
+    // Locales whose %x, %X and %c patterns hold names, eras, text and
+    // other code sets; %Ex beside the plain ones.
+    for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "C", "ja_JP.EUC-JP", "ru_RU.KOI8-R",
+                               "ar_EG.UTF-8", "th_TH.UTF-8", "ko_KR.UTF-8"}) {
         HALYX_REQUIRE_LOCALE(locale);
         const std::locale l = formatting_locale(locale);
-        for (const char* pattern : {"%x", "%X", "%c", "%A, %d. %B %Y %H:%M", "%Od|%Ey"})
+        for (const char* pattern : {"%x", "%X", "%c", "%A, %d. %B %Y %H:%M", "%Od|%Ey", "[%c|%x %X]", "%Ex %EX %Ec"})
             EXPECT_EQ(put_time<char>(l, pattern), c_strftime(locale, pattern, t)) << locale << " " << pattern;
     }
 }
