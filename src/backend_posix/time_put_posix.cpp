@@ -113,9 +113,15 @@ time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put(iter_type out
 {
     wchar_t conversion[4];
     make_conversion(conversion, format, modifier);
-    for (const wchar_t c : ftime_traits<wchar_t>::ftime(conversion, t, *lc_))
-        *out++ = c;
-    return out;
+    const char* pattern = pattern_of(format, modifier);
+    std::wstring text;
+    if (pattern != nullptr) {
+        const std::string narrow = ftime_traits<char>::ftime(pattern, t, *lc_);
+        text = codeset_to_wide(narrow.data(), narrow.data() + narrow.size(), *lc_);
+    } else {
+        text = ftime_traits<wchar_t>::ftime(conversion, t, *lc_);
+    }
+    return std::copy(text.begin(), text.end(), out);
 }
 
 namespace {

@@ -277,6 +277,7 @@ TEST(posix_time_put, wide_text_is_converted_from_the_code_set)
     };
     const row rows[] = {
         {"de_DE.UTF-8", L"%A %x", L"Sonntag 20.12.2026"},
+        {"de_DE.UTF-8", L"%X|%c", L"22:37:09|So 20 Dez 2026 22:37:09 UTC"},
         {"de_DE.ISO-8859-1", L"%B \u00e4", L"Dezember \u00e4"},
         {"ru_RU.KOI8-R", L"%A, %x", L"\u0412\u043e\u0441\u043a\u0440\u0435\u0441\u0435\u043d\u044c\u0435, 20.12.2026"},
         {"ja_JP.EUC-JP", L"%x", L"2026\u5e7412\u670820\u65e5"},
