@@ -203,8 +203,8 @@ halyx::locale::localization_backend_manager routed_to(const std::string& backend
 void add_backend_option(CLI::App* app, std::string& backend)
 {
     app->add_option("--backend", backend,
-                    "the backend every category comes from: posix (default), std, icu, or auto (posix where the C "
-                    "library has the locale, else icu)")
+                    "the backend every category comes from: posix (default), std, icu, or auto: posix where the C "
+                    "library has the locale, icu where only ICU has it, saying so in one line on standard error")
         ->check(CLI::IsMember({"posix", "std", "icu", "auto"}));
 }
 

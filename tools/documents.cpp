@@ -1,5 +1,7 @@
 #include "documents.hpp"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tool {
@@ -33,6 +35,21 @@ std::string option_names(const CLI::Option* o)
     return names;
 }
 
+/// The values an option takes when it takes only some ({posix,std,icu,auto}
+/// in its --help), separated by `sep`; empty for any other option.
+std::string option_values(const CLI::Option* o, const char* sep)
+{
+    const std::string type = o->get_type_name();
+    const std::size_t open = type.find(":{");
+    const std::size_t close = type.find('}', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return std::string();
+    std::string values = type.substr(open + 2, close - open - 2);
+    for (std::size_t at = values.find(','); at != std::string::npos; at = values.find(',', at + 1))
+        values.replace(at, 1, sep);
+    return values;
+}
+
 std::vector<CLI::App*> commands(CLI::App& app)
 {
     return app.get_subcommands([](CLI::App* a) { return !a->get_name().empty(); });
@@ -52,7 +69,12 @@ void write_man_page(CLI::App& app, const std::string& version, std::ostream& out
         out << ".SS " << roff(sub->get_name()) << "\n" << roff(sub->get_description()) << "\n";
         for (const CLI::Option* o : sub->get_options()) {
             const std::string names = o->nonpositional() ? option_names(o) : o->get_name();
-            out << ".TP\n.B " << roff(names) << "\n" << roff(o->get_description()) << "\n";
+            const std::string values = option_values(o, "|");
+            if (values.empty())
+                out << ".TP\n.B " << roff(names) << "\n";
+            else
+                out << ".TP\n.BR " << roff(names) << " \" " << roff(values) << "\"\n";
+            out << roff(o->get_description()) << "\n";
         }
         const std::string footer = sub->get_footer();
         if (!footer.empty()) {
@@ -76,10 +98,34 @@ void write_bash_completion(CLI::App& app, std::ostream& out)
     for (CLI::App* sub : commands(app))
         names += (names.empty() ? "" : " ") + sub->get_name();
     out << "# bash completion for halyx-locale\n_halyx_locale()\n{\n"
-        << "    local cur=${COMP_WORDS[COMP_CWORD]} command=${COMP_WORDS[1]} words\n"
+        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} command=${COMP_WORDS[1]} words\n"
         << "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
         << "        COMPREPLY=($(compgen -W \"" << names << " --help --version\" -- \"$cur\"))\n"
-        << "        return\n    fi\n    case $command in\n";
+        << "        return\n    fi\n";
+    // The values of options that take only some, by command and option.
+    std::vector<std::pair<std::string, std::string>> value_cases; // values, "command --option" patterns
+    for (CLI::App* sub : commands(app)) {
+        for (const CLI::Option* o : sub->get_options()) {
+            const std::string values = option_values(o, " ");
+            if (values.empty() || !o->nonpositional())
+                continue;
+            auto c = std::find_if(value_cases.begin(), value_cases.end(),
+                                  [&](const std::pair<std::string, std::string>& v) { return v.first == values; });
+            if (c == value_cases.end())
+                c = value_cases.insert(value_cases.end(), {values, std::string()});
+            for (const std::string& s : o->get_snames())
+                c->second += (c->second.empty() ? "\"" : "|\"") + sub->get_name() + " -" + s + "\"";
+            for (const std::string& l : o->get_lnames())
+                c->second += (c->second.empty() ? "\"" : "|\"") + sub->get_name() + " --" + l + "\"";
+        }
+    }
+    if (!value_cases.empty()) {
+        out << "    case \"$command $prev\" in\n";
+        for (const auto& c : value_cases)
+            out << "    " << c.second << ") COMPREPLY=($(compgen -W \"" << c.first << "\" -- \"$cur\")); return ;;\n";
+        out << "    esac\n";
+    }
+    out << "    case $command in\n";
     for (CLI::App* sub : commands(app)) {
         std::string options;
         for (const CLI::Option* o : sub->get_options()) {

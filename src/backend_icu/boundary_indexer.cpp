@@ -126,13 +126,31 @@ decoded_text decode_legacy(UConverter* cnv, const char* begin, const char* end)
     return d;
 }
 
+// A code set ICU has no converter for, through the C library's table;
+// invalid bytes become U+FFFD as the converter's would.
+decoded_text decode_table(const util::simple_converter_impl& table, const char* begin, const char* end)
+{
+    decoded_text d;
+    d.length = static_cast<std::size_t>(end - begin);
+    checked_length(d.length);
+    d.units.reserve(d.length);
+    d.source.reserve(d.length);
+    for (const char* p = begin; p != end; ++p) {
+        const std::uint32_t c = table.decode(static_cast<unsigned char>(*p));
+        d.units.push_back(static_cast<UChar>(c == utf::illegal || c > 0xFFFF ? 0xFFFD : c));
+        d.source.push_back(static_cast<int32_t>(p - begin));
+    }
+    map_back(d);
+    return d;
+}
+
 } // namespace
 
 template<typename CharType>
 boundary_indexer<CharType>::boundary_indexer(const icu_locale& data, std::size_t refs)
     : boundary::boundary_indexing<CharType>(refs), data_(data)
 {
-    if (std::is_same<CharType, char>::value && !data_.is_utf8()) {
+    if (std::is_same<CharType, char>::value && !data_.is_utf8() && data_.codec().byte_table() == nullptr) {
         UErrorCode err = U_ZERO_ERROR;
         decoder_.reset(ucnv_open(data_.encoding().c_str(), &err));
         check_icu(err, "ucnv_open");
@@ -183,6 +201,9 @@ std::unique_ptr<boundary::break_finder> boundary_indexer<char>::open(boundary_ty
         return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
                                                   decode_legacy(cnv.get(), begin, end));
     }
+    if (const util::simple_converter_impl* table = data_.codec().byte_table())
+        return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
+                                                  decode_table(*table, begin, end));
     return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end);
 }
 

@@ -3,6 +3,7 @@
 
 #include "backend_icu/icu_codec.hpp"
 
+#include <unicode/smpdtfmt.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
@@ -14,14 +15,21 @@ namespace impl_icu {
 bool holds_digits(const icu_codec& codec, const icu::UnicodeString& text);
 
 /// `text` as the nearest one the encoding holds, character by character: a
-/// digit as the ASCII digit, a dash-like minus as '-', a space as the
+/// digit as the ASCII digit, a dash-like minus as '-', a single quotation
+/// mark or apostrophe as '\'', a space as the
 /// encoding's no-break space else ' ', an invisible format mark (bidi
-/// marks) as nothing, anything else as '?'. Characters the encoding holds
-/// stay.
+/// marks) as nothing, Arabic separators and Hebrew punctuation as their
+/// ASCII forms, anything else as ICU's Latin-ASCII transliteration where
+/// the encoding holds it, else '?'. Characters the encoding holds stay.
 icu::UnicodeString nearest_form(const icu_codec& codec, const icu::UnicodeString& text);
 
 /// The same for every character of a set.
 icu::UnicodeSet nearest_form(const icu_codec& codec, const icu::UnicodeSet& chars);
+
+/// Gives `format` the nearest forms of its month, weekday, quarter, era and
+/// AM/PM names, so that it reads what was written in those forms; false
+/// (and `format` unchanged) when the encoding holds them all.
+bool adopt_nearest_names(const icu_codec& codec, icu::SimpleDateFormat& format);
 
 } // namespace impl_icu
 } // namespace locale

@@ -105,6 +105,7 @@ date_slot* date_slot::clone() const
         throw std::bad_alloc();
     copy->zone_key = zone_key;
     copy->pattern = pattern;
+    copy->words = words;
     return copy.release();
 }
 
@@ -156,7 +157,9 @@ std::shared_ptr<const num::LocalizedNumberFormatter> formatters::number(number_s
             return it->second;
     }
     num::LocalizedNumberFormatter f = number(style);
-    if (v.notation != number_variant::plain)
+    if (v.notation == number_variant::significant)
+        f = std::move(f).precision(num::Precision::maxSignificantDigits(v.precision));
+    else if (v.notation != number_variant::plain)
         f = std::move(f).precision(num::Precision::fixedFraction(v.precision));
     if (v.notation == number_variant::scientific)
         f = std::move(f).notation(num::Notation::scientific());
@@ -202,16 +205,26 @@ const icu::UnicodeSet& formatters::number_chars(number_style style) const
 
 formatter_pool<icu::RuleBasedNumberFormat>& formatters::rules(rule_style style) const
 {
+    return rules_[style == rule_style::spellout ? 0 : 1].get([&] { return rule_pool(style, false); });
+}
+
+formatter_pool<icu::RuleBasedNumberFormat>& formatters::rule_parser(rule_style style) const
+{
+    return rule_parsers_[style == rule_style::spellout ? 0 : 1].get([&] { return rule_pool(style, true); });
+}
+
+std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>> formatters::rule_pool(rule_style style,
+                                                                                  bool lenient) const
+{
     const icu::URBNFRuleSetTag tag = style == rule_style::spellout ? icu::URBNF_SPELLOUT : icu::URBNF_ORDINAL;
-    return rules_[style == rule_style::spellout ? 0 : 1].get([&] {
-        using pool = formatter_pool<icu::RuleBasedNumberFormat>;
-        return std::unique_ptr<pool>(new pool([this, tag] {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(tag, locale_, status));
-            check_icu(status, "icu rule-based number format");
-            return f;
-        }));
-    });
+    using pool = formatter_pool<icu::RuleBasedNumberFormat>;
+    return std::unique_ptr<pool>(new pool([this, tag, lenient] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(tag, locale_, status));
+        check_icu(status, "icu rule-based number format");
+        f->setLenient(lenient);
+        return f;
+    }));
 }
 
 formatter_pool<date_slot>& formatters::dates(time_kind kind, time_style date, time_style time) const

@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,13 +30,16 @@ enum class time_kind { date, time, date_time, pattern };
 enum class time_style { short_style, medium, long_style, full };
 
 /// How a stream's flags change a number format: fixed or scientific
-/// notation with `precision` fraction digits, a sign on positive numbers.
+/// notation with `precision` fraction digits, the default notation with up
+/// to `precision` significant digits, a sign on positive numbers.
 struct number_variant {
-    enum notation_type { plain, fixed, scientific } notation = plain;
+    enum notation_type { plain, fixed, scientific, significant } notation = plain;
     int precision = 0;
     bool show_plus = false;
     bool operator<(const number_variant& o) const;
 };
+
+struct date_words;
 
 /// A date format with what was last set on it, so that a stream writing
 /// many values in one zone (or one pattern) sets it once.
@@ -43,6 +47,10 @@ struct date_slot {
     std::unique_ptr<icu::SimpleDateFormat> format;
     std::string zone_key;
     icu::UnicodeString pattern;
+    /// The words a value takes on a stream, as ICU's text and as the
+    /// nearest form of a narrow code set; empty until counted for this zone
+    /// and pattern.
+    std::array<std::shared_ptr<const date_words>, 2> words;
     date_slot* clone() const;
 };
 
@@ -71,6 +79,9 @@ public:
                                                                         const number_variant& v) const;
 
     formatter_pool<icu::RuleBasedNumberFormat>& rules(rule_style style) const;
+    /// The same rules parsing leniently (case, hyphens and blanks as typed),
+    /// kept apart because ICU drops its lenient collator when leniency ends.
+    formatter_pool<icu::RuleBasedNumberFormat>& rule_parser(rule_style style) const;
     formatter_pool<date_slot>& dates(time_kind kind, time_style date, time_style time) const;
     /// Parsers for the number styles (ICU's parse is not documented thread-safe).
     formatter_pool<icu::NumberFormat>& parser(number_style style) const;
@@ -101,6 +112,8 @@ private:
         }
     };
 
+    std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>> rule_pool(rule_style style, bool lenient) const;
+
     icu::Locale locale_;
     mutable std::array<lazy<icu::number::LocalizedNumberFormatter>, 4> numbers_;
     mutable std::array<lazy<icu::UnicodeSet>, 4> number_chars_;
@@ -108,6 +121,7 @@ private:
     mutable std::map<std::pair<int, number_variant>, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>
         variants_;
     mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rules_;
+    mutable std::array<lazy<formatter_pool<icu::RuleBasedNumberFormat>>, 2> rule_parsers_;
     // date: 4 styles, time: 4, date_time: 4 x 4, pattern: 1
     mutable std::array<lazy<formatter_pool<date_slot>>, 25> dates_;
     mutable std::array<lazy<formatter_pool<icu::NumberFormat>>, 4> parsers_;

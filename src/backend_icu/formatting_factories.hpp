@@ -3,6 +3,7 @@
 
 #include "backend_icu/formatters.hpp"
 #include "backend_icu/icu_locale.hpp"
+#include "backend_icu/icu_punctuation.hpp"
 
 #include <locale>
 #include <memory>
@@ -11,13 +12,14 @@ namespace halyx {
 namespace locale {
 namespace impl_icu {
 
-/// `in` with the ICU number output facet for one character type bit
-/// (chars_narrow or chars_wide; any other returns `in`).
-std::locale create_formatting(const std::locale& in, std::shared_ptr<const formatters> f,
-                              icu_locale data, unsigned type);
+/// `in` with the ICU number output facet and ICU's std::numpunct and
+/// std::moneypunct for one character type bit (chars_narrow or chars_wide;
+/// any other returns `in`).
+std::locale create_formatting(const std::locale& in, std::shared_ptr<const formatters> f, icu_locale data,
+                              shared_punctuation& punct, unsigned type);
 /// The same for the number input facet.
-std::locale create_parsing(const std::locale& in, std::shared_ptr<const formatters> f,
-                           icu_locale data, unsigned type);
+std::locale create_parsing(const std::locale& in, std::shared_ptr<const formatters> f, icu_locale data,
+                           shared_punctuation& punct, unsigned type);
 
 } // namespace impl_icu
 } // namespace locale

@@ -2,6 +2,7 @@
 
 #include "backend_icu/icu_error.hpp"
 #include "encodings/normalize_encoding.hpp"
+#include "encodings/simple_encodings.hpp"
 
 #include <halyx/locale/encoding.hpp>
 #include <halyx/locale/utf.hpp>
@@ -76,8 +77,21 @@ icu_codec::icu_codec(const std::string& encoding)
     prototype_.reset(ucnv_open(encoding.c_str(), &err));
     // ICU answers an unknown name with a fallback converter and a warning
     // only for some names; an error or no converter means it does not know it.
-    if (U_FAILURE(err) || !prototype_)
-        throw conv::invalid_charset_error(encoding);
+    if (U_FAILURE(err) || !prototype_) {
+        prototype_.reset();
+        // Some code sets of the C library's locales (KOI8-T, ARMSCII-8, ...)
+        // have no ICU converter; without them such a locale would hold ASCII only.
+        if (!util::check_is_simple_encoding(encoding))
+            throw conv::invalid_charset_error(encoding);
+        table_ = std::make_shared<const util::simple_converter_impl>(encoding);
+        for (unsigned b = 0; b < 256; ++b) {
+            const std::uint32_t c = table_->decode(static_cast<unsigned char>(b));
+            if (c != utf::illegal)
+                repertoire_.add(static_cast<UChar32>(c));
+        }
+        repertoire_.freeze();
+        return;
+    }
     ucnv_getUnicodeSet(prototype_.get(), repertoire_.toUSet(), UCNV_ROUNDTRIP_SET, &err);
     check_icu(err, "ucnv_getUnicodeSet");
     repertoire_.freeze();
@@ -220,6 +234,12 @@ std::pair<std::size_t, std::size_t> icu_codec::valid_run(const char* begin, cons
         }
         return {static_cast<std::size_t>(end - begin), 0};
     }
+    if (table_) {
+        for (const char* p = begin; p != end; ++p)
+            if (table_->decode(static_cast<unsigned char>(*p)) == utf::illegal)
+                return {static_cast<std::size_t>(p - begin), 1};
+        return {static_cast<std::size_t>(end - begin), 0};
+    }
     converter_handle cnv = clone_converter();
     set_callbacks(cnv.get(), conv::stop_on_invalid);
     UChar chunk[1024];
@@ -253,6 +273,19 @@ std::pair<std::size_t, std::size_t> icu_codec::valid_run(const char* begin, cons
 icu::UnicodeString icu_codec::legacy_to_unicode(const char* begin, const char* end, conv::method_type how) const
 {
     checked_length(static_cast<std::size_t>(end - begin));
+    if (table_) {
+        return filled(2 * checked_length(static_cast<std::size_t>(end - begin), 2), [&](UChar* buf) {
+            int32_t used = 0;
+            for (const char* p = begin; p != end; ++p) {
+                const std::uint32_t c = table_->decode(static_cast<unsigned char>(*p));
+                if (c != utf::illegal)
+                    U16_APPEND_UNSAFE(buf, used, static_cast<UChar32>(c));
+                else if (how == conv::stop_on_invalid)
+                    throw conv::conversion_error();
+            }
+            return used;
+        });
+    }
     converter_handle cnv = clone_converter();
     set_callbacks(cnv.get(), how);
     icu::UnicodeString out;
@@ -275,6 +308,18 @@ icu::UnicodeString icu_codec::legacy_to_unicode(const char* begin, const char* e
 
 std::string icu_codec::legacy_from_unicode(const icu::UnicodeString& text, conv::method_type how) const
 {
+    if (table_) {
+        std::string out;
+        out.reserve(static_cast<std::size_t>(text.length()));
+        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+            const std::uint32_t b = table_->encode(static_cast<std::uint32_t>(text.char32At(i)));
+            if (b != utf::illegal)
+                out.push_back(static_cast<char>(b));
+            else if (how == conv::stop_on_invalid)
+                throw conv::conversion_error();
+        }
+        return out;
+    }
     converter_handle cnv = clone_converter();
     set_callbacks(cnv.get(), how);
     const UChar* src = text.getBuffer();

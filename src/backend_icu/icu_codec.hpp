@@ -2,6 +2,7 @@
 #define HALYX_LOCALE_SRC_BACKEND_ICU_ICU_CODEC_HPP
 
 #include "backend_icu/icu_handles.hpp"
+#include "encodings/simple_converter.hpp"
 
 #include <halyx/locale/config.hpp>
 #include <halyx/locale/encoding_errors.hpp>
@@ -10,6 +11,7 @@
 #include <unicode/unistr.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,7 +21,8 @@ namespace impl_icu {
 
 /// Text of a locale's character types <-> icu::UnicodeString: narrow text in
 /// the locale's encoding (UTF-8 directly, any other through an ICU
-/// converter), wide text as UTF-32. Immutable and shareable between threads:
+/// converter, or the C library's table of a single-byte code set ICU has no
+/// converter for), wide text as UTF-32. Immutable and shareable between threads:
 /// each conversion clones the converter, which ICU does not let two threads
 /// use at once.
 ///
@@ -29,7 +32,8 @@ namespace impl_icu {
 /// throws std::length_error.
 class icu_codec {
 public:
-    /// Throws conv::invalid_charset_error when ICU has no converter for `encoding`.
+    /// Throws conv::invalid_charset_error when neither ICU nor, for a
+    /// single-byte code set, iconv can convert `encoding`.
     explicit icu_codec(const std::string& encoding);
     icu_codec(const icu_codec&) = delete;
     icu_codec& operator=(const icu_codec&) = delete;
@@ -54,6 +58,10 @@ public:
     /// whole text.
     std::pair<std::size_t, std::size_t> valid_run(const char* begin, const char* end) const;
 
+    /// The C library's table of a single-byte code set ICU has no converter
+    /// for; null for every other encoding.
+    const util::simple_converter_impl* byte_table() const noexcept { return table_.get(); }
+
     /// Narrow text in the encoding (char) or UTF-32 (wchar_t).
     template<typename CharType>
     std::basic_string<CharType> from_unicode(const icu::UnicodeString& text,
@@ -66,7 +74,8 @@ private:
 
     std::string encoding_;
     bool utf8_;
-    converter_handle prototype_; // empty for UTF-8
+    converter_handle prototype_; // empty for UTF-8 and a table
+    std::shared_ptr<const util::simple_converter_impl> table_; // where ICU has no converter
     icu::UnicodeSet repertoire_; // what round-trips; empty for UTF-8
 };
 

@@ -52,6 +52,7 @@ impl::backend_locale icu_localization_backend::open(const impl::opened_locale& l
     const auto collation = for_category(cat_collation);
     const auto calendar = for_category(cat_calendar);
     const auto fmt = std::make_shared<shared_formatters>(numbers->locale());
+    const auto punct = std::make_shared<shared_punctuation>();
     impl::backend_locale made;
     made.available = data->available();
     // The encoding of the facets: the name's own, unless ICU cannot convert it.
@@ -63,12 +64,12 @@ impl::backend_locale icu_localization_backend::open(const impl::opened_locale& l
         {cat_codepage,
          [data](const std::locale& base, char_type_mask type) { return create_codecvt(base, *data, type); }},
         {cat_formatting,
-         [numbers, fmt](const std::locale& base, char_type_mask type) {
-             return create_formatting(base, fmt->get(), *numbers, type);
+         [numbers, fmt, punct](const std::locale& base, char_type_mask type) {
+             return create_formatting(base, fmt->get(), *numbers, *punct, type);
          }},
         {cat_parsing,
-         [numbers, fmt](const std::locale& base, char_type_mask type) {
-             return create_parsing(base, fmt->get(), *numbers, type);
+         [numbers, fmt, punct](const std::locale& base, char_type_mask type) {
+             return create_parsing(base, fmt->get(), *numbers, *punct, type);
          }},
         {cat_boundary,
          [data](const std::locale& base, char_type_mask type) { return create_boundary(base, *data, type); }},

@@ -5,6 +5,7 @@
 #include "backend_icu/stream_date_format.hpp"
 #include "backend_icu/udate_range.hpp"
 #include "formatting/padded_output.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/stream_info.hpp"
 
 #include <halyx/locale/formatting.hpp>
@@ -132,18 +133,24 @@ icu::UnicodeString format_with(const icu::NumberFormat& f, const util::number_va
 }
 
 /// The stream's flags as changes to a number format; none is the common case.
-number_variant variant_of(const std::ios_base& ios)
+/// `real_number`: a real in number mode, whose default notation takes the
+/// stream's precision as significant digits (but at precision 6, ICU's
+/// three fraction digits).
+number_variant variant_of(const std::ios_base& ios, bool real_number)
 {
     number_variant v;
     const std::ios_base::fmtflags field = ios.flags() & std::ios_base::floatfield;
+    const std::streamsize p = ios.precision();
     if (field == std::ios_base::fixed)
         v.notation = number_variant::fixed;
     else if (field == std::ios_base::scientific)
         v.notation = number_variant::scientific;
-    if (v.notation != number_variant::plain) {
-        const std::streamsize p = ios.precision();
+    else if (field == std::ios_base::fmtflags(0) && real_number && p != util::impl::default_real_precision)
+        v.notation = number_variant::significant;
+    if (v.notation == number_variant::significant)
+        v.precision = p < 1 ? 1 : p > 999 ? 999 : static_cast<int>(p);
+    else if (v.notation != number_variant::plain)
         v.precision = p < 0 ? 6 : p > 999 ? 999 : static_cast<int>(p);
-    }
     v.show_plus = (ios.flags() & std::ios_base::showpos) != 0;
     return v;
 }
@@ -197,7 +204,7 @@ bool num_format<CharType>::do_format_number(std::uint64_t display, iter_type& ou
     if (val.is_integer() && (basefield == std::ios_base::hex || basefield == std::ios_base::oct))
         return base::do_format_number(display, out, ios, fill, val);
     const number_style style = display == display_percent ? number_style::percent : number_style::decimal;
-    const number_variant v = variant_of(ios);
+    const number_variant v = variant_of(ios, style == number_style::decimal && !val.is_integer());
     shown([&](const formatters& fs, icu::UnicodeString& t) {
         if (is_plain(v)) {
             t = copied_text_of(format_with(fs.number(style), val));
@@ -216,7 +223,7 @@ bool num_format<CharType>::do_format_currency(bool intl, iter_type& out, std::io
                                               const util::number_value& val) const
 {
     const icu_codec& codec = data_.codec();
-    const number_variant v = variant_of(ios);
+    const number_variant v = variant_of(ios, false);
     icu::UnicodeString text;
     shown([&](const formatters& fs, icu::UnicodeString& t) {
         const auto format = [&](number_style style) {

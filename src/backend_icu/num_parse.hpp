@@ -1,6 +1,7 @@
 #ifndef HALYX_LOCALE_SRC_BACKEND_ICU_NUM_PARSE_HPP
 #define HALYX_LOCALE_SRC_BACKEND_ICU_NUM_PARSE_HPP
 
+#include "backend_icu/date_words.hpp"
 #include "backend_icu/formatters.hpp"
 #include "backend_icu/icu_locale.hpp"
 
@@ -23,9 +24,10 @@ namespace impl_icu {
 /// The number reader over ICU for the library's number front end: numbers,
 /// currency amounts, percentages and dates and times (in the stream's style
 /// and zone) are read as this locale writes them. A number is taken off the
-/// stream as far as its characters can belong to one; a date or time as
-/// many blank-separated words as the locale writes for one. Hexadecimal and
-/// octal, and spelled-out or ordinal modes are the base reader's.
+/// stream as far as its characters can belong to one; a date or time word
+/// by word until the words make one whole value; spelled-out numbers and
+/// ordinals through the locale's rules. Hexadecimal and octal are the base
+/// reader's.
 template<typename CharType>
 class num_parse : public util::base_num_parse<CharType> {
 public:
@@ -43,12 +45,22 @@ protected:
 private:
     iter_type read_number(number_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
                           util::parsed_number& result) const;
+    iter_type read_rules(rule_style style, iter_type in, iter_type end, std::ios_base::iostate& err,
+                         util::parsed_number& result) const;
     iter_type read_time(iter_type in, iter_type end, std::ios_base& ios, std::ios_base::iostate& err,
                         util::parsed_number& result) const;
     /// The value of the text in classic spelling, false when it is not one whole value.
     bool parse_number(number_style style, const std::basic_string<CharType>& text, std::string& classic) const;
-    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic) const;
-    std::size_t words_per_time(std::ios_base& ios) const;
+    bool parse_rules(rule_style style, const std::basic_string<CharType>& text, std::string& classic) const;
+    /// `strict`: as ICU's non-lenient parse, every literal of the pattern there.
+    bool parse_time(std::ios_base& ios, const std::basic_string<CharType>& text, std::string& classic,
+                    bool strict) const;
+    /// The words of a value in the stream's format, counted once per zone and pattern.
+    std::shared_ptr<const date_words> words_of(std::ios_base& ios) const;
+    /// The characters that may start the next word of a name whose first
+    /// words end `text`; `rest_words`: how many words it may still have.
+    icu::UnicodeSet continuations(const date_words& words, const std::basic_string<CharType>& text,
+                                  std::size_t& rest_words) const;
     /// The characters a number of the style can hold as this facet's
     /// encoding shows it.
     const icu::UnicodeSet& number_chars(number_style style) const;
@@ -56,10 +68,23 @@ private:
     /// a narrow encoding that lacks its digits the ASCII-digit ones.
     std::array<const formatters*, 2> shown_by() const;
 
+    /// The characters of the rules' texts as this facet's encoding shows
+    /// them: of their words and digits, those that start a word, and the
+    /// separators of the digits they write beyond their words.
+    struct rule_chars {
+        icu::UnicodeSet chars, starts, after_digits;
+        bool non_ascii = false, starts_non_ascii = false, after_digits_non_ascii = false;
+        bool several_words = false;
+        std::size_t longest = 0; ///< stream characters of the longest text written, at most
+    };
+    const rule_chars& chars_of(rule_style style) const;
+
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;
     mutable std::array<std::once_flag, 4> chars_once_;
     mutable std::array<std::unique_ptr<icu::UnicodeSet>, 4> chars_;
+    mutable std::array<std::once_flag, 2> rule_chars_once_;
+    mutable std::array<rule_chars, 2> rule_chars_;
 };
 
 extern template class num_parse<char>;

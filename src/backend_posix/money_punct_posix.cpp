@@ -1,8 +1,10 @@
 #include "backend_posix/money_punct_posix.hpp"
 
 #include "backend_posix/codeset_text.hpp"
+#include "formatting/numpunct_text.hpp"
 
 #include <climits>
+#include <utility>
 #include <langinfo.h>
 
 namespace halyx {
@@ -65,12 +67,6 @@ bool sign_after_value(bool cs_precedes, int sign_posn)
     return sign_posn == 2 || (!cs_precedes && (sign_posn == 3 || sign_posn == 4));
 }
 
-template<typename CharType>
-CharType single_or(const std::basic_string<CharType>& s, CharType fallback)
-{
-    return s.size() == 1 ? s[0] : fallback;
-}
-
 } // namespace
 
 template<typename CharType, bool Intl>
@@ -111,10 +107,11 @@ money_punct_posix<CharType, Intl>::money_punct_posix(locale_t lc, std::size_t re
     positive_ = pattern_of(p_cs, p_sep, p_sign);
     negative_ = pattern_of(n_cs, n_sep, n_sign);
 
-    decimal_char_ = single_or(t.decimal_point, CharType('.'));
-    thousands_char_ = single_or(t.thousands_sep, CharType(','));
-    if (t.thousands_sep.size() == 1)
-        grouping_ = t.grouping;
+    util::impl::single_char_punct<CharType> one =
+        util::impl::single_char_punct_of<CharType>({t.decimal_point, t.thousands_sep, t.grouping});
+    decimal_char_ = one.decimal_point;
+    thousands_char_ = one.thousands_sep;
+    grouping_ = std::move(one.grouping);
 }
 
 template class money_punct_posix<char, false>;

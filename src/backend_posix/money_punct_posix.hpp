@@ -16,8 +16,7 @@ namespace impl_posix {
 /// that currency input reads what strfmon_l writes. `Intl` takes the
 /// international symbol, fraction digits and positions. The whole texts are
 /// kept for the library's parser; the single-character interface follows
-/// the number punctuation's rule (a separator of more than one character
-/// turns grouping off, such a decimal point becomes '.').
+/// the number punctuation's rule (single_char_punct_of).
 template<typename CharType, bool Intl>
 class money_punct_posix : public util::impl::moneypunct_text<CharType, Intl> {
 public:

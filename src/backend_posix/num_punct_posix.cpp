@@ -20,20 +20,17 @@ std::wstring to_str(const std::string& narrow, std::wstring*, locale_t lc)
 
 template<typename CharType>
 num_punct_posix<CharType>::num_punct_posix(locale_t lc, std::size_t refs)
-    : util::impl::numpunct_text<CharType>(refs), source_(lc)
+    : util::impl::single_char_numpunct<CharType>(refs), source_(lc)
 {
     const basic_numpunct np(lc);
     if (std::is_same<CharType, char>::value)
         this->keep_texts_if_multibyte({np.decimal_point, np.thousands_sep, np.grouping});
-    decimal_point_text = to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc);
-    thousands_sep_text = to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc);
-    grouping_text = np.grouping;
-    // Some locales (bg_BG among them) group with an empty separator; grouping
-    // with a NUL separator would write NUL characters between the groups.
-    if (thousands_sep_text.size() != 1)
-        grouping_text.clear();
-    if (decimal_point_text.size() != 1)
-        decimal_point_text = string_type(1, CharType('.'));
+    this->chars_ = util::impl::single_char_punct_of<CharType>(
+        {to_str(np.decimal_point, static_cast<string_type*>(nullptr), lc),
+         to_str(np.thousands_sep, static_cast<string_type*>(nullptr), lc), np.grouping});
+    // No separator at all stays NUL, as the C library reports it.
+    if (np.thousands_sep.empty())
+        this->chars_.thousands_sep = CharType();
 }
 
 template class num_punct_posix<char>;

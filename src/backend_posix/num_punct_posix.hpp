@@ -13,12 +13,12 @@ namespace locale {
 namespace impl_posix {
 
 /// std::numpunct from the C library's numeric punctuation. std::numpunct
-/// holds one character per separator: a separator that needs more (U+202F in
-/// a narrow UTF-8 stream) turns grouping off in that interface and a decimal
-/// point that needs more becomes '.', while the whole texts are kept for the
-/// library's number facets. An empty separator turns grouping off.
+/// holds one character per separator (single_char_punct_of decides what
+/// stands for one that needs more, U+202F in a narrow UTF-8 stream), while
+/// the whole texts are kept for the library's number facets. An empty
+/// separator turns grouping off.
 template<typename CharType>
-class num_punct_posix : public util::impl::numpunct_text<CharType> {
+class num_punct_posix : public util::impl::single_char_numpunct<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
 
@@ -31,17 +31,7 @@ public:
     /// The locale_t the punctuation was read from; only ever compared, never used.
     locale_t source() const { return source_; }
 
-protected:
-    CharType do_decimal_point() const override { return decimal_point_text[0]; }
-    CharType do_thousands_sep() const override { return thousands_sep_text.empty() ? CharType() : thousands_sep_text[0]; }
-    std::string do_grouping() const override { return grouping_text; }
-    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
-    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
-
 private:
-    string_type decimal_point_text;
-    string_type thousands_sep_text;
-    std::string grouping_text;
     locale_t source_;
 };
 

@@ -3,16 +3,12 @@
 #include <halyx/locale/encoding.hpp>
 
 #include <climits>
+#include <utility>
 
 namespace halyx {
 namespace locale {
 namespace impl_std {
 namespace {
-
-bool printable_ascii(wchar_t c)
-{
-    return c >= 0x20 && c <= 0x7E;
-}
 
 std::string to_utf8(const std::wstring& s)
 {
@@ -23,11 +19,10 @@ std::string to_utf8(const std::wstring& s)
 
 narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std::string& grouping)
 {
-    if (printable_ascii(decimal) && printable_ascii(thousands))
-        return {static_cast<char>(decimal), static_cast<char>(thousands), grouping};
-    if (printable_ascii(decimal) && thousands == 0xA0)
-        return {static_cast<char>(decimal), ' ', grouping};
-    return {printable_ascii(decimal) ? static_cast<char>(decimal) : '.', ',', std::string()};
+    util::impl::single_char_punct<char> one = util::impl::single_char_punct_of<char>(
+        {to_utf8(std::wstring(1, decimal)), thousands != 0 ? to_utf8(std::wstring(1, thousands)) : std::string(),
+         grouping});
+    return {one.decimal_point, one.thousands_sep, std::move(one.grouping)};
 }
 
 utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs)

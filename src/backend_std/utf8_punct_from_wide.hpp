@@ -14,8 +14,8 @@ namespace locale {
 namespace impl_std {
 
 /// Narrow number punctuation for a UTF-8 locale, taken from the wide facet
-/// of the same standard locale: names as UTF-8, separators forced into
-/// printable ASCII (a narrow facet holds one byte per separator), and the
+/// of the same standard locale: names as UTF-8, separators as one byte each
+/// (narrow_from_wide), and the
 /// separators' whole UTF-8 texts kept for the library's number facets when
 /// they take more than one byte.
 class utf8_numpunct_from_wide : public util::impl::numpunct_text<char> {
@@ -80,9 +80,7 @@ struct narrow_separators {
     std::string group_sizes;
 };
 
-/// Printable ASCII separators are kept; a no-break space becomes a plain
-/// space; any other thousands separator switches grouping off, and any other
-/// decimal point becomes '.'.
+/// The wide separators' UTF-8 texts as single_char_punct_of holds them.
 narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std::string& grouping);
 
 } // namespace impl_std

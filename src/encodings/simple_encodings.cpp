@@ -10,12 +10,12 @@ namespace halyx {
 namespace locale {
 namespace util {
 
-const char* const simple_encoding_table[30] = {
-    "cp1250",      "cp1251",      "cp1252",      "cp1253",      "cp1254",      "cp1255",      "cp1256",
-    "cp1257",      "iso88591",    "iso885913",   "iso885915",   "iso88592",    "iso88593",    "iso88594",
-    "iso88595",    "iso88596",    "iso88597",    "iso88598",    "iso88599",    "koi8r",       "koi8u",
-    "usascii",     "windows1250", "windows1251", "windows1252", "windows1253", "windows1254", "windows1255",
-    "windows1256", "windows1257",
+const char* const simple_encoding_table[35] = {
+    "armscii8", "cp1250", "cp1251", "cp1252", "cp1253", "cp1254", "cp1255",
+    "cp1256", "cp1257", "georgianps", "iso88591", "iso885913", "iso885915", "iso88592",
+    "iso88593", "iso88594", "iso88595", "iso88596", "iso88597", "iso88598", "iso88599",
+    "koi8r", "koi8t", "koi8u", "pt154", "rk1048", "usascii", "windows1250",
+    "windows1251", "windows1252", "windows1253", "windows1254", "windows1255", "windows1256", "windows1257",
 };
 
 bool check_is_simple_encoding(const std::string& encoding)

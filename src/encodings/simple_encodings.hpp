@@ -11,8 +11,8 @@ namespace locale {
 namespace util {
 
 /// Normalised names of the single-byte encodings, sorted.
-extern const char* const simple_encoding_table[30];
-constexpr std::size_t simple_encoding_count = 30;
+extern const char* const simple_encoding_table[35];
+constexpr std::size_t simple_encoding_count = 35;
 
 /// Whether the normalised `encoding` is one of the single-byte encodings.
 bool check_is_simple_encoding(const std::string& encoding);

@@ -4,15 +4,14 @@
 #include "formatting/classic_integer.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
+#include "formatting/real_text.hpp"
 #include "formatting/scratch_ios.hpp"
 #include "formatting/standard_facets.hpp"
 #include "formatting/stream_info.hpp"
 #include "formatting/strftime_flags.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -164,63 +163,13 @@ std::ostreambuf_iterator<char> put_with_texts(std::ostreambuf_iterator<char> out
     return impl::write_padded(out, ios, fill, static_cast<const char*>(text), text_end, sign);
 }
 
-/// The fraction digits a locale number in the default notation keeps, in
-/// every backend: what ICU's number format for a locale shows.
-constexpr int default_fraction_digits = 3;
-
-/// A real in the default notation of locale numbers: rounded to three
-/// fraction digits, trailing zeros dropped, never an exponent; grouped and
-/// pointed with the locale's texts and padded by characters.
-template<typename CharType, typename RealType>
-std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
-                                                    CharType fill, RealType val,
-                                                    const impl::basic_number_texts<CharType>& texts)
+/// A number's classic text grouped and pointed with the locale's texts and
+/// padded by characters.
+template<typename CharType>
+std::ostreambuf_iterator<CharType> put_localized(std::ostreambuf_iterator<CharType> out, std::ios_base& ios,
+                                                 CharType fill, const char* classic, const char* end,
+                                                 const impl::basic_number_texts<CharType>& texts)
 {
-    const bool showpos = (ios.flags() & std::ios_base::showpos) != 0;
-    char local[64];
-    std::string heap;
-    const char* classic = local;
-    const char* end = local;
-#if defined(__cpp_lib_to_chars)
-    if constexpr (!std::is_same<RealType, long double>::value) {
-        // Correctly rounded like printf's %.3f, at a fraction of its cost.
-        char* p = local;
-        if (showpos && !std::signbit(val) && !std::isnan(val))
-            *p++ = '+';
-        const auto r = std::to_chars(p, local + sizeof local, val, std::chars_format::fixed, default_fraction_digits);
-        if (r.ec == std::errc()) {
-            end = r.ptr;
-        } else {
-            heap.resize(400); // the longest double in fixed notation has 309 digits
-            const auto h = std::to_chars(&heap[0], &heap[0] + heap.size(), val, std::chars_format::fixed,
-                                         default_fraction_digits);
-            heap.resize(static_cast<std::size_t>(h.ptr - heap.data()));
-            if (showpos && !std::signbit(val) && !std::isnan(val))
-                heap.insert(heap.begin(), '+');
-            classic = heap.data();
-            end = classic + heap.size();
-        }
-    } else
-#endif
-    {
-        constexpr bool is_long = std::is_same<RealType, long double>::value;
-        const char* const format = is_long ? (showpos ? "%+.*Lf" : "%.*Lf") : (showpos ? "%+.*f" : "%.*f");
-        int n = std::snprintf(local, sizeof local, format, default_fraction_digits, val);
-        if (n < 0)
-            n = 0;
-        if (static_cast<std::size_t>(n) >= sizeof local) {
-            heap.resize(static_cast<std::size_t>(n) + 1);
-            std::snprintf(&heap[0], heap.size(), format, default_fraction_digits, val);
-            classic = heap.data();
-        }
-        end = classic + n;
-    }
-    if (std::find(classic, end, '.') != end) {
-        while (end[-1] == '0')
-            --end;
-        if (end[-1] == '.')
-            --end;
-    }
     const std::size_t longest = std::max(texts.thousands_sep.size(), texts.decimal_point.size());
     const auto length = static_cast<std::size_t>(end - classic);
     CharType text_local[128];
@@ -233,6 +182,39 @@ std::ostreambuf_iterator<CharType> put_default_real(std::ostreambuf_iterator<Cha
     const CharType* const text_end = impl::localize_number(classic, end, texts, text);
     const std::size_t sign = classic != end && (*classic == '-' || *classic == '+') ? 1 : 0;
     return impl::write_padded(out, ios, fill, static_cast<const CharType*>(text), text_end, sign);
+}
+
+/// Writes a real in the default notation of locale numbers (see
+/// default_real_text) or a double in std::fixed that fixed_double_text
+/// writes, with the locale's texts; false when neither applies.
+template<typename CharType, typename RealType>
+bool put_locale_real(std::ostreambuf_iterator<CharType>& out, std::ios_base& ios, CharType fill, RealType val,
+                     const impl::basic_number_texts<CharType>& texts)
+{
+    const std::ios_base::fmtflags flags = ios.flags();
+    const bool showpos = (flags & std::ios_base::showpos) != 0;
+    if (default_notation(flags)) {
+        if constexpr (std::is_same<RealType, long double>::value) {
+            std::string classic;
+            impl::default_real_text(val, ios.precision(), showpos, classic);
+            out = put_localized(out, ios, fill, classic.data(), classic.data() + classic.size(), texts);
+        } else {
+            char classic[impl::default_double_text_size];
+            const char* const end = impl::default_real_text(val, ios.precision(), showpos, classic);
+            out = put_localized(out, ios, fill, static_cast<const char*>(classic), end, texts);
+        }
+        return true;
+    }
+    if constexpr (std::is_same<RealType, double>::value) {
+        if ((flags & std::ios_base::floatfield) == std::ios_base::fixed) {
+            char classic[impl::fixed_double_text_size];
+            if (const char* const end = impl::fixed_double_text(val, ios.precision(), flags, classic)) {
+                out = put_localized(out, ios, fill, static_cast<const char*>(classic), end, texts);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 /// The decimal digits of an integer in currency units, with a '-' in front
@@ -379,16 +361,18 @@ auto base_num_format<CharType>::put_locale_number(iter_type out, std::ios_base& 
             impl::scratch_lease<char> scratch;
             if (const impl::number_texts* whole = scratch.number_texts_of(loc)) {
                 if constexpr (std::is_floating_point<ValueType>::value)
-                    if (default_notation(ios.flags()))
-                        return put_default_real(out, ios, fill, val, *whole);
+                    if (put_locale_real(out, ios, fill, val, *whole))
+                        return out;
                 return put_with_texts(out, ios, fill, val, scratch, *whole);
             }
         }
     }
-    if constexpr (std::is_floating_point<ValueType>::value)
-        if (default_notation(ios.flags()))
-            return put_default_real(out, ios, fill, val,
-                                    impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc)));
+    if constexpr (std::is_floating_point<ValueType>::value) {
+        const std::ios_base::fmtflags field = ios.flags() & std::ios_base::floatfield;
+        if ((field == std::ios_base::fmtflags(0) || field == std::ios_base::fixed) &&
+            put_locale_real(out, ios, fill, val, impl::single_char_texts(std::use_facet<std::numpunct<CharType>>(loc))))
+            return out;
+    }
     return std::num_put<CharType>::do_put(out, ios, fill, val);
 }
 

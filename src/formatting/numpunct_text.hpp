@@ -4,6 +4,7 @@
 #include <locale>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace halyx {
 namespace locale {
@@ -32,6 +33,45 @@ basic_number_texts<CharType> single_char_texts(const std::numpunct<CharType>& np
     return t;
 }
 
+/// The single characters std::numpunct and std::moneypunct hold.
+template<typename CharType>
+struct single_char_punct {
+    CharType decimal_point;
+    CharType thousands_sep;
+    std::string grouping;
+};
+
+/// The single characters that stand for whole texts, one rule for every
+/// backend: separators of one character each are kept (a control character
+/// is no separator); a narrow no-break space of several bytes (U+00A0 in
+/// UTF-8) becomes a plain space. Otherwise grouping is off, with ',' in
+/// place of the thousands separator and '.' for a decimal point that is not
+/// one character: a '.' standing in for the decimal point must not meet a
+/// '.' that groups.
+template<typename CharType>
+single_char_punct<CharType> single_char_punct_of(const basic_number_texts<CharType>& whole)
+{
+    const auto one = [](const std::basic_string<CharType>& s, CharType& c) {
+        if (s.size() == 1) {
+            const auto code = static_cast<std::make_unsigned_t<CharType>>(s[0]);
+            c = s[0];
+            return code >= 0x20 && code != 0x7F;
+        }
+        if (std::is_same<CharType, char>::value && s.size() == 2 && s[0] == CharType('\xC2') &&
+            s[1] == CharType('\xA0')) {
+            c = CharType(' ');
+            return true;
+        }
+        return false;
+    };
+    CharType decimal{};
+    CharType thousands{};
+    const bool decimal_held = one(whole.decimal_point, decimal);
+    if (decimal_held && one(whole.thousands_sep, thousands))
+        return {decimal, thousands, whole.grouping};
+    return {decimal_held ? decimal : CharType('.'), CharType(','), std::string()};
+}
+
 /// A std::numpunct that also knows its separators as whole texts.
 /// std::numpunct<char> holds one byte per separator, which cannot say U+202F
 /// or U+066B in UTF-8: a backend's numpunct derives from this, keeps in the
@@ -55,6 +95,25 @@ protected:
 
 private:
     std::optional<number_texts> texts_;
+};
+
+/// A numpunct_text that answers with the single characters a backend sets
+/// once, and "true" and "false" for names, as the C library's locales have
+/// no others.
+template<typename CharType>
+class single_char_numpunct : public numpunct_text<CharType> {
+protected:
+    using string_type = std::basic_string<CharType>;
+
+    explicit single_char_numpunct(std::size_t refs) : numpunct_text<CharType>(refs) {}
+
+    CharType do_decimal_point() const override { return chars_.decimal_point; }
+    CharType do_thousands_sep() const override { return chars_.thousands_sep; }
+    std::string do_grouping() const override { return chars_.grouping; }
+    string_type do_truename() const override { return string_type{'t', 'r', 'u', 'e'}; }
+    string_type do_falsename() const override { return string_type{'f', 'a', 'l', 's', 'e'}; }
+
+    single_char_punct<CharType> chars_{};
 };
 
 /// The texts of the stream's numpunct when it has any, else null.

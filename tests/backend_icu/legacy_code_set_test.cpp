@@ -1,40 +1,17 @@
 // Narrow streams in code sets that lack some of ICU's characters: what the
 // icu backend writes is the nearest text the code set holds, and it reads
 // that text back.
-#include "icu_oracle.hpp"
-
-#include <halyx/locale/formatting.hpp>
-#include <halyx/locale/manipulators.hpp>
+#include "legacy_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <sstream>
 #include <string>
 
 namespace as = halyx::locale::as;
+using legacy_round_trip::manip;
+using legacy_round_trip::write;
 
 namespace {
-
-using manip = std::ios_base& (*)(std::ios_base&);
-
-template<typename Value>
-std::string write(const std::locale& l, manip mode, Value v)
-{
-    std::ostringstream out;
-    out.imbue(l);
-    out << as::time_zone("UTC") << mode << v;
-    return out.str();
-}
-
-template<typename Value>
-bool read(const std::locale& l, manip mode, const std::string& text, Value& v)
-{
-    std::istringstream in(text);
-    in.imbue(l);
-    in >> as::time_zone("UTC") >> mode >> v;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof();
-}
 
 const char* const legacy_locales[] = {
     "en_US.ISO-8859-1", "de_DE.ISO-8859-1", "de_DE@euro",      "ru_RU.KOI8-R",     "uk_UA.KOI8-U",
@@ -48,40 +25,7 @@ class icu_legacy_code_set : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(icu_legacy_code_set, writes_what_it_reads_back)
 {
-    const std::locale l = icu_test::icu_locale(GetParam());
-    struct real_case {
-        manip mode;
-        double value;
-    };
-    const real_case reals[] = {
-        {as::number, -1234.0},   {as::number, 1234567.5}, {as::number, -0.25},       {as::percent, -0.25},
-        {as::currency, 1234.0},  {as::currency, -1234.0}, {as::currency, 1234567.0}, {as::date, 1797724800.0},
-        {as::datetime, 1797768000.0},
-    };
-    for (const real_case& c : reals) {
-        if (c.mode == as::currency && std::string(GetParam()) == "ar_EG.ISO-8859-6")
-            continue; // its symbol's bidi marks, which the code set lacks, are still needed to read it
-        const std::string text = write(l, c.mode, c.value);
-        SCOPED_TRACE(text);
-        EXPECT_FALSE(text.empty());
-        // '?' stands for a character without a nearer form; all of these have one.
-        EXPECT_EQ(text.find('?'), std::string::npos);
-        double back = 0;
-        EXPECT_TRUE(read(l, c.mode, text, back));
-        EXPECT_EQ(back, c.value);
-    }
-    const long long integers[] = {-1234, 9876543210LL};
-    for (const manip mode : {as::number, as::currency}) {
-        for (const long long v : integers) {
-            if (mode == as::currency && std::string(GetParam()) == "ar_EG.ISO-8859-6")
-                continue;
-            const std::string text = write(l, mode, v);
-            SCOPED_TRACE(text);
-            long long back = 0;
-            EXPECT_TRUE(read(l, mode, text, back));
-            EXPECT_EQ(back, v);
-        }
-    }
+    legacy_round_trip::expect_round_trip(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(locales, icu_legacy_code_set, ::testing::ValuesIn(legacy_locales));
@@ -103,6 +47,7 @@ TEST(icu_legacy_code_set_text, nearest_forms)
         {"fr_FR.ISO-8859-1", as::number, 1234, "1\xa0" "234"},
         {"ar_EG.ISO-8859-6", as::number, 1234567.5, "1,234,567.5"},
         {"ar_EG.ISO-8859-6", as::number, -5, "-5"},
+        {"ar_EG.ISO-8859-6", as::currency, -1234.5, "-1,234.50\xa0\xcc.\xe5."},
         {"de_DE.ISO-8859-1", as::currency, 1234.5, "1.234,50\xa0" "EUR"},
         {"ru_RU.KOI8-R", as::currency, 1234.5, "1\x9a" "234,50\x9a" "RUB"},
         {"uk_UA.KOI8-U", as::currency, 1234.5, "1\x9a" "234,50\x9a" "UAH"},

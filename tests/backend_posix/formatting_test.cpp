@@ -83,6 +83,27 @@ TEST(posix_numpunct, narrow_separator_of_single_byte_code_sets)
     EXPECT_EQ(std::use_facet<std::numpunct<char>>(formatting_locale("C")).thousands_sep(), '\0');
 }
 
+// What stands for a separator of several bytes, as in the other backends:
+// a no-break space is a plain space, anything else no separator.
+TEST(posix_numpunct, narrow_separator_of_several_bytes)
+{
+    struct row {
+        const char* locale;
+        char thousands;
+        const char* grouping;
+    };
+    const row rows[] = {{"fr_FR.UTF-8", ',', ""}, {"ru_RU.UTF-8@nbsp", ' ', "\3\3"}};
+    for (const row& r : rows) {
+        HALYX_REQUIRE_LOCALE(r.locale);
+        SCOPED_TRACE(r.locale);
+        const std::locale l = formatting_locale(r.locale);
+        EXPECT_EQ(std::use_facet<std::numpunct<char>>(l).thousands_sep(), r.thousands);
+        EXPECT_EQ(std::use_facet<std::numpunct<char>>(l).grouping(), r.grouping);
+        EXPECT_EQ((std::use_facet<std::moneypunct<char, false>>(l).thousands_sep()), r.thousands);
+        EXPECT_EQ((std::use_facet<std::moneypunct<char, false>>(l).grouping()), r.grouping);
+    }
+}
+
 // ---- numbers -----------------------------------------------------------
 
 struct number_case {

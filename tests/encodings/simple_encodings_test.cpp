@@ -42,6 +42,16 @@ std::string iconv_name(const std::string& norm)
         return "KOI8-R";
     if (norm == "koi8u")
         return "KOI8-U";
+    if (norm == "koi8t")
+        return "KOI8-T";
+    if (norm == "armscii8")
+        return "ARMSCII-8";
+    if (norm == "georgianps")
+        return "GEORGIAN-PS";
+    if (norm == "pt154")
+        return "PT154";
+    if (norm == "rk1048")
+        return "RK1048";
     return "US-ASCII";
 }
 
@@ -93,9 +103,13 @@ TEST_P(each_simple_encoding, bytes_decode_as_iconv_says_and_round_trip)
         if (got == util::base_converter::invalid_code_point)
             continue;
         ++defined;
+        // ARMSCII-8 has second bytes for ASCII punctuation: the first one is written.
+        unsigned first = 0;
+        while (impl.to_unicode_table[first] != got)
+            ++first;
         char out[1] = {};
         ASSERT_EQ(cvt->from_unicode(got, out, out + 1), 1u) << name << " byte " << b;
-        EXPECT_EQ(static_cast<unsigned char>(out[0]), b) << name << " byte " << b;
+        EXPECT_EQ(static_cast<unsigned char>(out[0]), first) << name << " byte " << b;
     }
     EXPECT_GE(defined, 128);
     char out[1];
@@ -103,7 +117,7 @@ TEST_P(each_simple_encoding, bytes_decode_as_iconv_says_and_round_trip)
     EXPECT_EQ(cvt->from_unicode(0x41, out, out), util::base_converter::incomplete_sequence);
 }
 
-INSTANTIATE_TEST_SUITE_P(all30, each_simple_encoding, ::testing::ValuesIn(util::simple_encoding_table),
+INSTANTIATE_TEST_SUITE_P(all, each_simple_encoding, ::testing::ValuesIn(util::simple_encoding_table),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(simple_encodings, lowest_byte_wins_for_a_shared_code_point)

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,6 +77,77 @@ TEST_F(formatting, classic_mode_ignores_the_locale_punctuation)
     EXPECT_EQ(take(), "1.234.567,5 1.234.567");
     out << as::classic << std::scientific << std::setprecision(2) << 1234567.5L;
     EXPECT_EQ(take(), "1.23e+06");
+}
+
+/// A fixed-notation real with these stream settings.
+struct fixed_case {
+    double value;
+    std::streamsize precision;
+    std::ios_base::fmtflags flags;
+    std::streamsize width;
+    char fill;
+};
+
+template<typename CharType>
+std::basic_string<CharType> write_fixed(const std::locale& loc, const fixed_case& c, bool number_mode)
+{
+    std::basic_ostringstream<CharType> s;
+    s.imbue(loc);
+    if (number_mode)
+        s << as::number;
+    s.setf(c.flags | std::ios_base::fixed);
+    s.precision(c.precision);
+    s.width(c.width);
+    s.fill(CharType(c.fill));
+    s << c.value << CharType('|');
+    return s.str();
+}
+
+// Number mode writes std::fixed as std::num_put of the named locale does,
+// with every flag that applies to it, narrow and wide.
+TEST_F(formatting, fixed_reals_as_std_num_put_writes_them)
+{
+    using f = std::ios_base;
+    const double inf = std::numeric_limits<double>::infinity();
+    const fixed_case cases[] = {
+        {1234567.891, 3, {}, 0, ' '},
+        {0.0005, 3, {}, 0, ' '},
+        {2.5, 0, {}, 0, ' '},
+        {2.5, 0, f::showpoint, 0, ' '},
+        {-0.0, 2, f::showpos, 0, ' '},
+        {0.0, 2, f::showpos, 0, ' '},
+        {1234.5, -1, {}, 0, ' '},
+        {0.1, 64, {}, 0, ' '},
+        {0.1, 65, {}, 0, ' '},
+        {1e300, 3, {}, 0, ' '},
+        {-1234.5, 1, f::internal, 12, '*'},
+        {-1234.5, 1, f::left, 12, '*'},
+        {1234.5, 1, f::showpos | f::uppercase, 12, '*'},
+        {inf, 2, f::showpos, 8, ' '},
+        {-std::numeric_limits<double>::quiet_NaN(), 2, {}, 0, ' '},
+    };
+    const std::locale named("de_DE.UTF-8");
+    for (const fixed_case& c : cases) {
+        EXPECT_EQ(write_fixed<char>(de, c, true), write_fixed<char>(named, c, false)) << c.value << ' ' << c.precision;
+        EXPECT_EQ(write_fixed<wchar_t>(de, c, true), write_fixed<wchar_t>(named, c, false))
+            << c.value << ' ' << c.precision;
+    }
+}
+
+// A long double's shortest digits run to 21: precision 21 reads it back.
+TEST_F(formatting, long_doubles_read_back_at_precision_21)
+{
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 500; ++i) {
+        const long double v = std::ldexp(static_cast<long double>(random()), static_cast<int>(random() % 600) - 300);
+        std::stringstream io;
+        io.imbue(de);
+        io << as::number << std::setprecision(21) << v;
+        long double back = 0;
+        io >> as::number >> back;
+        ASSERT_FALSE(io.fail()) << io.str();
+        ASSERT_EQ(back, v) << io.str();
+    }
 }
 
 TEST_F(formatting, classic_mode_pads_with_the_stream_settings)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,7 @@ TEST(tool_help, the_manual_page_holds_every_option_of_every_help)
         return out;
     };
     const auto top = run_tool({"--help"});
+    std::vector<std::pair<std::string, std::string>> value_options; // "command --option", its values
     for (const char* sub : {"tour", "info", "format", "calendar", "convert", "sort", "case", "translate", "check-mo",
                             "segment", "normalize"}) {
         EXPECT_NE(page.out.find(".SS " + roff(sub) + "\n"), std::string::npos) << sub;
@@ -97,10 +102,24 @@ TEST(tool_help, the_manual_page_holds_every_option_of_every_help)
             if (line.rfind("  -", 0) != 0)
                 continue;
             std::istringstream names(line.substr(2, line.find(' ', 2) - 2));
-            for (std::string name; std::getline(names, name, ',');) {
+            std::string name; // the last, the long one
+            for (std::string n; std::getline(names, n, ',');) {
                 ++options;
-                EXPECT_NE(page.out.find(roff(name)), std::string::npos) << sub << ' ' << name;
+                EXPECT_NE(page.out.find(roff(n)), std::string::npos) << sub << ' ' << n;
+                name = n;
             }
+            // An option that takes only some values ("--backend TEXT:{posix,std,icu,auto}")
+            // lists them beside its name, and the completion offers them after it.
+            const std::size_t open = line.find(":{");
+            if (open == std::string::npos)
+                continue;
+            std::string values = line.substr(open + 2, line.find('}', open) - open - 2);
+            std::string listed = values;
+            std::replace(listed.begin(), listed.end(), ',', '|');
+            std::replace(values.begin(), values.end(), ',', ' ');
+            EXPECT_NE(page.out.find(".BR " + roff(name) + " \" " + roff(listed) + "\"\n"), std::string::npos)
+                << sub << ' ' << name;
+            value_options.emplace_back(std::string(sub) + " " + name, values);
         }
         EXPECT_GT(options, 0u) << sub;
     }
@@ -108,6 +127,16 @@ TEST(tool_help, the_manual_page_holds_every_option_of_every_help)
     EXPECT_EQ(completion.status, 0);
     EXPECT_NE(completion.out.find("complete -o filenames -F _halyx_locale halyx-locale"), std::string::npos);
     EXPECT_NE(completion.out.find("--human-numeric-sort"), std::string::npos);
+    EXPECT_NE(std::find(value_options.begin(), value_options.end(),
+                        std::make_pair(std::string("format --backend"), std::string("posix std icu auto"))),
+              value_options.end());
+    for (const auto& [option, values] : value_options) {
+        const std::size_t at = completion.out.find("\"" + option + "\"");
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::size_t line_end = completion.out.find('\n', at);
+        EXPECT_NE(completion.out.substr(at, line_end - at).find("compgen -W \"" + values + "\""), std::string::npos)
+            << option;
+    }
 }
 
 TEST(tool_version, the_tool_and_every_subcommand_print_the_version)
