@@ -3,6 +3,7 @@
 // translations) for collation, dates and currency through a generated locale.
 #include "common/real_input.hpp"
 
+#include <halyx/locale/collator.hpp>
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -174,6 +175,25 @@ void BM_collate_compare(benchmark::State& state)
 }
 BENCHMARK(BM_collate_compare);
 
+// The library's own entry points hold whole std::strings, terminated.
+void BM_halyx_compare(benchmark::State& state)
+{
+    hl::generator gen;
+    gen.categories(hl::cat_collation);
+    const std::locale l = gen(utf8_name);
+    compare_pairs(state, [&](const std::string& a, const std::string& b) { return hl::compare(a, b, l); });
+}
+BENCHMARK(BM_halyx_compare);
+
+void BM_comparator(benchmark::State& state)
+{
+    hl::generator gen;
+    gen.categories(hl::cat_collation);
+    const hl::comparator<char> less(gen(utf8_name));
+    compare_pairs(state, [&](const std::string& a, const std::string& b) { return less(a, b); });
+}
+BENCHMARK(BM_comparator);
+
 void BM_peer_strcoll_l(benchmark::State& state)
 {
     locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
@@ -181,6 +201,25 @@ void BM_peer_strcoll_l(benchmark::State& state)
     freelocale(l);
 }
 BENCHMARK(BM_peer_strcoll_l);
+
+// What a std::collate over strcoll_l cannot avoid: its [begin, end) ranges
+// copied to terminate them. The floor of BM_collate_compare.
+void BM_peer_strcoll_l_on_copies(benchmark::State& state)
+{
+    locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
+    compare_pairs(state, [&](const std::string& a, const std::string& b) {
+        char buf[256];
+        if (a.size() + b.size() + 2 > sizeof buf)
+            return strcoll_l(a.c_str(), b.c_str(), l);
+        std::memcpy(buf, a.data(), a.size());
+        buf[a.size()] = '\0';
+        std::memcpy(buf + a.size() + 1, b.data(), b.size());
+        buf[a.size() + 1 + b.size()] = '\0';
+        return strcoll_l(buf, buf + a.size() + 1, l);
+    });
+    freelocale(l);
+}
+BENCHMARK(BM_peer_strcoll_l_on_copies);
 
 void BM_peer_libstdcxx_collate(benchmark::State& state)
 {

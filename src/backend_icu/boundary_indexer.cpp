@@ -8,7 +8,6 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/ucnv.h>
-#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <limits>
@@ -44,6 +43,32 @@ UBreakIteratorType icu_type(boundary_type type)
     return UBRK_LINE;
 }
 
+std::vector<uint8_t> binary_rules(UBreakIterator* bi)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ubrk_getBinaryRules(bi, nullptr, 0, &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR)
+        check_icu(err, "ubrk_getBinaryRules");
+    std::vector<uint8_t> out(static_cast<std::size_t>(n));
+    err = U_ZERO_ERROR;
+    ubrk_getBinaryRules(bi, out.data(), n, &err);
+    check_icu(err, "ubrk_getBinaryRules");
+    return out;
+}
+
+// The finder derives a sentence's rule from its last characters as the
+// root rules set it; other rules (Greek's) must be asked.
+bool tailored_sentences(UBreakIterator* plain)
+{
+    static const std::vector<uint8_t> root = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        const break_iterator_handle bi(ubrk_open(UBRK_SENTENCE, "root", nullptr, 0, &err));
+        check_icu(err, "ubrk_open");
+        return binary_rules(bi.get());
+    }();
+    return binary_rules(plain) != root;
+}
+
 // The caller-offset-to-unit map from the unit-to-caller one (which never decreases).
 void map_back(decoded_text& d)
 {
@@ -56,27 +81,22 @@ void map_back(decoded_text& d)
     }
 }
 
-decoded_text decode_utf32(const wchar_t* begin, const wchar_t* end)
+// The character of each byte, when every byte is one UTF-16 unit; null
+// for multibyte code sets.
+std::shared_ptr<const single_byte_table> byte_table(UConverter* cnv)
 {
-    decoded_text d;
-    d.length = static_cast<std::size_t>(end - begin);
-    checked_length(d.length * 2);
-    d.units.reserve(d.length);
-    d.source.reserve(d.length);
-    for (const wchar_t* p = begin; p != end; ++p) {
-        auto c = static_cast<std::uint32_t>(*p);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        const auto at = static_cast<int32_t>(p - begin);
-        if (c > 0xFFFF) {
-            d.units.push_back(U16_LEAD(c));
-            d.source.push_back(at);
-        }
-        d.units.push_back(static_cast<UChar>(c > 0xFFFF ? U16_TRAIL(c) : c));
-        d.source.push_back(at);
+    if (ucnv_getMaxCharSize(cnv) != 1)
+        return nullptr;
+    auto table = std::make_shared<single_byte_table>();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        UChar out[4];
+        UErrorCode err = U_ZERO_ERROR;
+        if (ucnv_toUChars(cnv, out, 4, &byte, 1, &err) != 1 || U_FAILURE(err))
+            return nullptr;
+        (*table)[static_cast<std::size_t>(b)] = out[0];
     }
-    map_back(d);
-    return d;
+    return table;
 }
 
 // Invalid bytes become U+FFFD (the converter's default substitution).
@@ -128,20 +148,16 @@ decoded_text decode_legacy(UConverter* cnv, const char* begin, const char* end)
 
 // A code set ICU has no converter for, through the C library's table;
 // invalid bytes become U+FFFD as the converter's would.
-decoded_text decode_table(const util::simple_converter_impl& table, const char* begin, const char* end)
+// The C library's table of a code set ICU has no converter for, read as
+// ICU would read it: one UTF-16 unit per byte.
+std::shared_ptr<const single_byte_table> byte_table(const util::simple_converter_impl& table)
 {
-    decoded_text d;
-    d.length = static_cast<std::size_t>(end - begin);
-    checked_length(d.length);
-    d.units.reserve(d.length);
-    d.source.reserve(d.length);
-    for (const char* p = begin; p != end; ++p) {
-        const std::uint32_t c = table.decode(static_cast<unsigned char>(*p));
-        d.units.push_back(static_cast<UChar>(c == utf::illegal || c > 0xFFFF ? 0xFFFD : c));
-        d.source.push_back(static_cast<int32_t>(p - begin));
+    auto out = std::make_shared<single_byte_table>();
+    for (std::size_t b = 0; b < out->size(); ++b) {
+        const std::uint32_t c = table.decode(static_cast<unsigned char>(b));
+        (*out)[b] = static_cast<UChar>(c == utf::illegal || c > 0xFFFF ? 0xFFFD : c);
     }
-    map_back(d);
-    return d;
+    return out;
 }
 
 } // namespace
@@ -150,11 +166,18 @@ template<typename CharType>
 boundary_indexer<CharType>::boundary_indexer(const icu_locale& data, std::size_t refs)
     : boundary::boundary_indexing<CharType>(refs), data_(data)
 {
-    if (std::is_same<CharType, char>::value && !data_.is_utf8() && data_.codec().byte_table() == nullptr) {
-        UErrorCode err = U_ZERO_ERROR;
-        decoder_.reset(ucnv_open(data_.encoding().c_str(), &err));
-        check_icu(err, "ucnv_open");
+    if (!std::is_same<CharType, char>::value || data_.is_utf8())
+        return;
+    if (const util::simple_converter_impl* table = data_.codec().byte_table()) {
+        bytes_ = byte_table(*table);
+        return;
     }
+    UErrorCode err = U_ZERO_ERROR;
+    decoder_.reset(ucnv_open(data_.encoding().c_str(), &err));
+    check_icu(err, "ucnv_open");
+    bytes_ = byte_table(decoder_.get());
+    if (bytes_)
+        decoder_.reset();
 }
 
 template<typename CharType>
@@ -181,11 +204,15 @@ break_iterator_handle boundary_indexer<CharType>::clone(int which) const
 }
 
 // The iterator that suppresses abbreviations reports no rule status, so
-// sentences take theirs from the plain rules, whose breaks are a superset.
+// where the finder cannot derive it, sentences take theirs from the plain
+// rules, whose breaks are a superset.
 template<typename CharType>
 break_iterator_handle boundary_indexer<CharType>::status_for(boundary_type type) const
 {
-    return type == boundary_type::sentence ? clone(plain_sentences) : break_iterator_handle();
+    if (type != boundary_type::sentence)
+        return break_iterator_handle();
+    std::call_once(tailoring_checked_, [&] { tailored_ = tailored_sentences(clone(plain_sentences).get()); });
+    return tailored_ ? clone(plain_sentences) : break_iterator_handle();
 }
 
 template<>
@@ -194,6 +221,9 @@ std::unique_ptr<boundary::break_finder> boundary_indexer<char>::open(boundary_ty
 {
     const auto n = static_cast<std::size_t>(end - begin);
     checked_length(n);
+    if (bytes_)
+        return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end,
+                                                  bytes_);
     if (decoder_) {
         UErrorCode err = U_ZERO_ERROR;
         converter_handle cnv(ucnv_clone(decoder_.get(), &err));
@@ -201,9 +231,6 @@ std::unique_ptr<boundary::break_finder> boundary_indexer<char>::open(boundary_ty
         return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
                                                   decode_legacy(cnv.get(), begin, end));
     }
-    if (const util::simple_converter_impl* table = data_.codec().byte_table())
-        return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
-                                                  decode_table(*table, begin, end));
     return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end);
 }
 
@@ -211,8 +238,8 @@ template<>
 std::unique_ptr<boundary::break_finder> boundary_indexer<wchar_t>::open(boundary_type type, const wchar_t* begin,
                                                                         const wchar_t* end) const
 {
-    return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type,
-                                              decode_utf32(begin, end));
+    checked_length(static_cast<std::size_t>(end - begin));
+    return std::make_unique<icu_break_finder>(clone(static_cast<int>(type)), status_for(type), type, begin, end);
 }
 
 template class boundary_indexer<char>;

@@ -2,6 +2,7 @@
 
 #include "backend_icu/code_set_form.hpp"
 #include "backend_icu/date_words.hpp"
+#include "backend_icu/icu_error.hpp"
 #include "backend_icu/stream_date_format.hpp"
 #include "formatting/stream_info.hpp"
 
@@ -80,9 +81,10 @@ std::string real_text(double v)
 /// and where it stopped). A narrow code set may have shown ICU's narrow
 /// no-break space or no-break space as the nearest space it holds (and
 /// apostrophes as '), which ICU then does not match: the space where the
-/// parse stops is tried as each of those in turn.
+/// parse stops is tried as each of those in turn (unless `at_each_stop` is
+/// false, for parses too slow to repeat).
 template<typename Parse>
-bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
+bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse, bool at_each_stop = true)
 {
     const UChar nbsp = 0xA0;
     const UChar narrow_nbsp = 0x202F;
@@ -109,7 +111,7 @@ bool parse_unfolding(const icu_codec& codec, icu::UnicodeString u, Parse parse)
         int32_t stop = 0;
         if (parse(u, stop))
             return true;
-        if (codec.is_utf8() || stop < 0 || stop >= u.length())
+        if (codec.is_utf8() || !at_each_stop || stop < 0 || stop >= u.length())
             return false;
         const UChar c = u.charAt(stop);
         if (c == u' ' && !codec.holds(nbsp))
@@ -295,15 +297,17 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
     // number is decided on its first character, without unreading: the
     // blanks before a word that cannot start one are taken, the word stays;
     // a word that starts like one of the rules' words is taken, and if it is
-    // none the read fails. No text of the rules is longer than twice the
-    // longest they write; a read stops there, bounding ICU's parse.
+    // none the read fails. A read stops at twice the longest text the rules
+    // write (its characters in four bytes each where narrow).
     const rule_chars& rc = chars_of(style);
+    const std::size_t most = 2 * rc.longest * (sizeof(CharType) == 1 ? 4 : 1);
     std::size_t taken = 0;
     std::basic_string<CharType> text;
     bool after_digit = false; // digit separators only there, or "forty-two, three" were one number
-    bool has_digits = false;  // then a word of digits after a blank is the next number's ("thứ 7 42")
+    bool has_digits = false;  // then a word of digits after a blank is the next number's ("thứ 7 42"),
+                              // unless it goes on a group of digits a code set shows with blanks
     for (; in != end; ++taken) {
-        if (taken >= 2 * rc.longest) {
+        if (taken >= most) {
             text.clear();
             break;
         }
@@ -315,7 +319,8 @@ auto num_parse<CharType>::read_rules(rule_style style, iter_type in, iter_type e
             for (; in != end && is_word_gap(code_of(*in)); ++in)
                 gap += *in;
             if (in == end || !continues_number(rc.starts, rc.starts_non_ascii, *in)
-                || (has_digits && code_of(*in) < 0x80 && u_isdigit(static_cast<UChar32>(code_of(*in)))))
+                || (has_digits && !(rc.blank_groups && after_digit) && code_of(*in) < 0x80
+                    && u_isdigit(static_cast<UChar32>(code_of(*in)))))
                 break;
             text += gap;
             continue;
@@ -443,32 +448,52 @@ bool num_parse<CharType>::parse_rules(rule_style style, const std::basic_string<
     icu::UnicodeString u;
     if (text.empty() || !to_unicode(data_.codec(), text, u))
         return false;
+    // ICU's rule-based parse takes time that grows steeply with the text
+    // where it does not match (seconds for 400 characters leniently): no
+    // text longer than the rules write is given to it, and its lenient
+    // parse only the short texts people type.
+    const rule_chars& rc = chars_of(style);
+    if (static_cast<std::size_t>(u.length()) > rc.longest + rc.longest / 4)
+        return false;
+    constexpr int32_t typed_length = 64;
     const bool narrow = sizeof(CharType) == 1;
     for (const formatters* fs : shown_by()) {
         if (fs == nullptr)
             continue;
+        auto rules = fs->rules(style).borrow();
+        // The exact parse of the rules' own text first, checked by writing
+        // the value again: ICU's ordinal rules do not always read their own
+        // text back ("7.º" as 124), nor spelled-out text typed otherwise
+        // ("twenty one" as 2001).
         icu::Formattable value;
-        bool whole = false;
-        {
-            auto parser = fs->rule_parser(style).borrow();
-            whole = parse_unfolding(data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) {
-                icu::ParsePosition pos(0);
-                parser->parse(t, value, pos);
-                stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
-                return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
-            });
+        const auto parse = [&](icu::RuleBasedNumberFormat& parser, const icu::UnicodeString& t, int32_t& stop) {
+            icu::ParsePosition pos(0);
+            parser.parse(t, value, pos);
+            stop = pos.getErrorIndex() >= 0 ? pos.getErrorIndex() : pos.getIndex();
+            return pos.getErrorIndex() < 0 && pos.getIndex() == t.length();
+        };
+        const auto with = [&](icu::RuleBasedNumberFormat& parser) {
+            return parse_unfolding(
+                data_.codec(), u, [&](const icu::UnicodeString& t, int32_t& stop) { return parse(parser, t, stop); },
+                false);
+        };
+        if (with(*rules) && shown_text(data_.codec(), narrow, *rules, value) == u)
+            return classic_of(value, classic);
+        if (formatter_pool<icu::RuleBasedNumberFormat>* without = rules_without_marks(*fs, style)) {
+            auto unmarked = without->borrow();
+            if (with(*unmarked) && shown_text(data_.codec(), narrow, *rules, value) == u)
+                return classic_of(value, classic);
         }
         // Digits in spelled-out text are the rules' own beyond their words,
         // which ICU's parse reads through a double.
-        if (whole && style == rule_style::spellout && !has_digit(u))
-            return classic_of(value, classic);
-        // ICU's ordinal rules do not always read their own text back
-        // ("7.º" as 124), and the rules write digits beyond their words
-        // (spelled-out 2^63 - 1): then the value is the number in the text
-        // whose rule text is the text.
-        auto rules = fs->rules(style).borrow();
-        if (whole && shown_text(data_.codec(), narrow, *rules, value) == u)
-            return classic_of(value, classic);
+        if (style == rule_style::spellout && u.length() <= typed_length && !has_digit(u)) {
+            auto lenient = fs->rule_parser(style).borrow();
+            if (with(*lenient))
+                return classic_of(value, classic);
+        }
+        // The rules write digits beyond their words (spelled-out 2^63 - 1),
+        // and ordinals hold them: the value is the number in the text whose
+        // rule text is the text.
         auto numbers = fs->parser(number_style::decimal).borrow();
         for (int32_t start = 0; start < u.length(); start = u.moveIndex32(start, 1)) {
             icu::ParsePosition pos(start);
@@ -610,13 +635,46 @@ const icu::UnicodeSet& num_parse<CharType>::number_chars(number_style style) con
 }
 
 template<typename CharType>
+formatter_pool<icu::RuleBasedNumberFormat>* num_parse<CharType>::rules_without_marks(const formatters& fs,
+                                                                                   rule_style style) const
+{
+    if (sizeof(CharType) > 1 || data_.is_utf8())
+        return nullptr;
+    const std::size_t i = 2 * static_cast<std::size_t>(style) + (&fs == formatters_.get() ? 0 : 1);
+    std::call_once(unmarked_once_[i], [&] {
+        icu::UnicodeString rules = fs.rules(style).borrow()->getRules();
+        icu::UnicodeString kept;
+        for (int32_t k = 0; k < rules.length(); k = rules.moveIndex32(k, 1)) {
+            const UChar32 c = rules.char32At(k);
+            if (u_charType(c) != U_FORMAT_CHAR || data_.codec().holds(c))
+                kept.append(c);
+        }
+        if (kept == rules)
+            return;
+        const icu::UnicodeString default_set = fs.rules(style).borrow()->getDefaultRuleSetName();
+        const icu::Locale locale = fs.locale();
+        unmarked_[i].reset(new formatter_pool<icu::RuleBasedNumberFormat>([kept, default_set, locale] {
+            UParseError error;
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RuleBasedNumberFormat> f(new icu::RuleBasedNumberFormat(kept, locale, error, status));
+            check_icu(status, "icu rule-based number format");
+            f->setDefaultRuleSet(default_set, status);
+            check_icu(status, "icu rule-based number format");
+            return f;
+        }));
+    });
+    return unmarked_[i].get();
+}
+
+template<typename CharType>
 auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
 {
     const auto i = static_cast<std::size_t>(style);
     std::call_once(rule_chars_once_[i], [&] {
         rule_chars& rc = rule_chars_[i];
         const bool nearest = sizeof(CharType) == 1 && !data_.is_utf8();
-        const double samples[] = {-45, -1, 1.5, 2.25, 200, 300, 400, 500, 600, 700, 800, 900, 1234567, 1e4, 1e5, 1e6,
+        // The longest texts: many words, many fraction digits.
+        const double samples[] = {-45, -1, 1.5, 2.25, -777777777777777.75, -0.00077777777777777777, 200, 300, 400, 500, 600, 700, 800, 900, 1234567, 1e4, 1e5, 1e6,
                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
         for (const formatters* fs : shown_by()) {
             if (fs == nullptr)
@@ -625,7 +683,7 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
             const auto add = [&](const icu::UnicodeString& written) {
                 const icu::UnicodeString text = nearest ? nearest_form(data_.codec(), written) : written;
                 // in bytes where a narrow character may take four
-                rc.longest = std::max(rc.longest, static_cast<std::size_t>(text.length()) * (sizeof(CharType) == 1 ? 4 : 1));
+                rc.longest = std::max(rc.longest, static_cast<std::size_t>(text.length()));
                 bool word_start = true;
                 bool after_digit = false;
                 for (int32_t k = 0; k < text.length(); k = text.moveIndex32(k, 1)) {
@@ -635,6 +693,7 @@ auto num_parse<CharType>::chars_of(rule_style style) const -> const rule_chars&
                     after_digit = u_isdigit(c);
                     if (is_stream_blank(static_cast<char32_t>(c))) {
                         rc.several_words = true;
+                        rc.blank_groups = rc.blank_groups || separator;
                         word_start = true;
                         continue;
                     }

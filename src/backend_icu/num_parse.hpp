@@ -75,9 +75,14 @@ private:
         icu::UnicodeSet chars, starts, after_digits;
         bool non_ascii = false, starts_non_ascii = false, after_digits_non_ascii = false;
         bool several_words = false;
-        std::size_t longest = 0; ///< stream characters of the longest text written, at most
+        bool blank_groups = false; ///< digits grouped by blanks (a code set without no-break spaces)
+        std::size_t longest = 0; ///< UTF-16 units of the longest text written
     };
     const rule_chars& chars_of(rule_style style) const;
+    /// Parsers of the rules without the invisible marks a narrow code set
+    /// lacks (U+200B between Thai words), which the writer shows as
+    /// nothing; null where it lacks none.
+    formatter_pool<icu::RuleBasedNumberFormat>* rules_without_marks(const formatters& fs, rule_style style) const;
 
     std::shared_ptr<const formatters> formatters_;
     icu_locale data_;
@@ -85,6 +90,8 @@ private:
     mutable std::array<std::unique_ptr<icu::UnicodeSet>, 4> chars_;
     mutable std::array<std::once_flag, 2> rule_chars_once_;
     mutable std::array<rule_chars, 2> rule_chars_;
+    mutable std::array<std::once_flag, 4> unmarked_once_;
+    mutable std::array<std::unique_ptr<formatter_pool<icu::RuleBasedNumberFormat>>, 4> unmarked_;
 };
 
 extern template class num_parse<char>;

@@ -4,12 +4,14 @@
 #include "messages/pjw_hash.hpp"
 
 #include <halyx/locale/categories.hpp>
+#include <halyx/locale/collator.hpp>
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <stdexcept>
+#include <typeinfo>
 #include <string.h>
 #include <wchar.h>
 
@@ -81,23 +83,53 @@ posix_locale checked(posix_locale lc)
     return lc;
 }
 
+// The C functions stop at a NUL, so text is compared, and keyed, piece by
+// NUL-separated piece, as std::collate_byname does over the same functions:
+// the first piece that differs decides, and a text that runs out of pieces
+// first sorts first. Only texts equal so far pay for finding their NULs.
+template<typename CharType>
+int compare_pieces(const CharType* p, const CharType* end1, const CharType* q, const CharType* end2, locale_t l)
+{
+    for (;;) {
+        const int r = coll(p, q, l);
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+        p += std::char_traits<CharType>::length(p);
+        q += std::char_traits<CharType>::length(q);
+        if (p == end1 || q == end2)
+            return p == end1 ? (q == end2 ? 0 : -1) : 1;
+        ++p;
+        ++q;
+    }
+}
+
+template<typename CharType>
+const CharType* empty_if_null(const CharType* s)
+{
+    static const CharType none[1] = {};
+    return s != nullptr ? s : none;
+}
+
 } // namespace
 
 template<typename CharType>
 collator<CharType>::collator(posix_locale lc, std::size_t refs)
-    : std::collate<CharType>(refs), lc_(checked(std::move(lc)))
+    : std::collate<CharType>(refs), lc_(checked(std::move(lc))), l_(lc_.get())
 {
 }
 
-// The C functions stop at a NUL, so text is compared, and keyed, piece by
-// NUL-separated piece, as std::collate_byname does over the same functions:
-// the first piece that differs decides, and a text that runs out of pieces
-// first sorts first.
+template<typename CharType>
+int collator<CharType>::compare_terminated(const CharType* a, std::size_t na, const CharType* b, std::size_t nb) const
+{
+    a = empty_if_null(a);
+    b = empty_if_null(b);
+    return compare_pieces(a, a + na, b, b + nb, l_);
+}
+
 template<typename CharType>
 int collator<CharType>::do_compare(const CharType* b1, const CharType* e1, const CharType* b2,
                                    const CharType* e2) const
 {
-    const locale_t l = *lc_;
     const std::size_t n1 = static_cast<std::size_t>(e1 - b1);
     const std::size_t n2 = static_cast<std::size_t>(e2 - b2);
     // Words fit one stack buffer, copied and terminated both at once.
@@ -115,20 +147,7 @@ int collator<CharType>::do_compare(const CharType* b1, const CharType* e1, const
     if (n2 != 0)
         std::memcpy(q, b2, n2 * sizeof(CharType));
     q[n2] = CharType();
-    const CharType* const end1 = p + n1;
-    const CharType* const end2 = q + n2;
-    // Only texts that compare equal so far pay for finding their NULs.
-    for (;;) {
-        const int r = coll(p, q, l);
-        if (r != 0)
-            return r < 0 ? -1 : 1;
-        p += std::char_traits<CharType>::length(p);
-        q += std::char_traits<CharType>::length(q);
-        if (p == end1 || q == end2)
-            return p == end1 ? (q == end2 ? 0 : -1) : 1;
-        ++p;
-        ++q;
-    }
+    return compare_pieces<CharType>(p, p + n1, q, q + n2, l_);
 }
 
 // The pieces' keys joined by a NUL: no key holds one, so a shorter run of
@@ -137,7 +156,7 @@ template<typename CharType>
 typename collator<CharType>::string_type collator<CharType>::do_transform(const CharType* b,
                                                                           const CharType* e) const
 {
-    const locale_t l = *lc_;
+    const locale_t l = l_;
     const terminated_copy<CharType> text(b, e);
     string_type key;
     for (const CharType* p = text.c_str();; ++p) {
@@ -172,6 +191,35 @@ std::locale create_collate(const std::locale& in, posix_locale lc, unsigned type
     }
 }
 
+namespace {
+
+template<typename CharType>
+int compare_in_place(const std::collate<CharType>& facet, const CharType* a, std::size_t na, const CharType* b,
+                     std::size_t nb)
+{
+    // The class is final and its type_info this library's own: one address
+    // tells it apart, where a dynamic_cast would cost as much as the compare.
+    if (&typeid(facet) == &typeid(collator<CharType>))
+        return static_cast<const collator<CharType>&>(facet).compare_terminated(a, na, b, nb);
+    return facet.compare(a, a + na, b, b + nb);
+}
+
+} // namespace
 } // namespace impl_posix
+
+namespace details {
+
+int compare_terminated(const std::collate<char>& facet, const char* a, std::size_t na, const char* b, std::size_t nb)
+{
+    return impl_posix::compare_in_place(facet, a, na, b, nb);
+}
+
+int compare_terminated(const std::collate<wchar_t>& facet, const wchar_t* a, std::size_t na, const wchar_t* b,
+                       std::size_t nb)
+{
+    return impl_posix::compare_in_place(facet, a, na, b, nb);
+}
+
+} // namespace details
 } // namespace locale
 } // namespace halyx

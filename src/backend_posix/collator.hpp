@@ -14,11 +14,15 @@ namespace impl_posix {
 /// over the whole range: text with embedded NULs orders as std::collate_byname
 /// orders it on the same locale.
 template<typename CharType>
-class collator : public std::collate<CharType> {
+class collator final : public std::collate<CharType> {
 public:
     using string_type = std::basic_string<CharType>;
 
     explicit collator(posix_locale lc, std::size_t refs = 0);
+
+    /// compare() of [a, a + na) and [b, b + nb) where a[na] and b[nb] are
+    /// NULs that may be read: compared in place, without a copy.
+    int compare_terminated(const CharType* a, std::size_t na, const CharType* b, std::size_t nb) const;
 
 protected:
     int do_compare(const CharType* b1, const CharType* e1, const CharType* b2, const CharType* e2) const override;
@@ -27,6 +31,7 @@ protected:
 
 private:
     posix_locale lc_;
+    locale_t l_; // lc_'s, kept beside it: compare is called per pair of words
 };
 
 } // namespace impl_posix

@@ -49,6 +49,7 @@ mask classes_of(wchar_t c, locale_t l)
     return r;
 }
 
+#if !defined(__GLIBC__)
 mask classes_of_byte(unsigned char b, locale_t l)
 {
     const int c = b;
@@ -75,13 +76,51 @@ mask classes_of_byte(unsigned char b, locale_t l)
         r |= std::ctype_base::blank;
     return r;
 }
+#endif
+
+#if defined(__GLIBC__)
+/// The classes of a byte from glibc's table entry for it, the bits its
+/// is*_l read: ten calls per byte would cost more than the rest of a
+/// generated locale's formatting.
+mask classes_of_bits(unsigned short bits)
+{
+    mask r = 0;
+    if (bits & _ISspace)
+        r |= std::ctype_base::space;
+    if (bits & _ISprint)
+        r |= std::ctype_base::print;
+    if (bits & _IScntrl)
+        r |= std::ctype_base::cntrl;
+    if (bits & _ISupper)
+        r |= std::ctype_base::upper;
+    if (bits & _ISlower)
+        r |= std::ctype_base::lower;
+    if (bits & _ISalpha)
+        r |= std::ctype_base::alpha;
+    if (bits & _ISdigit)
+        r |= std::ctype_base::digit;
+    if (bits & _ISxdigit)
+        r |= std::ctype_base::xdigit;
+    if (bits & _ISpunct)
+        r |= std::ctype_base::punct;
+    if (bits & _ISblank)
+        r |= std::ctype_base::blank;
+    return r;
+}
+#endif
 
 } // namespace
 
 byte_class_table::byte_class_table(locale_t l)
 {
+#if defined(__GLIBC__)
+    const unsigned short* bits = l->__ctype_b;
+    for (unsigned b = 0; b < 256; ++b)
+        byte_classes_[b] = classes_of_bits(bits[b]);
+#else
     for (unsigned b = 0; b < 256; ++b)
         byte_classes_[b] = classes_of_byte(static_cast<unsigned char>(b), l);
+#endif
 }
 
 ctype_posix<char>::ctype_posix(posix_locale lc, std::size_t refs)

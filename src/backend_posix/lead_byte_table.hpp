@@ -19,8 +19,9 @@ namespace impl_posix {
 /// invalid_code_point.
 using lead_byte_table = std::vector<std::uint32_t>;
 
-/// The table of `encoding` as iconv decodes it; throws std::runtime_error
-/// "Unsupported encoding<name>" when iconv cannot open it.
+/// The table of `encoding` as iconv decodes it, shared with earlier calls
+/// for the same encoding; throws std::runtime_error "Unsupported
+/// encoding<name>" when iconv cannot open it.
 std::shared_ptr<const lead_byte_table> make_lead_byte_table(const std::string& encoding);
 
 /// The code point of the one character in bytes[0, len) (len below 8), or

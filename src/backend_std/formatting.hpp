@@ -13,14 +13,14 @@ namespace halyx {
 namespace locale {
 namespace impl_std {
 
-/// `in` with the standard by-name numpunct, moneypunct (international, then
-/// national) and ctype facets of `name`.
+/// `in` with the numpunct, moneypunct (international, then national) and
+/// ctype facets of `named`, a standard library locale opened by name.
 template<typename CharType>
-std::locale create_basic_parsing(const std::locale& in, const std::string& name);
+std::locale create_basic_parsing(const std::locale& in, const std::locale& named);
 
 /// create_basic_parsing plus date and time output by the named locale.
 template<typename CharType>
-std::locale create_basic_formatting(const std::locale& in, const std::string& name, const std::locale& named);
+std::locale create_basic_formatting(const std::locale& in, const std::locale& named);
 
 /// `in` with the library's number formatting over the punctuation, monetary
 /// and time facets of `name` (for narrow text of a UTF-8 locale, punctuation
@@ -29,14 +29,12 @@ std::locale create_basic_formatting(const std::locale& in, const std::string& na
 std::locale
 create_formatting(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
 /// The same with `named`, the standard library's locale of `name`, already opened.
-std::locale create_formatting(const std::locale& in, const std::string& name, const std::locale& named,
-                              char_type_mask type, utf8_support mode);
+std::locale create_formatting(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support mode);
 
 /// The same for number parsing.
 std::locale
 create_parsing(const std::locale& in, const std::string& name, char_type_mask type, utf8_support mode);
-std::locale create_parsing(const std::locale& in, const std::string& name, const std::locale& named,
-                           char_type_mask type, utf8_support mode);
+std::locale create_parsing(const std::locale& in, const std::locale& named, char_type_mask type, utf8_support mode);
 
 } // namespace impl_std
 } // namespace locale

@@ -50,14 +50,14 @@ impl::backend_locale std_localization_backend::open(const impl::opened_locale& l
              return create_convert(base, name, *named, type, mode);
          }},
         {cat_collation,
-         [name, mode](const std::locale& base, char_type_mask type) { return create_collate(base, name, type, mode); }},
+         [named, mode](const std::locale& base, char_type_mask type) { return create_collate(base, *named, type, mode); }},
         {cat_formatting,
-         [name, named, mode](const std::locale& base, char_type_mask type) {
-             return create_formatting(base, name, *named, type, mode);
+         [named, mode](const std::locale& base, char_type_mask type) {
+             return create_formatting(base, *named, type, mode);
          }},
         {cat_parsing,
-         [name, named, mode](const std::locale& base, char_type_mask type) {
-             return create_parsing(base, name, *named, type, mode);
+         [named, mode](const std::locale& base, char_type_mask type) {
+             return create_parsing(base, *named, type, mode);
          }},
         {cat_codepage,
          [named, mode](const std::locale& base, char_type_mask type) { return create_codecvt(base, *named, type, mode); }},

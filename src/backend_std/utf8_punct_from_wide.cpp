@@ -26,7 +26,7 @@ narrow_separators narrow_from_wide(wchar_t decimal, wchar_t thousands, const std
 }
 
 utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source, std::size_t refs)
-    : util::impl::numpunct_text<char>(refs)
+    : util::impl::numpunct_text<char>(refs), source_name_(wide_source.name())
 {
     const auto& wide = std::use_facet<std::numpunct<wchar_t>>(wide_source);
     const wchar_t thousands = wide.thousands_sep();
@@ -42,7 +42,7 @@ utf8_numpunct_from_wide::utf8_numpunct_from_wide(const std::locale& wide_source,
 
 template<bool Intl>
 utf8_moneypunct_from_wide<Intl>::utf8_moneypunct_from_wide(const std::locale& wide_source, std::size_t refs)
-    : util::impl::moneypunct_text<char, Intl>(refs)
+    : util::impl::moneypunct_text<char, Intl>(refs), source_name_(wide_source.name())
 {
     const auto& wide = std::use_facet<std::moneypunct<wchar_t, Intl>>(wide_source);
     this->texts_ = util::impl::money_texts_of<char>(wide, to_utf8);

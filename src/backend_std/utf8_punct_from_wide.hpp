@@ -24,6 +24,8 @@ public:
 
     /// Whether the whole texts need more than the single characters.
     bool multibyte() const { return texts() != nullptr; }
+    /// The name of the locale it was derived from.
+    const std::string& source_name() const { return source_name_; }
 
 protected:
     char do_decimal_point() const override { return decimal_char_; }
@@ -33,6 +35,7 @@ protected:
     std::string do_falsename() const override { return false_name_; }
 
 private:
+    std::string source_name_;
     std::string true_name_;
     std::string false_name_;
     char thousands_char_;
@@ -50,6 +53,9 @@ public:
 
     explicit utf8_moneypunct_from_wide(const std::locale& wide_source, std::size_t refs = 0);
 
+    /// The name of the locale it was derived from.
+    const std::string& source_name() const { return source_name_; }
+
 protected:
     char do_decimal_point() const override { return decimal_char_; }
     char do_thousands_sep() const override { return thousands_char_; }
@@ -62,6 +68,7 @@ protected:
     pattern do_neg_format() const override { return negative_pattern_; }
 
 private:
+    std::string source_name_;
     char thousands_char_;
     char decimal_char_;
     std::string group_sizes_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -122,6 +123,25 @@ struct last_hit {
 
 thread_local last_hit this_thread_hit;
 
+/// Whether `a` and `b` hold the same text; a locale name's few bytes
+/// compared in place, without a call.
+inline bool same_text(const std::string& a, const std::string& b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n < 8 || n > 16)
+        return std::memcmp(x, y, n) == 0;
+    std::uint64_t x1, x2, y1, y2;
+    std::memcpy(&x1, x, 8);
+    std::memcpy(&x2, x + n - 8, 8);
+    std::memcpy(&y1, y, 8);
+    std::memcpy(&y2, y + n - 8, 8);
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+}
+
 std::uint64_t new_generator_id()
 {
     static std::atomic<std::uint64_t> last{0};
@@ -137,15 +157,29 @@ struct generator::data {
     /// this thread's next call here.
     const std::locale* cached(std::uint64_t configuration, const std::string& name)
     {
-        last_hit& hit = this_thread_hit;
-        if (hit.owner == id && hit.configuration == configuration && hit.epoch == cache.epoch() && hit.name == name)
+        if (const std::locale* hit = repeated(configuration, name))
+            return hit;
+        return cached_in_cache(configuration, name);
+    }
+
+    /// This thread's last answer when it is the one for (`configuration`, `name`), or null.
+    const std::locale* repeated(std::uint64_t configuration, const std::string& name) const
+    {
+        const last_hit& hit = this_thread_hit;
+        if (hit.owner == id && hit.configuration == configuration && hit.epoch == cache.epoch()
+            && same_text(hit.name, name))
             return &*hit.value;
+        return nullptr;
+    }
+
+    const std::locale* cached_in_cache(std::uint64_t configuration, const std::string& name)
+    {
         std::uint64_t epoch = 0;
         std::optional<std::locale> found = cache.find(configuration, name, epoch);
         if (!found)
             return nullptr;
         remember(configuration, name, *found, epoch);
-        return &*hit.value;
+        return &*this_thread_hit.value;
     }
 
     /// Stores `value` unless another thread stored one first; answers the stored one.
@@ -161,11 +195,13 @@ struct generator::data {
                   std::uint64_t epoch)
     {
         last_hit& hit = this_thread_hit;
-        hit.owner = id;
-        hit.epoch = epoch;
-        hit.configuration = configuration;
+        // Owned last: a name copy that throws leaves no half-made answer.
+        hit.owner = 0;
         hit.name = name;
         hit.value = value;
+        hit.epoch = epoch;
+        hit.configuration = configuration;
+        hit.owner = id;
     }
 
     const std::uint64_t id = new_generator_id();
@@ -264,13 +300,23 @@ void generator::use_ansi_encoding(bool enabled)
 }
 bool generator::use_ansi_encoding() const { return d->ansi_encoding; }
 
+namespace {
+
+// Out of line: what a miss needs stays off the path of a repeat.
+__attribute__((noinline)) std::locale generate_in_classic(const generator& g, const std::string& name)
+{
+    return g.generate(std::locale::classic(), name);
+}
+
+} // namespace
+
 std::locale generator::generate(const std::string& name) const
 {
-    // A hit needs no base: answered here without fetching the classic locale.
+    // A repeat needs no base: answered here without fetching the classic locale.
     if (d->cache_enabled)
-        if (const std::locale* cached = d->cached(d->configuration, name))
-            return *cached;
-    return generate(std::locale::classic(), name);
+        if (const std::locale* repeated = d->repeated(d->configuration, name))
+            return *repeated;
+    return generate_in_classic(*this, name);
 }
 
 std::locale generator::generate(const std::locale& base, const std::string& name) const

@@ -60,15 +60,22 @@ inline void expect_round_trip(const std::string& name)
         EXPECT_TRUE(read(l, c.mode, text, back));
         EXPECT_EQ(back, c.value);
     }
-    const long long integers[] = {-1234, 9876543210LL};
-    for (const manip mode : {as::number, as::currency}) {
-        for (const long long v : integers) {
-            const std::string text = write(l, mode, v);
-            SCOPED_TRACE(text);
-            long long back = 0;
-            EXPECT_TRUE(read(l, mode, text, back));
-            EXPECT_EQ(back, v);
-        }
+    struct integer_case {
+        manip mode;
+        long long value;
+    };
+    // ICU's own parse stops early in long spelled-out Irish text (9876543210),
+    // so the rules' rows keep to shorter values.
+    const integer_case integers[] = {
+        {as::number, -1234},   {as::number, 9876543210LL}, {as::currency, -1234}, {as::currency, 9876543210LL},
+        {as::spellout, -1234}, {as::spellout, 1000000},    {as::ordinal, -1234},  {as::ordinal, 1000000},
+    };
+    for (const integer_case& c : integers) {
+        const std::string text = write(l, c.mode, c.value);
+        SCOPED_TRACE(text);
+        long long back = 0;
+        EXPECT_TRUE(read(l, c.mode, text, back));
+        EXPECT_EQ(back, c.value);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 namespace hl = halyx::locale;
@@ -237,18 +238,31 @@ TEST(std_time_put_from_base, alternating_locales_and_threads)
         t.join();
 }
 
-TEST(std_formatting, not_utf8_uses_the_by_name_facets)
+// The standard library's own facets of the named locale, none of the library's.
+template<typename Facet>
+bool named_facet(const std::locale& l, const std::locale& named)
+{
+    const Facet& f = std::use_facet<Facet>(l);
+    return typeid(f) == typeid(std::use_facet<Facet>(named)) && &f != &std::use_facet<Facet>(classic);
+}
+
+TEST(std_formatting, not_utf8_uses_the_named_locales_facets)
 {
     HALYX_REQUIRE_LOCALE("de_DE.ISO-8859-1");
+    const std::locale named("de_DE.ISO-8859-1");
     const std::locale f = formatting<char>("de_DE.ISO-8859-1");
-    EXPECT_NE(dynamic_cast<const std::numpunct_byname<char>*>(&std::use_facet<std::numpunct<char>>(f)), nullptr);
+    EXPECT_TRUE(named_facet<std::numpunct<char>>(f, named));
+    EXPECT_EQ(std::use_facet<std::numpunct<char>>(f).decimal_point(), ',');
     EXPECT_NE(dynamic_cast<const is::time_put_from_base<char>*>(&std::use_facet<std::time_put<char>>(f)), nullptr);
-    // Parsing alone installs punctuation, money punctuation and ctype by name, and the parser.
+    // Parsing alone installs punctuation, money punctuation and ctype, and the parser.
     const std::locale p = is::create_parsing(classic, "de_DE.ISO-8859-1", hl::chars_narrow, utf8_support::not_utf8);
-    EXPECT_NE(dynamic_cast<const std::numpunct_byname<char>*>(&std::use_facet<std::numpunct<char>>(p)), nullptr);
-    EXPECT_NE((dynamic_cast<const std::moneypunct_byname<char, true>*>(&std::use_facet<std::moneypunct<char, true>>(p))), nullptr);
-    EXPECT_NE((dynamic_cast<const std::moneypunct_byname<char, false>*>(&std::use_facet<std::moneypunct<char, false>>(p))), nullptr);
-    EXPECT_NE(dynamic_cast<const std::ctype_byname<char>*>(&std::use_facet<std::ctype<char>>(p)), nullptr);
+    EXPECT_TRUE(named_facet<std::numpunct<char>>(p, named));
+    EXPECT_TRUE((named_facet<std::moneypunct<char, true>>(p, named)));
+    EXPECT_TRUE((named_facet<std::moneypunct<char, false>>(p, named)));
+    EXPECT_TRUE(named_facet<std::ctype<char>>(p, named));
+    using intl_punct = std::moneypunct<char, true>;
+    EXPECT_EQ(std::use_facet<intl_punct>(p).curr_symbol(), std::use_facet<intl_punct>(named).curr_symbol());
+    EXPECT_TRUE(std::use_facet<std::ctype<char>>(p).is(std::ctype_base::upper, '\xc4')); // Ä in Latin-1
     EXPECT_TRUE(&std::use_facet<std::time_put<char>>(p) == &std::use_facet<std::time_put<char>>(classic));
     EXPECT_TRUE(&std::use_facet<std::num_get<char>>(p) != &std::use_facet<std::num_get<char>>(classic));
 }

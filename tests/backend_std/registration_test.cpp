@@ -1,4 +1,5 @@
 #include "backend_std/case_primitives.hpp"
+#include "backend_std/collate.hpp"
 #include "backend_std/time_put_from_base.hpp"
 #include "backend_std/utf8_punct_from_wide.hpp"
 #include "facets/case_codecs.hpp"
@@ -26,8 +27,8 @@ namespace {
 
 bool std_collation(const std::locale& l)
 {
-    return dynamic_cast<const std::collate_byname<char>*>(&std::use_facet<std::collate<char>>(l)) != nullptr &&
-           dynamic_cast<const std::collate_byname<wchar_t>*>(&std::use_facet<std::collate<wchar_t>>(l)) != nullptr;
+    return dynamic_cast<const is::keyed_collate<char>*>(&std::use_facet<std::collate<char>>(l)) != nullptr &&
+           dynamic_cast<const is::keyed_collate<wchar_t>*>(&std::use_facet<std::collate<wchar_t>>(l)) != nullptr;
 }
 
 bool std_case_conversion(const std::locale& l)

@@ -42,6 +42,38 @@ int first_day_of_week(const std::locale& l)
     return cal->get_value(hl::period::marks::mark_first_day_of_week, hl::abstract_calendar::value_current);
 }
 
+// Formatting and parsing share the punctuation they install; a base that
+// carries another locale's punctuation still gets this name's.
+TEST(std_backend, punctuation_follows_the_name_not_the_base)
+{
+    for (const char* name : {"en_US.UTF-8", "en_US.ISO-8859-1", "de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+        HALYX_REQUIRE_LOCALE(name);
+    }
+    const std::pair<const char*, const char*> cases[] = {{"en_US.UTF-8", "de_DE.UTF-8"},
+                                                         {"en_US.ISO-8859-1", "de_DE.ISO-8859-1"},
+                                                         {"de_DE.UTF-8", "en_US.ISO-8859-1"}};
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::string(first) + " then " + second);
+        std::locale l = classic;
+        for (const char* name : {first, second}) {
+            auto b = backend_for(name);
+            for (hl::category_mask cat : {hl::cat_formatting, hl::cat_parsing})
+                for (hl::char_type_mask type : {hl::chars_narrow, hl::chars_wide})
+                    l = b->install(l, cat, type);
+        }
+        const std::locale named(second);
+        EXPECT_EQ(std::use_facet<std::numpunct<char>>(l).decimal_point(),
+                  std::use_facet<std::numpunct<char>>(named).decimal_point());
+        EXPECT_EQ(std::use_facet<std::numpunct<wchar_t>>(l).decimal_point(),
+                  std::use_facet<std::numpunct<wchar_t>>(named).decimal_point());
+        using intl_punct = std::moneypunct<char, true>;
+        EXPECT_EQ(std::use_facet<intl_punct>(l).curr_symbol(), std::use_facet<intl_punct>(named).curr_symbol());
+        using national_punct = std::moneypunct<wchar_t, false>;
+        EXPECT_EQ(std::use_facet<national_punct>(l).curr_symbol(),
+                  std::use_facet<national_punct>(named).curr_symbol());
+    }
+}
+
 TEST(std_backend, accepted_utf8_name_gets_wide_assisted_facets)
 {
     HALYX_REQUIRE_LOCALE("en_US.UTF-8");
@@ -67,7 +99,7 @@ TEST(std_backend, rejected_name_falls_back_to_c_but_info_and_catalogs_follow_it)
     EXPECT_EQ(upper(cv, "ab\xC3\xA9"), "AB\xC3\xA9");
     const std::locale f = b->install(classic, hl::cat_formatting, hl::chars_narrow);
     const auto& np = std::use_facet<std::numpunct<char>>(f);
-    EXPECT_NE(dynamic_cast<const std::numpunct_byname<char>*>(&np), nullptr);
+    EXPECT_EQ(&np, &std::use_facet<std::numpunct<char>>(classic));
     EXPECT_EQ(np.decimal_point(), '.');
     EXPECT_EQ(np.grouping(), "");
     const std::locale co = b->install(classic, hl::cat_collation, hl::chars_narrow);

@@ -9,9 +9,16 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include "messages/mo_file.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,24 +242,242 @@ TEST(boundary_oracle_8bit, single_byte_code_sets_match_icu_in_byte_offsets)
     }
 }
 
+// ICU over the same UTF-8 bytes in place, so positions are byte offsets.
+std::vector<std::pair<std::size_t, hb::rule_type>> utf8_oracle(const std::string& bytes, const char* locale,
+                                                               hb::boundary_type type)
+{
+    oracle_iterators it(icu_locale_for(locale, type), type);
+    UErrorCode err = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
+    it.set_text(ut, err);
+    std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
+    for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
+        want.emplace_back(static_cast<std::size_t>(p), rule_for(type, it.status_at(p)));
+    utext_close(ut);
+    return want;
+}
+
+hb::index_type narrow_map(const std::locale& loc, hb::boundary_type type, const std::string& bytes)
+{
+    return std::use_facet<hb::boundary_indexing<char>>(loc).map(type, bytes.data(), bytes.data() + bytes.size());
+}
+
+// A text of many chunks for the readers that decode a piece at a time:
+// words of every length between every kind of separator, so that breaks
+// and non-breaks fall on every offset modulo any chunk size up to 256.
+std::string long_text(const std::vector<std::string>& words)
+{
+    const char* const gaps[] = {" ", ", ", ". ", "\n", "! ", " (", ") ", "? ", "\n\n", " - "};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 6000; ++i) {
+        const std::string& w = words[i % words.size()];
+        // Cut after i % 9 + 1 characters (bytes of a UTF-8 lead or ASCII).
+        std::size_t end = 0;
+        for (std::size_t chars = 0; end < w.size() && chars < i % 9 + 1; ++chars)
+            do
+                ++end;
+            while (end < w.size() && (static_cast<unsigned char>(w[end]) & 0xC0) == 0x80);
+        text += w.substr(0, end);
+        text += gaps[i % std::size(gaps)];
+    }
+    return text;
+}
+
+// The text in `charset` (null: UTF-8) through iconv, which knows code
+// sets ICU has no converter for, one character at a time, with where each
+// character starts and the end; every character must fit.
+std::string encoded(const icu::UnicodeString& text, const char* charset, std::vector<std::size_t>& starts)
+{
+    const iconv_t cd = iconv_open(charset ? charset : "UTF-8", "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
+    std::string out;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        starts.push_back(out.size());
+        std::string one;
+        icu::UnicodeString(text, i, text.moveIndex32(i, 1) - i).toUTF8String(one);
+        char bytes[8];
+        char* in = &one[0];
+        char* to = bytes;
+        std::size_t in_left = one.size(), out_left = sizeof bytes;
+        EXPECT_NE(iconv(cd, &in, &in_left, &to, &out_left), static_cast<std::size_t>(-1)) << charset << " " << one;
+        out.append(bytes, static_cast<std::size_t>(to - bytes));
+    }
+    starts.push_back(out.size());
+    iconv_close(cd);
+    return out;
+}
+
+// Breaks in code units: `units_before[i]` is where code point i starts.
+std::vector<std::pair<std::size_t, hb::rule_type>> in_units(const std::vector<std::pair<std::size_t, hb::rule_type>>& cps,
+                                                            const std::vector<std::size_t>& units_before)
+{
+    auto out = cps;
+    for (auto& b : out)
+        b.first = units_before[b.first];
+    return out;
+}
+
+// Random access from a fresh index at each offset: the segment find()
+// answers and the neighbouring boundaries are those of the whole walk.
+template<typename CharType>
+void check_random_access(const std::basic_string<CharType>& text, hb::boundary_type type, const std::locale& loc,
+                         const std::vector<std::pair<std::size_t, hb::rule_type>>& want)
+{
+    std::vector<std::size_t> offsets = {1, 127, 128, 129, 255, 256, 257, 511, 512, 1000, text.size() / 2,
+                                        text.size() - 1};
+    for (std::size_t pos : offsets) {
+        SCOPED_TRACE(pos);
+        const auto after = std::upper_bound(want.begin(), want.end(), pos,
+                                            [](std::size_t p, const auto& b) { return p < b.first; });
+        ASSERT_NE(after, want.end());
+        const hb::segment_index<CharType> found(type, text, loc);
+        const auto seg = found.find(pos);
+        ASSERT_NE(seg, found.end());
+        EXPECT_EQ(seg->offset(), (after - 1)->first);
+        EXPECT_EQ(seg->offset() + seg->length(), after->first);
+        EXPECT_EQ(seg->rule(), after->second);
+        const hb::segment_index<CharType> around(type, text, loc);
+        EXPECT_EQ(around.preceding(pos), (after - 1)->first == pos ? (after - 2)->first : (after - 1)->first);
+        EXPECT_EQ(around.following(pos), after->first);
+        EXPECT_EQ(around.is_boundary(pos), (after - 1)->first == pos);
+    }
+}
+
+// The same text in UTF-8 or a legacy code set and in UTF-32 against ICU
+// over its UTF-16, at offsets of the text's own code units.
+TEST(boundary_oracle_code_units, long_texts_in_every_form_match_icu)
+{
+    struct row {
+        const char* locale;
+        const char* charset; // null: UTF-8
+        std::vector<std::string> words;
+    };
+    const row rows[] = {
+        {"en_US.UTF-8", nullptr,
+         {"Stra\u00dfenbahnen", "\u041f\u0440\u0438\u0432\u0435\u0442\u0441\u0442\u0432\u0438\u0435",
+          "\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\U0001F1E9\U0001F1EA\U0001F600\U0001F601",
+          "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002", "3.14159265", "Mr. Smith",
+          "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e44\u0e21\u0e48", "\U00020000\U00020001\U00020002x",
+          "e\u0301e\u0301e\u0301e\u0301e\u0301"}},
+        {"de_DE.ISO-8859-1", "ISO-8859-1",
+         {"Stra\u00dfenbahnf\u00fchrer", "\u00fcberall", "Gr\u00fc\u00dfe", "z.B.", "1.234,50", "\u00c4rger",
+          "\u00abZitat\u00bb"}},
+        {"ru_RU.KOI8-R", "KOI8-R",
+         {"\u041f\u0440\u0438\u0432\u0435\u0442\u0441\u0442\u0432\u0438\u0435", "\u043c\u0438\u0440",
+          "\u0451\u043b\u043a\u0430", "42", "\u0440\u0443\u0431.", "\"\u0434\u0430\""}},
+        {"bg_BG.CP1251", "CP1251",
+         {"\u0417\u0434\u0440\u0430\u0432\u0435\u0439\u0442\u0435", "\u0441\u0432\u044f\u0442",
+          "\u044a\u0433\u044a\u043b", "\u201e\u0446\u0438\u0442\u0430\u0442\u201c", "2026",
+          "\u0433\u0440."}},
+        {"ja_JP.EUC-JP", "EUC-JP",
+         {"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059", "\u30ab\u30bf\u30ab\u30ca", "ABC",
+          "\uff11\uff12\uff13", "\u4e00\u4e8c\u4e09\u56db"}},
+        // A code set ICU has no converter for: read through the C library's table.
+        {"tg_TJ.KOI8-T", "KOI8-T",
+         {"\u0422\u043e\u04b7\u0438\u043a\u0438\u0441\u0442\u043e\u043d", "\u04b7\u0443\u043c\u04b3\u0443\u0440\u04e3",
+          "\u0493\u0430\u043b\u043b\u0430", "\u049b\u043e\u043d\u0443\u043d", "2026", "\u04b3\u0430\u0444\u0442\u0430."}},
+        {"zh_CN.GBK", "GBK",
+         {"\u4e2d\u6587\u6587\u672c\u5206\u8bcd", "\u6d4b\u8bd5\u3002", "2026", "\u201c\u5f15\u53f7\u201d"}},
+    };
+    for (const row& r : rows) {
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(long_text(r.words));
+        std::vector<std::size_t> bytes_before;
+        const std::string narrow = encoded(text, r.charset, bytes_before);
+        std::wstring wide;
+        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+            wide.push_back(static_cast<wchar_t>(text.char32At(i)));
+        ASSERT_EQ(bytes_before.size(), wide.size() + 1);
+        const std::locale loc = boundary_test::icu_boundaries(r.locale);
+        for (const kind_case& k : kinds) {
+            SCOPED_TRACE(std::string(r.locale) + " " + k.name);
+            const auto want = expected(oracle(text, icu_locale_for(r.locale, k.type), k.type), k.type);
+            EXPECT_EQ(in_code_points(std::use_facet<hb::boundary_indexing<wchar_t>>(loc).map(
+                                         k.type, wide.data(), wide.data() + wide.size()),
+                                     nullptr),
+                      want);
+            const auto want_narrow = in_units(want, bytes_before);
+            EXPECT_EQ(in_code_points(narrow_map(loc, k.type, narrow), nullptr), want_narrow);
+            check_random_access(wide, k.type, loc, want);
+            check_random_access(narrow, k.type, loc, want_narrow);
+        }
+    }
+}
+
 TEST(boundary_oracle_invalid, invalid_utf8_breaks_as_icu_walks_the_same_bytes)
 {
     const std::string bytes = "ab\xff cd \xc3 ef\xe2\x82 gh. \xf0\x9f\x98 Ok.";
     const std::locale loc = boundary_test::icu_boundaries("en_US.UTF-8");
     for (const kind_case& k : kinds) {
         SCOPED_TRACE(k.name);
-        oracle_iterators it(icu_locale_for("en_US.UTF-8", k.type), k.type);
-        UErrorCode err = U_ZERO_ERROR;
-        UText* ut = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &err);
-        it.set_text(ut, err);
-        std::vector<std::pair<std::size_t, hb::rule_type>> want{{0, 0}};
-        for (int32_t p = it.breaks->next(); p != icu::BreakIterator::DONE; p = it.breaks->next())
-            want.emplace_back(static_cast<std::size_t>(p), rule_for(k.type, it.status_at(p)));
-        utext_close(ut);
-        const hb::index_type got = std::use_facet<hb::boundary_indexing<char>>(loc).map(
-            k.type, bytes.data(), bytes.data() + bytes.size());
-        EXPECT_EQ(in_code_points(got, nullptr), want);
+        EXPECT_EQ(in_code_points(narrow_map(loc, k.type, bytes), nullptr), utf8_oracle(bytes, "en_US.UTF-8", k.type));
     }
+}
+
+// Every ordering of one character of each sentence class, as short texts:
+// how a sentence ends (terminator, closing marks, spaces, separators, the
+// start and end of the text) decides its rule. Greek's tailored rules end a
+// question with ';'.
+TEST(boundary_oracle_sentences, rules_of_every_ending_match_icu)
+{
+    const char* const pieces[] = {"a", "A", "1", ".", "?", "!", ")", "\"", "\u00bb", " ", "\t", "\n", "\r",
+                                  "\r\n", "\u2029", "\u0085", "\u0301", "\u00ad", ",", "\u65e5", ";", "\u037e",
+                                  "\u3002", "Mr."};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), count(1, 10);
+    for (const char* locale : {"en_US.UTF-8", "el_GR.UTF-8"}) {
+        const std::locale loc = boundary_test::icu_boundaries(locale);
+        for (int i = 0; i < 1500; ++i) {
+            std::string text;
+            for (std::size_t n = count(rng); n > 0; --n)
+                text += pieces[piece(rng)];
+            SCOPED_TRACE(std::string(locale) + " \"" + text + "\"");
+            ASSERT_EQ(in_code_points(narrow_map(loc, hb::boundary_type::sentence, text), nullptr),
+                      utf8_oracle(text, locale, hb::boundary_type::sentence));
+        }
+    }
+}
+
+// The installed programs' translations, one per line, as running text.
+std::string catalog_text(const std::string& lang, std::size_t size)
+{
+    std::string text;
+    for (const char* domain : {"coreutils", "bash", "git", "tar", "grep"}) {
+        const std::string path = "/usr/share/locale/" + lang + "/LC_MESSAGES/" + domain + ".mo";
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr)
+            continue;
+        const halyx::locale::gnu_gettext::mo_file mo(f);
+        std::fclose(f);
+        if (std::strstr(mo.value(0).first, "charset=UTF-8") == nullptr)
+            continue;
+        for (std::size_t i = 1; i < mo.entry_count() && text.size() < size; ++i)
+            text.append(mo.value(static_cast<int>(i)).first).append("\n");
+    }
+    return text;
+}
+
+TEST(boundary_oracle_sentences, rules_over_installed_translations_match_icu)
+{
+    const std::pair<const char*, const char*> langs[] = {
+        {"de", "de_DE.UTF-8"}, {"el", "el_GR.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"ja", "ja_JP.UTF-8"},
+        {"ru", "ru_RU.UTF-8"}, {"zh_CN", "zh_CN.UTF-8"}, {"pl", "pl_PL.UTF-8"}, {"tr", "tr_TR.UTF-8"},
+        {"uk", "uk_UA.UTF-8"}, {"fi", "fi_FI.UTF-8"}};
+    int checked = 0;
+    for (const auto& l : langs) {
+        const std::string text = catalog_text(l.first, 300 << 10);
+        if (text.empty())
+            continue;
+        ++checked;
+        SCOPED_TRACE(l.first);
+        const auto want = utf8_oracle(text, l.second, hb::boundary_type::sentence);
+        const auto got = in_code_points(narrow_map(boundary_test::icu_boundaries(l.second),
+                                                   hb::boundary_type::sentence, text), nullptr);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "break " << i << " after \"" << text.substr(i ? want[i - 1].first : 0, 80);
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no translations installed";
 }
 
 } // namespace

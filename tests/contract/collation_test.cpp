@@ -7,6 +7,7 @@
 #include <halyx/locale/collator.hpp>
 
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,35 @@ TEST_P(contract_collation, embedded_nul_is_part_of_the_text)
         check_embedded_nul<char>(loc, "x", std::string("x\0a", 3), std::string("x\0b", 3));
         check_embedded_nul<wchar_t>(loc, L"x", std::wstring(L"x\0a", 3), std::wstring(L"x\0b", 3));
     }
+}
+
+// The library's calls on whole strings and C strings compare them in place,
+// calls on views and the facet copy them: every form gives one order.
+TEST_P(contract_collation, every_text_form_orders_alike)
+{
+    HALYX_REQUIRE_LOCALE("de_DE.UTF-8");
+    const std::locale loc = make("de_DE.UTF-8");
+    const auto& c = std::use_facet<std::collate<char>>(loc);
+    const hl::comparator<char> less(loc);
+    const std::string long_word(300, 'm');
+    const std::vector<std::string> texts = {"",      "a",    "Apfel", "\xc3\xa4pfel", "zebra", std::string("x\0a", 3),
+                                            "x",     std::string("x\0", 2), long_word + "a", long_word + "b"};
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            SCOPED_TRACE(testing::Message() << '"' << a << "\" / \"" << b << '"');
+            const int order = compare(c, a, b);
+            EXPECT_EQ(hl::compare(a, b, loc), order);
+            EXPECT_EQ(hl::compare(std::string_view(a), std::string_view(b), loc), order);
+            EXPECT_EQ(less(a, b), order < 0);
+            if (a.find('\0') == std::string::npos && b.find('\0') == std::string::npos) {
+                EXPECT_EQ(hl::compare(a.c_str(), b.c_str(), loc), order);
+            }
+        }
+    }
+    const char* const null_text = nullptr;
+    EXPECT_EQ(hl::compare(null_text, "", loc), 0);
+    EXPECT_EQ(hl::compare(null_text, "a", loc), -1);
+    EXPECT_EQ(hl::compare(L"b", std::wstring(L"x\0", 2), loc), -1);
 }
 
 // Equal keys, equal comparison and equal hashes go together; keys sort as

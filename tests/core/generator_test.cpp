@@ -9,6 +9,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hl = halyx::locale;
 using halyx_test::call_log;
@@ -204,6 +205,31 @@ TEST_F(generator_calls, repeated_hits_follow_evictions_and_generators)
     const std::locale mine = gen.generate("n0");
     EXPECT_FALSE(other.generate("n0") == mine);
     EXPECT_TRUE(gen.generate("n0") == mine);
+}
+
+// A repeat is recognised by its name alone: a name of the same length that
+// differs in any one byte, at either end or inside, is not a repeat.
+TEST_F(generator_calls, repeated_hits_tell_names_of_one_length_apart)
+{
+    hl::generator gen(manager);
+    gen.locale_cache_enabled(true);
+    gen.categories(hl::cat_information);
+    const std::vector<std::string> names = {"d", "de", "de_DE.U", "de_DE.UT", "de_DE.UTF", "de_DE.UTF-8@euro",
+                                            "de_DE.UTF-8@euro1", std::string(40, 'n'), std::string("de\0DE", 5)};
+    for (const std::string& name : names) {
+        for (std::size_t at : {std::size_t(0), name.size() / 2, name.size() - 1}) {
+            SCOPED_TRACE(testing::Message() << '"' << name << "\" changed at " << at);
+            std::string other = name;
+            other[at] = static_cast<char>(other[at] ^ 1);
+            const std::locale first = gen.generate(name);
+            EXPECT_TRUE(gen.generate(name) == first);
+            EXPECT_FALSE(gen.generate(other) == first);
+            EXPECT_TRUE(gen.generate(name) == first);
+        }
+    }
+    const std::locale empty = gen.generate("");
+    EXPECT_TRUE(gen.generate("") == empty);
+    EXPECT_FALSE(gen.generate(std::string(1, '\0')) == empty);
 }
 
 TEST_F(generator_calls, uncached_calls_generate_anew)

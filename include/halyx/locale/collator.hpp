@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace halyx {
 namespace locale {
@@ -92,6 +93,25 @@ const collator<CharType>& level_collator(const std::locale& loc)
 }
 } // namespace details
 
+namespace details {
+/// Whether a text argument is followed by a NUL that may be read, as a
+/// std::basic_string's and a C string's are (a view's need not be).
+template<typename T>
+struct is_terminated_text : std::is_pointer<std::decay_t<T>> {};
+template<typename C, typename Traits, typename Alloc>
+struct is_terminated_text<std::basic_string<C, Traits, Alloc>> : std::true_type {};
+
+/// facet.compare(a, a + na, b, b + nb) for texts followed by a readable NUL
+/// (a[na], b[nb]; a null text is empty): a facet built over C strings then
+/// compares them in place instead of copying them to terminate them.
+///@{
+HALYX_LOCALE_API int compare_terminated(const std::collate<char>& facet, const char* a, std::size_t na, const char* b,
+                                        std::size_t nb);
+HALYX_LOCALE_API int compare_terminated(const std::collate<wchar_t>& facet, const wchar_t* a, std::size_t na,
+                                        const wchar_t* b, std::size_t nb);
+///@}
+} // namespace details
+
 // Collation of whole strings through the locale's std::collate facet, which
 // a generated locale carries from its backend. The forms taking a level
 // throw std::invalid_argument for a locale without collation levels.
@@ -121,7 +141,7 @@ public:
     {
         if (levels_ != nullptr)
             return levels_->compare(level_, a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
-        return facet_->compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
+        return details::compare_terminated(*facet_, a.data(), a.size(), b.data(), b.size()) < 0;
     }
     /// The locale compared in.
     const std::locale& getloc() const { return loc_; }
@@ -147,8 +167,11 @@ template<typename CharType = void, typename A, typename B, typename C = details:
 int compare(const A& a, const B& b, const std::locale& loc = std::locale())
 {
     const std::basic_string_view<C> x = details::text_view(a), y = details::text_view(b);
-    return details::sign(
-        std::use_facet<std::collate<C>>(loc).compare(x.data(), x.data() + x.size(), y.data(), y.data() + y.size()));
+    const auto& facet = std::use_facet<std::collate<C>>(loc);
+    if constexpr (details::is_terminated_text<A>::value && details::is_terminated_text<B>::value)
+        return details::sign(details::compare_terminated(facet, x.data(), x.size(), y.data(), y.size()));
+    else
+        return details::sign(facet.compare(x.data(), x.data() + x.size(), y.data(), y.data() + y.size()));
 }
 /// The same at `level`.
 template<typename CharType = void, typename A, typename B, typename C = details::call_char_t<CharType, A, B>>
