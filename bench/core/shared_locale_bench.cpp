@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <locale.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -186,6 +187,23 @@ void BM_collate(benchmark::State& state, std::string backend)
     state.SetItemsProcessed(state.iterations());
 }
 HALYX_SHARED_BENCH(BM_collate);
+
+// The C library alone on the same pairs and threads: how far the machine
+// lets a compare that shares nothing but read-only tables scale.
+void BM_peer_strcoll_l(benchmark::State& state)
+{
+    const fixture& f = shared("posix");
+    static locale_t l = newlocale(LC_ALL_MASK, locale_name, static_cast<locale_t>(0));
+    std::size_t i = static_cast<std::size_t>(state.thread_index()) * 31;
+    for (auto _ : state) {
+        const std::string& a = f.words[i % f.words.size()];
+        const std::string& b = f.words[(i + 1) % f.words.size()];
+        ++i;
+        benchmark::DoNotOptimize(strcoll_l(a.c_str(), b.c_str(), l));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_peer_strcoll_l)->ThreadRange(1, 8)->UseRealTime();
 
 void BM_to_upper(benchmark::State& state, std::string backend)
 {

@@ -257,11 +257,22 @@ void BM_hit(benchmark::State& s)
 {
     steady(s, hit, [](shared_catalog& c, const std::string& id) { return c.narrow->get(0, nullptr, id.c_str()); });
 }
-// The gettext-style call returning std::string, against the facet's lookup (BM_hit).
+// The gettext-style calls returning std::string, against the facet's
+// lookup (BM_hit, BM_plural).
 void BM_dgettext_string(benchmark::State& s)
 {
     steady(s, hit, [](shared_catalog& c, const std::string& id) {
         return hl::dgettext(c.glibc_domain, id.c_str(), c.with_catalog);
+    });
+}
+void BM_gettext_string(benchmark::State& s)
+{
+    steady(s, hit, [](shared_catalog& c, const std::string& id) { return hl::gettext(id.c_str(), c.with_catalog); });
+}
+void BM_ngettext_string(benchmark::State& s)
+{
+    steady(s, plural, [](shared_catalog& c, const std::string& id) {
+        return hl::ngettext(id.c_str(), "plural", 5, c.with_catalog);
     });
 }
 void BM_peer_glibc_hit(benchmark::State& s)
@@ -397,6 +408,8 @@ BENCHMARK(BM_memory)->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_hit)->Apply(threads);
 BENCHMARK(BM_peer_glibc_hit)->Apply(threads);
 BENCHMARK(BM_dgettext_string)->Apply(threads);
+BENCHMARK(BM_gettext_string)->Apply(threads);
+BENCHMARK(BM_ngettext_string)->Apply(threads);
 BENCHMARK(BM_miss)->Apply(threads);
 BENCHMARK(BM_peer_glibc_miss)->Apply(threads);
 BENCHMARK(BM_plural)->Apply(threads);

@@ -6,6 +6,7 @@
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/conversion.hpp>
 #include <halyx/locale/generator.hpp>
+#include <halyx/locale/localization_backend.hpp>
 #include <halyx/locale/manipulators.hpp>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <locale.h>
@@ -323,15 +325,37 @@ private:
     char buf_[256];
 };
 
-constexpr std::time_t first_time = 1600000000; // 2020-09-13, then a day later each time
+constexpr std::time_t first_time = 1600000000; // 2020-09-13, then a day and an hour later each time
 
-void stream_time(benchmark::State& state, std::ios_base& (*mode)(std::ios_base&))
+std::locale posix_locale(const char* name)
 {
-    hl::generator gen;
+    hl::localization_backend_manager m = hl::localization_backend_manager::global();
+    m.select("posix");
+    hl::generator gen(m);
+    return gen(name);
+}
+
+// The local zone of both sides when a row is not in UTC.
+void use_local_zone()
+{
+    static const bool done = [] {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        return true;
+    }();
+    (void)done;
+}
+
+// %x, %X or %c through a stream of the posix backend, in UTC or local time.
+void stream_time(benchmark::State& state, const char* name, std::ios_base& (*mode)(std::ios_base&), bool gmt)
+{
+    use_local_zone();
     sink_buf sink;
     std::ostream out(&sink);
-    out.imbue(gen(utf8_name));
-    out << hl::as::gmt << mode;
+    out.imbue(posix_locale(name));
+    if (gmt)
+        out << hl::as::gmt;
+    out << mode;
     std::time_t t = first_time;
     for (auto _ : state) {
         out << t;
@@ -339,14 +363,19 @@ void stream_time(benchmark::State& state, std::ios_base& (*mode)(std::ios_base&)
     }
 }
 
-void peer_strftime(benchmark::State& state, const char* format)
+// The same instants through gmtime_r or localtime_r and strftime_l.
+void peer_strftime(benchmark::State& state, const char* name, const char* format, bool gmt)
 {
-    locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
+    use_local_zone();
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
     sink_buf sink;
     std::time_t t = first_time;
     for (auto _ : state) {
         std::tm tm{};
-        gmtime_r(&t, &tm);
+        if (gmt)
+            gmtime_r(&t, &tm);
+        else
+            localtime_r(&t, &tm);
         char buf[128];
         const std::size_t n = strftime_l(buf, sizeof buf, format, &tm, l);
         sink.sputn(buf, static_cast<std::streamsize>(n));
@@ -355,14 +384,27 @@ void peer_strftime(benchmark::State& state, const char* format)
     freelocale(l);
 }
 
-void BM_stream_date_x(benchmark::State& state) { stream_time(state, hl::as::date); }
-BENCHMARK(BM_stream_date_x);
-void BM_peer_strftime_l_x(benchmark::State& state) { peer_strftime(state, "%x"); }
-BENCHMARK(BM_peer_strftime_l_x);
-void BM_stream_datetime_c(benchmark::State& state) { stream_time(state, hl::as::datetime); }
-BENCHMARK(BM_stream_datetime_c);
-void BM_peer_strftime_l_c(benchmark::State& state) { peer_strftime(state, "%c"); }
-BENCHMARK(BM_peer_strftime_l_c);
+const bool time_rows_registered = [] {
+    struct conversion {
+        const char* row;
+        const char* format;
+        std::ios_base& (*mode)(std::ios_base&);
+    };
+    const conversion conversions[] = {
+        {"date_x", "%x", hl::as::date}, {"time_X", "%X", hl::as::time}, {"datetime_c", "%c", hl::as::datetime}};
+    for (const char* name : {utf8_name, "en_US.UTF-8"}) {
+        for (const conversion& c : conversions) {
+            for (const bool gmt : {true, false}) {
+                const std::string suffix = std::string("/") + name + (gmt ? "/gmt" : "/local");
+                benchmark::RegisterBenchmark(("BM_stream_" + std::string(c.row) + suffix).c_str(),
+                                             [=](benchmark::State& s) { stream_time(s, name, c.mode, gmt); });
+                benchmark::RegisterBenchmark(("BM_peer_strftime_l_" + std::string(c.row) + suffix).c_str(),
+                                             [=](benchmark::State& s) { peer_strftime(s, name, c.format, gmt); });
+            }
+        }
+    }
+    return true;
+}();
 
 void BM_stream_currency(benchmark::State& state)
 {

@@ -4,7 +4,9 @@
 // German text against iconv(1), and `convert` dropping what it cannot
 // convert (1 MiB of real translations, a tenth of the characters Cyrillic,
 // to Latin-1) against iconv -c, sort -S 1M against sort -S 1M (runs merged
-// 16 at a time), and normalize of one 20 MB line against uconv. Each row runs the command as a child process
+// 16 at a time), normalize of one 20 MB line against uconv, and sort and
+// convert of 10^6 and 10^7 lines (about 1 GB) in a temporary directory
+// against sort and iconv. Each row runs the command as a child process
 // pinned to one CPU (taskset), so that both sides get the same core; the
 // outputs are compared once before timing, and each row reports the child's
 // peak resident memory.
@@ -19,7 +21,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -307,8 +311,150 @@ void BM_peer_uconv_long_line(benchmark::State& state)
     timed(state, {"uconv", "-x", "nfc"}, long_line(), data_dir + "/nfc_peer.out");
 }
 
+// ---- 10^6 and 10^7 lines (about 1 GB) --------------------------------------
+// Lines of real German text (two translations of the installed catalogs
+// joined, reduced to what Latin-1 holds), written in a temporary directory
+// when a size is first asked for and removed with it when the benchmark
+// ends. Both sides run with the same LC_ALL and TMPDIR (their temporary
+// files go there too); each row runs once unless --benchmark_repetitions
+// asks for more, and the second row of a pair checks that both outputs are
+// the same bytes (run the pair together).
+
+class scratch_dir {
+public:
+    scratch_dir()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/halyx-tool-bench-XXXXXX";
+        if (::mkdtemp(&pattern[0]) != nullptr)
+            path_ = pattern;
+    }
+    ~scratch_dir()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+scratch_dir& big_dir()
+{
+    static scratch_dir dir;
+    return dir;
+}
+
+const std::string& big_lines(long lines)
+{
+    static std::map<long, std::string> made;
+    std::string& path = made[lines];
+    if (!path.empty())
+        return path;
+    path = big_dir().path() + "/lines_" + std::to_string(lines) + ".txt";
+    std::string text = halyx_bench::real_text("de", std::size_t(8) << 20);
+    text = hl::conv::to_utf<char>(hl::conv::from_utf<char>(text, "ISO-8859-1", hl::conv::skip_invalid), "ISO-8859-1");
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at)
+            pieces.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (pieces.empty())
+        pieces.push_back("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln");
+    std::mt19937 rng(11);
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk;
+    for (long i = 0; i < lines; ++i) {
+        chunk += pieces[rng() % pieces.size()];
+        chunk += ' ';
+        chunk += pieces[rng() % pieces.size()];
+        chunk += '\n';
+        if (chunk.size() >= (1u << 20)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    out << chunk;
+    return path;
+}
+
+bool same_files(const std::string& a, const std::string& b)
+{
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> p(1 << 20), q(1 << 20);
+    while (x && y) {
+        x.read(p.data(), static_cast<std::streamsize>(p.size()));
+        y.read(q.data(), static_cast<std::streamsize>(q.size()));
+        if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin()))
+            return false;
+    }
+    return x.eof() && y.eof();
+}
+
+std::map<std::string, std::string> big_env()
+{
+    return {{"LC_ALL", "de_DE.UTF-8"}, {"TMPDIR", big_dir().path()}};
+}
+
+void input_counter(benchmark::State& state, const std::string& in)
+{
+    std::error_code ignored;
+    state.counters["input_MB"] = static_cast<double>(std::filesystem::file_size(in, ignored)) / 1e6;
+}
+
+// The peer's row: once timed, its output must equal ours.
+void peer_and_compare(benchmark::State& state, const std::vector<std::string>& argv, const std::string& ours_out,
+                      const std::string& peer_out)
+{
+    const std::string& in = big_lines(state.range(0));
+    input_counter(state, in);
+    timed(state, argv, in, peer_out, big_env());
+    if (!same_files(ours_out, peer_out))
+        state.SkipWithError("the outputs differ");
+}
+
+std::string big_out(const char* what, const benchmark::State& state)
+{
+    return big_dir().path() + "/" + what + "_" + std::to_string(state.range(0)) + ".out";
+}
+
+void BM_tool_sort_lines(benchmark::State& state)
+{
+    const std::string& in = big_lines(state.range(0));
+    input_counter(state, in);
+    timed(state, {tool, "sort"}, in, big_out("sort_tool", state), big_env());
+}
+
+void BM_peer_sort_lines(benchmark::State& state)
+{
+    peer_and_compare(state, {"sort"}, big_out("sort_tool", state), big_out("sort_peer", state));
+}
+
+void BM_tool_convert_lines(benchmark::State& state)
+{
+    const std::string& in = big_lines(state.range(0));
+    input_counter(state, in);
+    timed(state, {tool, "convert", "--from", "UTF-8", "--to", "ISO-8859-1"}, in, big_out("convert_tool", state), big_env());
+}
+
+void BM_peer_iconv_lines(benchmark::State& state)
+{
+    peer_and_compare(state, {"iconv", "-f", "UTF-8", "-t", "ISO-8859-1"}, big_out("convert_tool", state),
+                     big_out("convert_peer", state));
+}
+
 } // namespace
 
+BENCHMARK(BM_tool_sort_lines)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_peer_sort_lines)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_tool_convert_lines)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_peer_iconv_lines)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_tool_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_peer_sort_german_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_tool_sort_huge_line_10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <langinfo.h>
 #include <time.h>
 
 namespace halyx {
@@ -59,6 +60,24 @@ template<typename CharType>
 time_put_posix<CharType>::time_put_posix(posix_locale lc, std::size_t refs)
     : util::flagged_time_put<CharType>(refs), lc_(std::move(lc))
 {
+    if (*lc_ != static_cast<locale_t>(0)) {
+        date_pattern_ = nl_langinfo_l(D_FMT, *lc_);
+        time_pattern_ = nl_langinfo_l(T_FMT, *lc_);
+        date_time_pattern_ = nl_langinfo_l(D_T_FMT, *lc_);
+    }
+}
+
+template<typename CharType>
+const char* time_put_posix<CharType>::pattern_of(char format, char modifier) const
+{
+    if (modifier != 0 || *lc_ == static_cast<locale_t>(0))
+        return nullptr;
+    switch (format) {
+    case 'x': return date_pattern_.c_str();
+    case 'X': return time_pattern_.c_str();
+    case 'c': return date_time_pattern_.c_str();
+    default: return nullptr;
+    }
 }
 
 namespace {
@@ -80,9 +99,10 @@ time_put_posix<char>::iter_type time_put_posix<char>::do_put(iter_type out, std:
 {
     char conversion[4];
     make_conversion(conversion, format, modifier);
+    const char* pattern = pattern_of(format, modifier);
     // Straight from the C library's buffer: the same text ftime gives, in
     // one sputn rather than a virtual-free but per-byte iterator loop.
-    const strftime_text text(conversion, t, *lc_);
+    const strftime_text text(pattern != nullptr ? pattern : conversion, t, *lc_);
     return std::copy(text.begin(), text.end(), out);
 }
 
@@ -93,9 +113,15 @@ time_put_posix<wchar_t>::iter_type time_put_posix<wchar_t>::do_put(iter_type out
 {
     wchar_t conversion[4];
     make_conversion(conversion, format, modifier);
-    for (const wchar_t c : ftime_traits<wchar_t>::ftime(conversion, t, *lc_))
-        *out++ = c;
-    return out;
+    const char* pattern = pattern_of(format, modifier);
+    std::wstring text;
+    if (pattern != nullptr) {
+        const std::string narrow = ftime_traits<char>::ftime(pattern, t, *lc_);
+        text = codeset_to_wide(narrow.data(), narrow.data() + narrow.size(), *lc_);
+    } else {
+        text = ftime_traits<wchar_t>::ftime(conversion, t, *lc_);
+    }
+    return std::copy(text.begin(), text.end(), out);
 }
 
 namespace {

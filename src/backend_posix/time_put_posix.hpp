@@ -43,7 +43,13 @@ protected:
                              const util::strftime_directive& directive) const override;
 
 private:
+    /// The locale's own patterns for %x, %X and %c, or null for another
+    /// conversion: strftime expands each of them by formatting the pattern
+    /// twice (once to measure it), so the facet hands strftime the pattern.
+    const char* pattern_of(char format, char modifier) const;
+
     posix_locale lc_;
+    std::string date_pattern_, time_pattern_, date_time_pattern_;
 };
 
 } // namespace impl_posix

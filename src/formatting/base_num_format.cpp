@@ -1,5 +1,6 @@
 #include "formatting/formatting_facets.hpp"
 
+#include "formatting/cached_facet.hpp"
 #include "formatting/classic_integer.hpp"
 #include "formatting/number_text.hpp"
 #include "formatting/padded_output.hpp"
@@ -401,7 +402,7 @@ template<bool intl>
 auto base_num_format<CharType>::format_currency(iter_type out, std::ios_base& ios, char_type fill,
                                                 const number_value& val) const -> iter_type
 {
-    const std::locale& loc = ios.getloc();
+    const std::locale& loc = locale::impl::stream_locale(ios);
     const int digits = std::use_facet<std::moneypunct<CharType, intl>>(loc).frac_digits();
     const std::money_put<CharType>& put = std::use_facet<std::money_put<CharType>>(loc);
 
@@ -480,8 +481,9 @@ bool base_num_format<CharType>::format_time(iter_type& out, std::ios_base& ios, 
     if (!ok) // the year of this instant does not fit the broken-down time
         return false;
 
-    const std::locale& loc = ios.getloc();
-    const std::time_put<CharType>& facet = std::use_facet<std::time_put<CharType>>(loc);
+    const std::locale& loc = locale::impl::stream_locale(ios);
+    const std::time_put<CharType>* found = locale::impl::cached_facet<std::time_put<CharType>>(loc);
+    const std::time_put<CharType>& facet = found ? *found : std::use_facet<std::time_put<CharType>>(loc);
     impl::scratch_lease<CharType> scratch;
     if (ios.width() <= 0) { // nothing to measure: the text can go straight out
         ios.width(0);

@@ -1,6 +1,7 @@
 #include "formatting/parse_tz.hpp"
 
 #include <cstddef>
+#include <string_view>
 
 namespace halyx {
 namespace locale {
@@ -73,6 +74,9 @@ long offset_seconds(const std::string& s)
 
 std::optional<int> utc_offset(const std::string& tz)
 {
+    const std::string_view exact(tz);
+    if (exact == "GMT" || exact == "UTC") // what as::gmt sets: no copy to normalise
+        return 0;
     std::string norm;
     for (const char c : tz)
         if (c != ' ')

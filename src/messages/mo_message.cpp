@@ -100,7 +100,7 @@ mo_message<CharType>::mo_message(const messages_info& info)
 
     for (std::size_t i = 0; i < domains; ++i) {
         const messages_info::domain& d = info.domain_list[i];
-        domain_ids[d.domain_name] = static_cast<int>(i);
+        domain_names_.push_back(d.domain_name);
         if (info.search_paths.empty())
             continue;
         target_encoding = info.locale_encoding;
@@ -253,8 +253,11 @@ typename mo_message<CharType>::pair_type mo_message<CharType>::plural_form(const
 template<typename CharType>
 int mo_message<CharType>::domain(const std::string& domain) const
 {
-    const auto it = domain_ids.find(domain);
-    return it == domain_ids.end() ? -1 : it->second;
+    // A name listed twice answers with its last id.
+    for (std::size_t i = domain_names_.size(); i-- > 0;)
+        if (domain_names_[i] == domain)
+            return static_cast<int>(i);
+    return -1;
 }
 
 template<>

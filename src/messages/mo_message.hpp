@@ -8,7 +8,6 @@
 #include <halyx/locale/gnu_gettext.hpp>
 #include <halyx/locale/message.hpp>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,7 +66,8 @@ private:
     std::vector<std::vector<std::unique_ptr<view_type>>> catalogs_;
     // Per domain, the answers given so far.
     std::vector<std::unique_ptr<index_type>> answers_;
-    std::map<std::string, int> domain_ids;
+    // Domain names by id; few enough that a scan beats a tree.
+    std::vector<std::string> domain_names_;
     std::string target_encoding;
     std::string source_encoding;
     bool source_needs_conversion = false;

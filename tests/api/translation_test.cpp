@@ -4,14 +4,19 @@
 #include <halyx/locale/format.hpp>
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/global_locale.hpp>
+#include <halyx/locale/gnu_gettext.hpp>
 #include <halyx/locale/message.hpp>
 
 #include <gtest/gtest.h>
 
 #include <iomanip>
 #include <future>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace hl = halyx::locale;
 
@@ -166,6 +171,74 @@ TEST(translation_functions, the_gettext_family_returns_the_texts)
     EXPECT_EQ(hl::translate("Hello").str(de, "other"), "Hallo aus der anderen Domäne");
     EXPECT_EQ(hl::translate("Hello").str(de, 1), "Hallo aus der anderen Domäne");
     EXPECT_EQ(hl::translate("Hello").str(de, 7), "Hello");
+}
+
+hl::message_format<char>* narrow_catalog_facet(const char* language, const char* domain)
+{
+    hl::gnu_gettext::messages_info info;
+    info.locale_language = language;
+    info.locale_encoding = "UTF-8";
+    info.domain_list.emplace_back(domain);
+    info.search_paths.push_back(halyx_test::binary_path("api/catalogs"));
+    return hl::gnu_gettext::create_messages_facet<char>(info);
+}
+
+// A locale of its own each time: the generator would answer from its cache.
+std::locale narrow_catalogs(const char* language, const char* domain)
+{
+    return std::locale(std::locale::classic(), narrow_catalog_facet(language, domain));
+}
+
+// The calls remember the catalogs of the locales a thread used last: more
+// locales in turn than it remembers, locales made where dropped ones were,
+// and the other character type each answer from their own catalogs.
+TEST(translation_functions, each_locale_answers_from_its_own_catalogs)
+{
+    struct row {
+        std::locale loc;
+        const char* hello;
+    };
+    const std::vector<row> rows = {{narrow_catalogs("de", "app"), "Hallo"},
+                                   {narrow_catalogs("ru", "app"), "Привет"},
+                                   {narrow_catalogs("de", "other"), "Hallo aus der anderen Domäne"},
+                                   {std::locale::classic(), "Hello"},
+                                   {narrow_catalogs("fr", "app"), "Hello"},
+                                   {narrow_catalogs("ru", "app"), "Привет"}};
+    for (int round = 0; round < 3; ++round)
+        for (const row& r : rows)
+            EXPECT_EQ(hl::gettext("Hello", r.loc), r.hello);
+    // The facet made first, so that the new locale takes the storage the
+    // dropped one leaves.
+    std::optional<std::locale> current;
+    for (int i = 0; i < 8; ++i) {
+        hl::message_format<char>* facet = narrow_catalog_facet(i % 2 ? "ru" : "de", "app");
+        current.reset();
+        current.emplace(std::locale::classic(), facet);
+        EXPECT_EQ(hl::gettext("Hello", *current), i % 2 ? "Привет" : "Hallo");
+    }
+    EXPECT_EQ(hl::gettext(L"Hello", rows[0].loc), L"Hello") << "no wide catalogs in it";
+}
+
+// Destructors that run as a thread ends may still translate, after the
+// thread's remembered locales are gone.
+TEST(translation_functions, a_thread_translates_in_its_last_destructors)
+{
+    struct at_exit {
+        std::string* out;
+        hl::message_format<char>* facet; // made early, so that it cannot take the storage of another
+        ~at_exit() { *out = hl::gettext("Hello", std::locale(std::locale::classic(), facet)); }
+    };
+    std::string last;
+    std::thread([&last] {
+        // Made before the library's state of the thread, so destroyed after it.
+        thread_local at_exit translate{&last, narrow_catalog_facet("ru", "app")};
+        // More locales than the thread remembers, each dropped at once.
+        const std::pair<const char*, const char*> used[] = {
+            {"de", "Hallo"}, {"ru", "Привет"}, {"fr", "Hello"}, {"de", "Hallo"}, {"ru", "Привет"}};
+        for (const auto& u : used)
+            EXPECT_EQ(hl::gettext("Hello", narrow_catalogs(u.first, "app")), u.second);
+    }).join();
+    EXPECT_EQ(last, "Привет");
 }
 
 TEST(translation_conversion, a_message_converts_explicitly_to_its_text_in_the_global_locale)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace hl = halyx::locale;
 namespace as = halyx::locale::as;
@@ -180,6 +181,29 @@ TEST(icu_formatting_examples, what_the_issue_promises)
     EXPECT_EQ(written<char>(icu_test::icu_locale("fr_FR.UTF-8"), as::ordinal, 1), "1er");
     // fr_FR groups with the narrow no-break space U+202F.
     EXPECT_EQ(written<char>(icu_test::icu_locale("fr_FR.UTF-8"), as::number, 1234567), "1\xe2\x80\xaf" "234\xe2\x80\xaf" "567");
+}
+
+// A thread keeps the ICU formatters it used last: locales made and dropped
+// in turn, each with formatters of its own, still write in their language.
+TEST(icu_formatting_examples, locales_made_in_turn_write_with_their_own_formatters)
+{
+    halyx::locale::localization_backend_manager m = halyx::locale::localization_backend_manager::global();
+    m.select("icu", halyx::locale::cat_all);
+    halyx::locale::generator gen(m);
+    gen.locale_cache_enabled(false);
+    const std::pair<const char*, const char*> names[] = {
+        {"de_DE.UTF-8", "de_DE"}, {"fr_FR.UTF-8", "fr_FR"}, {"en_US.UTF-8", "en_US"}, {"ru_RU.UTF-8", "ru_RU"}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.first);
+            const icu::Locale loc(n.second);
+            EXPECT_EQ(written<char>(gen(n.first), as::spellout, 1234 + round),
+                      as_text<char>(icu_rules(loc, icu::URBNF_SPELLOUT, 1234 + round)));
+            EXPECT_EQ(written<char>(gen(n.first), as::date, winter, "UTC"),
+                      as_text<char>(icu_date(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, loc),
+                                             winter, "UTC")));
+        }
+    }
 }
 
 TEST(icu_formatting_examples, classic_mode_stays_classic)

@@ -278,10 +278,13 @@ std::basic_string<CharType> put_time(const std::locale& l, const std::basic_stri
 TEST(posix_time_put, writes_exactly_what_strftime_writes)
 {
     const std::tm t = sample_time();
-    for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "C"}) {
+    // Locales whose %x, %X and %c patterns hold names, eras, text and
+    // other code sets; %Ex beside the plain ones.
+    for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "C", "ja_JP.EUC-JP", "ru_RU.KOI8-R",
+                               "ar_EG.UTF-8", "th_TH.UTF-8", "ko_KR.UTF-8"}) {
         HALYX_REQUIRE_LOCALE(locale);
         const std::locale l = formatting_locale(locale);
-        for (const char* pattern : {"%x", "%X", "%c", "%A, %d. %B %Y %H:%M", "%Od|%Ey"})
+        for (const char* pattern : {"%x", "%X", "%c", "%A, %d. %B %Y %H:%M", "%Od|%Ey", "[%c|%x %X]", "%Ex %EX %Ec"})
             EXPECT_EQ(put_time<char>(l, pattern), c_strftime(locale, pattern, t)) << locale << " " << pattern;
     }
 }
@@ -295,6 +298,7 @@ TEST(posix_time_put, wide_text_is_converted_from_the_code_set)
     };
     const row rows[] = {
         {"de_DE.UTF-8", L"%A %x", L"Sonntag 20.12.2026"},
+        {"de_DE.UTF-8", L"%X|%c", L"22:37:09|So 20 Dez 2026 22:37:09 UTC"},
         {"de_DE.ISO-8859-1", L"%B \u00e4", L"Dezember \u00e4"},
         {"ru_RU.KOI8-R", L"%A, %x", L"\u0412\u043e\u0441\u043a\u0440\u0435\u0441\u0435\u043d\u044c\u0435, 20.12.2026"},
         {"ja_JP.EUC-JP", L"%x", L"2026\u5e7412\u670820\u65e5"},

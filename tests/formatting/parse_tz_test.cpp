@@ -36,6 +36,8 @@ const std::optional<int> none;
 INSTANTIATE_TEST_SUITE_P(names, parse_tz_cases, testing::Values(
     tz_case{"GMT", 0},
     tz_case{"UTC", 0},
+    tz_case{"utc", 0},
+    tz_case{" GMT", 0},
     tz_case{"", none},
     tz_case{"gmt+1", 3600},
     tz_case{"UTC-5", -18000},

@@ -101,6 +101,14 @@ const message_format<CharType>* catalogs_of(const std::locale& loc)
     return std::has_facet<message_format<CharType>>(loc) ? &std::use_facet<message_format<CharType>>(loc) : nullptr;
 }
 
+/// The same, remembered per thread for the last few locales asked about:
+/// has_facet and use_facet each cost a dynamic_cast. The thread keeps a
+/// copy of each of those locales until others displace them.
+///@{
+template<> HALYX_LOCALE_API const message_format<char>* catalogs_of<char>(const std::locale& loc);
+template<> HALYX_LOCALE_API const message_format<wchar_t>* catalogs_of<wchar_t>(const std::locale& loc);
+///@}
+
 /// The translation of (context, single / plural for n) in a domain, or the
 /// caller's own text (converted by the facet) when there is none; a null
 /// plural asks for the singular only. Shared by basic_message and the
@@ -368,8 +376,8 @@ private:
 template<typename CharType>
 std::basic_ostream<CharType>& operator<<(std::basic_ostream<CharType>& out, const domain& d)
 {
-    if (std::has_facet<message_format<CharType>>(out.getloc()))
-        locale::details::set_stream_domain_id(out, std::use_facet<message_format<CharType>>(out.getloc()).domain(d.name()));
+    if (const message_format<CharType>* facet = locale::details::catalogs_of<CharType>(out.getloc()))
+        locale::details::set_stream_domain_id(out, facet->domain(d.name()));
     return out;
 }
 
