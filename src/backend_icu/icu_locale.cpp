@@ -5,6 +5,8 @@
 #include <halyx/locale/encoding.hpp>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,14 +37,36 @@ std::string upper_ascii(std::string s)
     return s;
 }
 
+/// A codec of the encoding. Codecs are immutable, and making one reads the
+/// converter's whole repertoire (2 million instructions for GBK, ten times
+/// the rest of generating a locale), so each encoding's is made once and
+/// shared. Bounded, since names come from callers.
+std::shared_ptr<const icu_codec> shared_codec(const std::string& encoding)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<const icu_codec>> made;
+    constexpr std::size_t max_encodings = 32;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto found = made.find(encoding);
+        if (found != made.end())
+            return found->second;
+    }
+    auto codec = std::make_shared<const icu_codec>(encoding);
+    std::lock_guard<std::mutex> guard(lock);
+    if (made.size() < max_encodings)
+        made.emplace(encoding, codec);
+    return codec;
+}
+
 std::shared_ptr<const icu_codec> make_codec(const std::string& encoding, bool& known)
 {
     known = true;
     try {
-        return std::make_shared<const icu_codec>(encoding);
+        return shared_codec(encoding);
     } catch (const conv::invalid_charset_error&) {
         known = false;
-        return std::make_shared<const icu_codec>("US-ASCII");
+        return shared_codec("US-ASCII");
     }
 }
 

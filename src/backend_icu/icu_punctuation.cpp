@@ -10,6 +10,9 @@
 #include <unicode/uniset.h>
 
 #include <climits>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
 namespace halyx {
@@ -140,16 +143,42 @@ std::wstring punctuation_text<wchar_t>(const icu_codec& codec, const icu::Unicod
     return codec.from_unicode<wchar_t>(text, conv::skip_invalid);
 }
 
+namespace {
+
+/// ICU's data of a locale name does not change while the process runs, and
+/// reading it is half the cost of generating an icu locale; so each name is
+/// read once. Bounded, since names come from callers.
+std::shared_ptr<const icu_punctuation> read_once(const icu::Locale& locale)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<const icu_punctuation>> read;
+    constexpr std::size_t max_names = 64;
+    const std::string name = locale.getName();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto found = read.find(name);
+        if (found != read.end())
+            return found->second;
+    }
+    auto p = std::make_shared<const icu_punctuation>(icu_punctuation::read(locale));
+    std::lock_guard<std::mutex> guard(lock);
+    if (read.size() < max_names)
+        read.emplace(name, p);
+    return p;
+}
+
+} // namespace
+
 std::shared_ptr<const icu_punctuation> shared_punctuation::get(const formatters& f, const icu_codec& codec,
                                                                bool narrow)
 {
     if (!own_)
-        own_ = std::make_shared<const icu_punctuation>(icu_punctuation::read(f.locale()));
+        own_ = read_once(f.locale());
     if (!narrow || codec.holds(own_->digits))
         return own_;
     if (!ascii_) {
         const formatters& ascii = f.ascii_digits();
-        ascii_ = &ascii == &f ? own_ : std::make_shared<const icu_punctuation>(icu_punctuation::read(ascii.locale()));
+        ascii_ = &ascii == &f ? own_ : read_once(ascii.locale());
     }
     return ascii_;
 }
