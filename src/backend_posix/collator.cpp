@@ -1,4 +1,5 @@
 #include "backend_posix/collator.hpp"
+#include "formatting/cached_facet.hpp"
 
 #include "backend_posix/factories.hpp"
 #include "messages/pjw_hash.hpp"
@@ -218,6 +219,16 @@ int compare_terminated(const std::collate<wchar_t>& facet, const wchar_t* a, std
                        std::size_t nb)
 {
     return impl_posix::compare_in_place(facet, a, na, b, nb);
+}
+
+int compare_terminated(const std::locale& loc, const char* a, std::size_t na, const char* b, std::size_t nb)
+{
+    return impl_posix::compare_in_place(*impl::cached_facet<std::collate<char>>(loc), a, na, b, nb);
+}
+
+int compare_terminated(const std::locale& loc, const wchar_t* a, std::size_t na, const wchar_t* b, std::size_t nb)
+{
+    return impl_posix::compare_in_place(*impl::cached_facet<std::collate<wchar_t>>(loc), a, na, b, nb);
 }
 
 } // namespace details

@@ -110,6 +110,14 @@ HALYX_LOCALE_API int compare_terminated(const std::collate<char>& facet, const c
 HALYX_LOCALE_API int compare_terminated(const std::collate<wchar_t>& facet, const wchar_t* a, std::size_t na,
                                         const wchar_t* b, std::size_t nb);
 ///@}
+/// The same with the std::collate facet of `loc`, found once per thread for
+/// the last few locales rather than by a dynamic_cast per call.
+///@{
+HALYX_LOCALE_API int compare_terminated(const std::locale& loc, const char* a, std::size_t na, const char* b,
+                                        std::size_t nb);
+HALYX_LOCALE_API int compare_terminated(const std::locale& loc, const wchar_t* a, std::size_t na, const wchar_t* b,
+                                        std::size_t nb);
+///@}
 } // namespace details
 
 // Collation of whole strings through the locale's std::collate facet, which
@@ -167,11 +175,12 @@ template<typename CharType = void, typename A, typename B, typename C = details:
 int compare(const A& a, const B& b, const std::locale& loc = std::locale())
 {
     const std::basic_string_view<C> x = details::text_view(a), y = details::text_view(b);
-    const auto& facet = std::use_facet<std::collate<C>>(loc);
-    if constexpr (details::is_terminated_text<A>::value && details::is_terminated_text<B>::value)
-        return details::sign(details::compare_terminated(facet, x.data(), x.size(), y.data(), y.size()));
-    else
+    if constexpr (details::is_terminated_text<A>::value && details::is_terminated_text<B>::value) {
+        return details::sign(details::compare_terminated(loc, x.data(), x.size(), y.data(), y.size()));
+    } else {
+        const auto& facet = std::use_facet<std::collate<C>>(loc);
         return details::sign(facet.compare(x.data(), x.data() + x.size(), y.data(), y.data() + y.size()));
+    }
 }
 /// The same at `level`.
 template<typename CharType = void, typename A, typename B, typename C = details::call_char_t<CharType, A, B>>
