@@ -30,8 +30,9 @@ TEST_P(icu_legacy_code_set, writes_what_it_reads_back)
 
 INSTANTIATE_TEST_SUITE_P(locales, icu_legacy_code_set, ::testing::ValuesIn(legacy_locales));
 
-// A minus sign, grouping space, digit or currency symbol the code set lacks
-// shows as its nearest form, in the code set's bytes.
+// A minus sign, grouping space, digit, currency symbol, separator or name
+// the code set lacks shows as its nearest form, in the code set's bytes;
+// code sets ICU has no converter for keep their own letters.
 TEST(icu_legacy_code_set_text, nearest_forms)
 {
     struct text_case {
@@ -53,6 +54,11 @@ TEST(icu_legacy_code_set_text, nearest_forms)
         {"uk_UA.KOI8-U", as::currency, 1234.5, "1\x9a" "234,50\x9a" "UAH"},
         {"tr_TR.ISO-8859-9", as::currency, 1234.5, "TRY\xa0" "1.234,50"},
         {"de_DE@euro", as::currency, 1234.5, "1.234,50\xa0\xa4"},
+        {"de_CH.ISO-8859-1", as::number, -1234, "-1'234"},
+        {"it_CH.ISO-8859-1", as::currency, 1234, "CHF\xa0" "1'234.00"},
+        {"ar_SA.ISO-8859-6", as::percent, -0.25, "-25%"},
+        {"he_IL.ISO-8859-8", as::date, 1797724800.0, "20 \xe1\xe3\xf6\xee' 2026"},
+        {"tg_TJ.KOI8-T", as::date, 1797724800.0, "20 \xe4\xc5\xcb 2026"},
     };
     for (const text_case& c : cases) {
         SCOPED_TRACE(c.locale);
