@@ -33,6 +33,7 @@ UChar32 nearest_mark(UChar32 c)
     case 0x02BC: return u'\''; // "d’Europe", "дев\u02BCяносто"
     case 0x05F3: return u'\''; // Hebrew geresh
     case 0x05F4: return u'"'; // Hebrew gershayim
+    case 0x3007: return u'0'; // ideographic zero, which BIG5 lacks
     default: return U_SENTINEL;
     }
 }

@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(locales, icu_rules_read_back, ::testing::ValuesIn(local
                          });
 
 // Texts that test the reader's edges: an apostrophe the code set shows as
-// ', trail bytes in the ASCII range (BIG5), an ordinal of two words, marks
-// and no-break spaces the code set lacks (U+200B between Thai words, digits
-// grouped by blanks).
+// ', trail bytes in the ASCII range (BIG5), a zero BIG5 shows as 0, an
+// ordinal of two words, marks and no-break spaces the code set lacks
+// (U+200B between Thai words, digits grouped by blanks).
 TEST(icu_rules_read_back_text, code_sets_and_words)
 {
     struct row {
@@ -87,6 +87,7 @@ TEST(icu_rules_read_back_text, code_sets_and_words)
         {"uk_UA.KOI8-U", as::spellout, 99},    {"zh_TW.BIG5", as::spellout, 101},
         {"zh_HK.BIG5-HKSCS", as::spellout, -45}, {"vi_VN.UTF-8", as::ordinal, 7},
         {"th_TH.TIS-620", as::spellout, 21},     {"tg_TJ.KOI8-T", as::ordinal, -1234},
+        {"zh_TW.BIG5", as::spellout, 0}, // the ideographic zero BIG5 lacks
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.locale);
