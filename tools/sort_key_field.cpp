@@ -28,7 +28,7 @@ std::size_t number(const std::string& key, std::size_t& at, const std::string& w
 
 key_field::key_field(const std::string& key, const key_options& global)
 {
-    const std::string invalid_field = "invalid field specification '" + key + "'";
+    const std::string invalid_field = "invalid key field '" + key + "'";
     key_options own;
     std::size_t at = 0;
     auto letters = [&](bool at_end) {
@@ -57,7 +57,7 @@ key_field::key_field(const std::string& key, const key_options& global)
         letters(true);
     }
     if (at != key.size())
-        throw error("sort: stray character in field spec: " + invalid_field);
+        throw error("sort: stray character in key field: " + invalid_field);
     const std::string clash = own.incompatible();
     if (!clash.empty())
         throw error(clash);
