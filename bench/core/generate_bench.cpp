@@ -1,5 +1,7 @@
 // generate() through a trivial backend, cached and uncached, against the
 // price of copying a std::locale: the generator's own overhead.
+#include "common/warm_locale.hpp"
+
 #include <halyx/locale/generator.hpp>
 #include <halyx/locale/info.hpp>
 #include <halyx/locale/localization_backend.hpp>
@@ -30,6 +32,15 @@ struct trivial_backend : hl::localization_backend {
     std::string locale;
 };
 
+/// The timed loop of every generate() row.
+void generate_each_iteration(benchmark::State& state, const hl::generator& gen, const char* name)
+{
+    for (auto _ : state) {
+        std::locale l = gen.generate(name);
+        benchmark::DoNotOptimize(l);
+    }
+}
+
 hl::localization_backend_manager trivial_manager()
 {
     hl::localization_backend_manager m;
@@ -52,20 +63,14 @@ void BM_generate_cached(benchmark::State& state)
     hl::generator gen(trivial_manager());
     gen.locale_cache_enabled(true);
     gen.generate("de_DE.UTF-8");
-    for (auto _ : state) {
-        std::locale l = gen.generate("de_DE.UTF-8");
-        benchmark::DoNotOptimize(l);
-    }
+    generate_each_iteration(state, gen, "de_DE.UTF-8");
 }
 BENCHMARK(BM_generate_cached);
 
 void BM_generate_uncached(benchmark::State& state)
 {
     hl::generator gen(trivial_manager());
-    for (auto _ : state) {
-        std::locale l = gen.generate("de_DE.UTF-8");
-        benchmark::DoNotOptimize(l);
-    }
+    generate_each_iteration(state, gen, "de_DE.UTF-8");
 }
 BENCHMARK(BM_generate_uncached);
 
@@ -78,10 +83,7 @@ void BM_generate_default_backends(benchmark::State& state)
     const char* name = generated_names[state.range(0)];
     state.SetLabel(name);
     hl::generator gen;
-    for (auto _ : state) {
-        std::locale l = gen.generate(name);
-        benchmark::DoNotOptimize(l);
-    }
+    generate_each_iteration(state, gen, name);
 }
 BENCHMARK(BM_generate_default_backends)->DenseRange(0, 2);
 
@@ -102,10 +104,7 @@ void BM_generate_cache_hit(benchmark::State& state)
     hl::generator gen;
     gen.locale_cache_enabled(true);
     gen.generate("de_DE.UTF-8");
-    for (auto _ : state) {
-        std::locale l = gen.generate("de_DE.UTF-8");
-        benchmark::DoNotOptimize(l);
-    }
+    generate_each_iteration(state, gen, "de_DE.UTF-8");
 }
 BENCHMARK(BM_generate_cache_hit);
 
@@ -120,22 +119,6 @@ void BM_peer_generated_locale_copy(benchmark::State& state)
 }
 BENCHMARK(BM_peer_generated_locale_copy);
 
-/// Keeps the C library's data for a name loaded, as any live locale of that
-/// name does, so that each round measures opening, not reading files.
-class warm_locale {
-public:
-    explicit warm_locale(const char* name) : l_(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {}
-    ~warm_locale()
-    {
-        if (l_ != static_cast<locale_t>(0))
-            freelocale(l_);
-    }
-    warm_locale(const warm_locale&) = delete;
-    warm_locale& operator=(const warm_locale&) = delete;
-
-private:
-    locale_t l_;
-};
 
 const char* const backend_names[] = {"posix", "std", "icu"};
 
@@ -152,12 +135,9 @@ void BM_generate_cold(benchmark::State& state)
     }
     m.select(backend);
     state.SetLabel(backend + " " + name);
-    const warm_locale warm(name);
+    const halyx_bench::warm_locale warm(name);
     hl::generator gen(m);
-    for (auto _ : state) {
-        std::locale l = gen.generate(name);
-        benchmark::DoNotOptimize(l);
-    }
+    generate_each_iteration(state, gen, name);
 }
 BENCHMARK(BM_generate_cold)->ArgsProduct({{0, 1, 2}, {1, 2}});
 
@@ -165,7 +145,7 @@ void BM_peer_std_named_locale_warm(benchmark::State& state)
 {
     const char* name = generated_names[state.range(0)];
     state.SetLabel(name);
-    const warm_locale warm(name);
+    const halyx_bench::warm_locale warm(name);
     for (auto _ : state) {
         std::locale l(name);
         benchmark::DoNotOptimize(l);

@@ -2,6 +2,7 @@
 // input: real words (the distinct words of the installed catalogs'
 // translations) for collation, dates and currency through a generated locale.
 #include "common/real_input.hpp"
+#include "common/warm_locale.hpp"
 
 #include <halyx/locale/collator.hpp>
 #include <halyx/locale/conversion.hpp>
@@ -40,27 +41,9 @@ const char* const latin1_name = "de_DE.ISO-8859-1";
 
 // ---- generating a locale -------------------------------------------------
 
-/// Keeps the C library's data for `name` loaded, as any live locale of that
-/// name does: without it every newlocale reads the locale files again and
-/// that dominates every row below.
-class warm_locale {
-public:
-    explicit warm_locale(const char* name) : l_(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {}
-    ~warm_locale()
-    {
-        if (l_ != static_cast<locale_t>(0))
-            freelocale(l_);
-    }
-    warm_locale(const warm_locale&) = delete;
-    warm_locale& operator=(const warm_locale&) = delete;
-
-private:
-    locale_t l_;
-};
-
 void BM_generate(benchmark::State& state, const char* name)
 {
-    const warm_locale warm(name);
+    const halyx_bench::warm_locale warm(name);
     hl::generator gen;
     for (auto _ : state) {
         std::locale l = gen(name);
@@ -72,7 +55,7 @@ BENCHMARK_CAPTURE(BM_generate, latin1, latin1_name);
 
 void BM_peer_std_locale(benchmark::State& state, const char* name)
 {
-    const warm_locale warm(name);
+    const halyx_bench::warm_locale warm(name);
     for (auto _ : state) {
         std::locale l(name);
         benchmark::DoNotOptimize(l);
@@ -83,7 +66,7 @@ BENCHMARK_CAPTURE(BM_peer_std_locale, latin1, latin1_name);
 
 void BM_peer_newlocale(benchmark::State& state)
 {
-    const warm_locale warm(utf8_name);
+    const halyx_bench::warm_locale warm(utf8_name);
     for (auto _ : state) {
         locale_t l = newlocale(LC_ALL_MASK, utf8_name, static_cast<locale_t>(0));
         benchmark::DoNotOptimize(l);
