@@ -146,10 +146,8 @@ decoded_text decode_legacy(UConverter* cnv, const char* begin, const char* end)
     return d;
 }
 
-// A code set ICU has no converter for, through the C library's table;
-// invalid bytes become U+FFFD as the converter's would.
 // The C library's table of a code set ICU has no converter for, read as
-// ICU would read it: one UTF-16 unit per byte.
+// ICU would read it: one UTF-16 unit per byte, U+FFFD for an invalid one.
 std::shared_ptr<const single_byte_table> byte_table(const util::simple_converter_impl& table)
 {
     auto out = std::make_shared<single_byte_table>();
