@@ -1,12 +1,11 @@
 #include "backend_icu/icu_locale.hpp"
 
+#include "encodings/kept_per_name.hpp"
 #include "skeleton/backend_base.hpp"
 
 #include <halyx/locale/encoding.hpp>
 
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,24 +38,11 @@ std::string upper_ascii(std::string s)
 
 /// A codec of the encoding. Codecs are immutable, and making one reads the
 /// converter's whole repertoire (2 million instructions for GBK, ten times
-/// the rest of generating a locale), so each encoding's is made once and
-/// shared. Bounded, since names come from callers.
+/// the rest of generating a locale), so each encoding's is made once.
 std::shared_ptr<const icu_codec> shared_codec(const std::string& encoding)
 {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<const icu_codec>> made;
-    constexpr std::size_t max_encodings = 32;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        const auto found = made.find(encoding);
-        if (found != made.end())
-            return found->second;
-    }
-    auto codec = std::make_shared<const icu_codec>(encoding);
-    std::lock_guard<std::mutex> guard(lock);
-    if (made.size() < max_encodings)
-        made.emplace(encoding, codec);
-    return codec;
+    static impl::kept_per_name<icu_codec, 32> made;
+    return made.get(encoding, [&] { return std::make_shared<const icu_codec>(encoding); });
 }
 
 std::shared_ptr<const icu_codec> make_codec(const std::string& encoding, bool& known)

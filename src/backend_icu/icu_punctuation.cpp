@@ -2,6 +2,7 @@
 
 #include "backend_icu/code_set_form.hpp"
 #include "backend_icu/icu_error.hpp"
+#include "encodings/kept_per_name.hpp"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -10,8 +11,6 @@
 #include <unicode/uniset.h>
 
 #include <climits>
-#include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -147,24 +146,12 @@ namespace {
 
 /// ICU's data of a locale name does not change while the process runs, and
 /// reading it is half the cost of generating an icu locale; so each name is
-/// read once. Bounded, since names come from callers.
+/// read once.
 std::shared_ptr<const icu_punctuation> read_once(const icu::Locale& locale)
 {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<const icu_punctuation>> read;
-    constexpr std::size_t max_names = 64;
-    const std::string name = locale.getName();
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        const auto found = read.find(name);
-        if (found != read.end())
-            return found->second;
-    }
-    auto p = std::make_shared<const icu_punctuation>(icu_punctuation::read(locale));
-    std::lock_guard<std::mutex> guard(lock);
-    if (read.size() < max_names)
-        read.emplace(name, p);
-    return p;
+    static impl::kept_per_name<icu_punctuation, 64> read;
+    return read.get(locale.getName(),
+                    [&] { return std::make_shared<const icu_punctuation>(icu_punctuation::read(locale)); });
 }
 
 } // namespace

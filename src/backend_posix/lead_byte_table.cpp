@@ -1,11 +1,10 @@
 #include "backend_posix/lead_byte_table.hpp"
+#include "encodings/kept_per_name.hpp"
 
 #include <halyx/locale/util/base_converter.hpp>
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
 
 namespace halyx {
@@ -54,32 +53,17 @@ std::uint32_t decode_nul_terminated(impl::iconv_handle& cd, const char* bytes, s
 std::shared_ptr<const lead_byte_table> make_lead_byte_table(const std::string& encoding)
 {
     // Each table takes 256 probes through iconv, more than the rest of a
-    // generated locale costs, and never changes: the tables of the last few
-    // encodings are kept for the process.
-    struct kept_table {
-        std::string encoding;
-        std::shared_ptr<const lead_byte_table> table;
-    };
-    static std::mutex lock;
-    static std::deque<kept_table> kept;
-    constexpr std::size_t most_kept = 16;
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        for (const kept_table& k : kept)
-            if (k.encoding == encoding)
-                return k.table;
-    }
-    impl::iconv_handle cd("UTF-32LE", encoding.c_str());
-    if (!cd.is_open())
-        throw std::runtime_error("Unsupported encoding" + encoding);
-    auto table = std::make_shared<lead_byte_table>(256);
-    for (unsigned i = 0; i < 256; ++i)
-        (*table)[i] = classify(cd, static_cast<unsigned char>(i));
-    const std::lock_guard<std::mutex> guard(lock);
-    if (kept.size() == most_kept)
-        kept.pop_front();
-    kept.push_back({encoding, table});
-    return table;
+    // generated locale costs, and never changes.
+    static impl::kept_per_name<lead_byte_table, 16> kept;
+    return kept.get(encoding, [&] {
+        impl::iconv_handle cd("UTF-32LE", encoding.c_str());
+        if (!cd.is_open())
+            throw std::runtime_error("Unsupported encoding" + encoding);
+        auto table = std::make_shared<lead_byte_table>(256);
+        for (unsigned i = 0; i < 256; ++i)
+            (*table)[i] = classify(cd, static_cast<unsigned char>(i));
+        return std::shared_ptr<const lead_byte_table>(std::move(table));
+    });
 }
 
 } // namespace impl_posix
