@@ -51,6 +51,19 @@ struct date_slot {
     /// nearest form of a narrow code set; empty until counted for this zone
     /// and pattern.
     std::array<std::shared_ptr<const date_words>, 2> words;
+    /// For reading a narrow code set that lacks some of the month, weekday
+    /// or era names: the format with their nearest forms (null when it
+    /// holds them all); made on the first read that needs it, for this zone
+    /// and pattern.
+    std::unique_ptr<icu::SimpleDateFormat> nearest_names;
+    bool nearest_names_made = false;
+    /// Forgets what was derived from the zone and the pattern.
+    void forget_derived()
+    {
+        words = {};
+        nearest_names.reset();
+        nearest_names_made = false;
+    }
     date_slot* clone() const;
 };
 

@@ -554,8 +554,17 @@ bool num_parse<CharType>::parse_time(std::ios_base& ios, const std::basic_string
         bool whole = parse_with_format(format);
         if (!whole && sizeof(CharType) == 1 && !data_.is_utf8()) {
             // Names the code set lacks were written in their nearest forms.
-            std::unique_ptr<icu::SimpleDateFormat> nearest(format.clone());
-            whole = nearest && adopt_nearest_names(data_.codec(), *nearest) && parse_with_format(*nearest);
+            date_slot& slot = *f.slot;
+            if (!slot.nearest_names_made) {
+                std::unique_ptr<icu::SimpleDateFormat> nearest(format.clone());
+                if (nearest && adopt_nearest_names(data_.codec(), *nearest))
+                    slot.nearest_names = std::move(nearest);
+                slot.nearest_names_made = true;
+            }
+            if (slot.nearest_names) {
+                slot.nearest_names->setLenient(format.isLenient());
+                whole = parse_with_format(*slot.nearest_names);
+            }
         }
         if (strict)
             format.setLenient(lenient);

@@ -53,13 +53,13 @@ stream_date_format stream_date_format::of(const formatters& f, const icu_codec& 
     if (slot.zone_key != key) {
         slot.format->adoptTimeZone(create_time_zone(zone).release());
         slot.zone_key = std::move(key);
-        slot.words = {};
+        slot.forget_derived();
     }
     const icu::UnicodeString& wanted = for_parsing ? result.pattern.parse_pattern : result.pattern.pattern;
     if (kind == time_kind::pattern && slot.pattern != wanted) {
         slot.format->applyPattern(wanted);
         slot.pattern = wanted;
-        slot.words = {};
+        slot.forget_derived();
     }
     return result;
 }
